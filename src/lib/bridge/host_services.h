@@ -1,0 +1,52 @@
+#pragma once
+// The pieces of the host that commands reach. Each is a small interface so the
+// window, the command-line runner and the tests can supply their own.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "bridge/json.h"
+
+namespace orvella {
+
+// Runs a callable on the thread that owns the UI (GTK main loop in the app,
+// the runner's loop in orvella-bridge). Safe to call from any thread.
+class MainThread {
+ public:
+  virtual ~MainThread() = default;
+  virtual void post(std::function<void()> task) = 0;
+};
+
+// Broadcasts an application event to the page ("sso://callback",
+// "deep-link://new-url"). Safe to call from any thread; failures are ignored.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  virtual void emit(const std::string& name, const Json& payload) = 0;
+};
+
+// Hands a URL to the system's default handler. Returns an error sentence on
+// failure, nothing on success. Scope checks happen before this is called.
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  virtual std::optional<std::string> open(const std::string& url, const std::optional<std::string>& with) = 0;
+};
+
+// Refresh-token store, one secret per character ID. Every failure is a
+// sentence describing the credential store's own problem.
+struct VaultResult {
+  bool ok = true;
+  std::string value;  // the token for load
+  std::string error;
+};
+
+class Vault {
+ public:
+  virtual ~Vault() = default;
+  virtual VaultResult save(const std::string& characterId, std::string& refreshToken) = 0;  // wipes refreshToken
+  virtual VaultResult load(const std::string& characterId) = 0;
+  virtual VaultResult remove(const std::string& characterId) = 0;
+};
+
+}  // namespace orvella
