@@ -1,0 +1,1 @@
+target_sources(orvella_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/platform_vault.cpp)
