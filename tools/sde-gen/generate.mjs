@@ -1,0 +1,23 @@
+#!/usr/bin/env node
+// Builds the static game tables the UI ships with from CCP's SDE export.
+//
+//   node tools/sde-gen/generate.mjs [SDE_DIR]
+//
+// SDE_DIR defaults to $SDE_DIR, then to ../shared/sde beside the checkout.
+// Output goes to ui/static/data/. Every table is written with a fixed row
+// order and plain JSON.stringify, so two runs give identical bytes.
+import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { buildTables } from './tables.mjs';
+
+const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const sdeDir = resolve(process.argv[2] ?? process.env.SDE_DIR ?? join(repoRoot, '..', 'shared', 'sde'));
+const outDir = join(repoRoot, 'ui', 'static', 'data');
+
+const tables = buildTables(sdeDir, (file) => readFileSync(join(sdeDir, file), 'utf8'));
+mkdirSync(outDir, { recursive: true });
+for (const [file, text] of Object.entries(tables)) {
+  writeFileSync(join(outDir, file), text);
+}
+console.log(`wrote ${Object.keys(tables).length} tables from ${sdeDir} to ${outDir}`);
