@@ -1,0 +1,152 @@
+#include "vault/secret_service_vault.h"
+
+#include <libsecret/secret.h>
+
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "vault/secure_wipe.h"
+#include "vault/vault_texts.h"
+
+namespace orvella {
+namespace {
+
+const SecretSchema* refreshTokenSchema() {
+  static const SecretSchema schema = [] {
+    SecretSchema s;
+    std::memset(&s, 0, sizeof s);
+    s.name = "com.orvella.companion.RefreshToken";
+    s.flags = SECRET_SCHEMA_NONE;
+    s.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    s.attributes[1] = {"account", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    return s;
+  }();
+  return &schema;
+}
+
+// "<what>: <the store's own description>." without doubling its full stop.
+std::string sentence(std::string_view what, const GError* error) {
+  std::string detail = error && error->message && *error->message ? error->message : "unknown error";
+  while (!detail.empty() && (detail.back() == '.' || detail.back() == ' ' || detail.back() == '\n')) detail.pop_back();
+  std::string out(what);
+  out += ": ";
+  out += detail;
+  out += '.';
+  return out;
+}
+
+VaultResult failure(std::string text) { return {false, {}, std::move(text)}; }
+
+struct ErrorHolder {
+  GError* error = nullptr;
+  ~ErrorHolder() { g_clear_error(&error); }
+};
+
+struct Unref {
+  void operator()(SecretService* s) const { g_object_unref(s); }
+  void operator()(GHashTable* t) const { g_hash_table_unref(t); }
+  void operator()(SecretValue* v) const { secret_value_unref(v); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Unref>;
+
+// One connection to the credential store and the attributes of one entry.
+struct AddressedEntry {
+  Owned<SecretService> service;
+  Owned<GHashTable> attributes;
+  std::string account;
+};
+
+// Addressing fails only when the store is out of reach or cannot hold the
+// names: D-Bus strings are UTF-8 without NUL, and a cut-off ID would address
+// another character's entry.
+std::optional<AddressedEntry> address(const std::string& characterId, std::string& error) {
+  const std::string account = vaultAccountName(characterId);
+  if (account.find('\0') != std::string::npos || !g_utf8_validate(account.data(), -1, nullptr)) {
+    error = "The system keyring cannot name an entry after a character ID that is not plain text.";
+    return std::nullopt;
+  }
+  ErrorHolder e;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &e.error);
+  if (!bus) {
+    error = sentence("ORVELLA could not reach the system keyring", e.error);
+    return std::nullopt;
+  }
+  // A keyring or bus that goes away must fail a command, not end the program.
+  g_dbus_connection_set_exit_on_close(bus, FALSE);
+  g_object_unref(bus);
+
+  Owned<SecretService> service(
+      secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &e.error));
+  if (!service) {
+    error = sentence("ORVELLA could not reach the system keyring", e.error);
+    return std::nullopt;
+  }
+  Owned<GHashTable> attributes(secret_attributes_build(refreshTokenSchema(), "service", kVaultServiceName.data(),
+                                                       "account", account.c_str(), nullptr));
+  if (!attributes) {
+    error = "The system keyring refused the name of the EVE connection.";
+    return std::nullopt;
+  }
+  return AddressedEntry{std::move(service), std::move(attributes), account};
+}
+
+class SecretServiceVault final : public Vault {
+ public:
+  VaultResult save(const std::string& characterId, std::string& refreshToken) override {
+    struct WipeOnExit {
+      std::string& token;
+      ~WipeOnExit() { secureWipe(token); }
+    } wipe{refreshToken};
+
+    std::string error;
+    auto entry = address(characterId, error);
+    if (!entry) return failure(error);
+    // libsecret copies the bytes into memory it wipes when it lets go; binary
+    // keeps a token byte for byte, NULs included.
+    Owned<SecretValue> value(secret_value_new(refreshToken.data(), static_cast<gssize>(refreshToken.size()), "text/plain"));
+    secureWipe(refreshToken);
+    const std::string label = entry->account + "." + std::string(kVaultServiceName);
+    ErrorHolder e;
+    if (!secret_service_store_sync(entry->service.get(), refreshTokenSchema(), entry->attributes.get(),
+                                   SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(), nullptr, &e.error)) {
+      return failure(sentence("The system keyring could not store the EVE connection", e.error));
+    }
+    return {};
+  }
+
+  VaultResult load(const std::string& characterId) override {
+    std::string error;
+    auto entry = address(characterId, error);
+    if (!entry) return failure(error);
+    ErrorHolder e;
+    Owned<SecretValue> value(
+        secret_service_lookup_sync(entry->service.get(), refreshTokenSchema(), entry->attributes.get(), nullptr, &e.error));
+    if (!value) return failure(std::string(kNoProtectedConnection));
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value.get(), &length);
+    if (!bytes) return failure(std::string(kNoProtectedConnection));
+    return {true, std::string(bytes, length), {}};
+  }
+
+  VaultResult remove(const std::string& characterId) override {
+    std::string error;
+    auto entry = address(characterId, error);
+    if (!entry) return failure(error);
+    ErrorHolder e;
+    // FALSE without an error means there was nothing to remove: still a success.
+    if (!secret_service_clear_sync(entry->service.get(), refreshTokenSchema(), entry->attributes.get(), nullptr,
+                                   &e.error) &&
+        e.error) {
+      return failure(sentence("The system keyring could not remove the EVE connection", e.error));
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Vault> makeSecretServiceVault() { return std::make_unique<SecretServiceVault>(); }
+
+}  // namespace orvella
