@@ -1,0 +1,234 @@
+// The pilot data most workspaces read: assets (with the owned hulls among
+// them) and skills with the training queue. Asset loads are memoised and
+// shared while in flight, so timers and views cause at most one ESI asset
+// load per pilot at a time.
+import { getShipByTypeId } from '../../static/ships';
+import type { LiveReadLabel } from '../provenance';
+import { isPlainObject } from '../storage/storage';
+import { characterCacheKey, type EsiCacheEntry, isoTime, parseExpiry } from './esiCache';
+import { EsiClient, EsiClientError, type EsiReadResult } from './esiClient';
+import { esiUrl, headerValue, type EsiHttpResponse } from './esiTransport';
+import { liveDataDeps, type LiveDataDeps } from './liveDeps';
+
+export interface EsiAssetRow {
+  item_id: number;
+  type_id: number;
+  quantity: number;
+  location_id: number;
+  location_type: string;
+  location_flag: string;
+  is_singleton: boolean;
+  [field: string]: unknown;
+}
+
+export interface OwnedShip extends EsiAssetRow {
+  name: string;
+}
+
+export interface AssetSnapshot {
+  assets: EsiAssetRow[];
+  ownedShips: OwnedShip[];
+  status: LiveReadLabel;
+  fetchedAt: string;
+}
+
+export interface EsiSkill {
+  skill_id: number;
+  active_skill_level: number;
+  trained_skill_level?: number;
+  skillpoints_in_skill?: number;
+  [field: string]: unknown;
+}
+
+export interface EsiSkills {
+  skills: EsiSkill[];
+  total_sp?: number;
+  unallocated_sp?: number;
+  [field: string]: unknown;
+}
+
+export interface EsiSkillQueueEntry {
+  skill_id: number;
+  finished_level: number;
+  queue_position: number;
+  start_date?: string;
+  finish_date?: string;
+  [field: string]: unknown;
+}
+
+export interface TrainingSnapshot {
+  skills: EsiSkills;
+  queue: EsiSkillQueueEntry[];
+  status: LiveReadLabel;
+  fetchedAt: string;
+}
+
+export const ASSETS_UNAVAILABLE_MESSAGE = 'CCP assets are unavailable and no saved asset response exists.';
+const UNREADABLE_MESSAGE = 'CCP ESI returned a response that ORVELLA could not read.';
+
+const ASSET_LIFETIME_MS = 300_000;
+const STALE_RETRY_MS = 30_000;
+// ESI serves 1,000 rows a page; a page count beyond this is a broken header,
+// not a hangar, and is refused instead of flooding the host with requests.
+const MAX_ASSET_PAGES = 500;
+
+export interface CharacterSyncDeps extends LiveDataDeps {
+  shipName: (typeId: number) => string | undefined;
+}
+
+export interface CharacterSync {
+  loadAssetSnapshot(characterId: string): Promise<AssetSnapshot>;
+  refreshAssetSnapshot(characterId: string): Promise<void>;
+  loadTrainingSnapshot(characterId: string): Promise<TrainingSnapshot>;
+}
+
+function isAssetRow(value: unknown): value is EsiAssetRow {
+  return isPlainObject(value) && typeof value.type_id === 'number';
+}
+
+interface StoredAssets {
+  assets: EsiAssetRow[];
+  pages: number;
+}
+
+function readStoredAssets(entry: EsiCacheEntry | undefined): (EsiCacheEntry & { data: StoredAssets }) | undefined {
+  if (!entry || !isPlainObject(entry.data) || !Array.isArray(entry.data.assets)) return undefined;
+  const assets = entry.data.assets.filter(isAssetRow);
+  const pages = typeof entry.data.pages === 'number' ? entry.data.pages : 1;
+  return { ...entry, data: { assets, pages } };
+}
+
+export function readPageCount(header: string | undefined): number {
+  const count = Number(header);
+  if (header === undefined || header.trim() === '' || !Number.isFinite(count)) return 1;
+  return Math.max(1, Math.floor(count));
+}
+
+export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}): CharacterSync {
+  const deps = liveDataDeps(overrides);
+  const shipName = overrides.shipName ?? ((typeId: number) => getShipByTypeId(typeId)?.name);
+  const memo = new Map<string, { snapshot: AssetSnapshot; expiresAt: number }>();
+  const inFlight = new Map<string, Promise<AssetSnapshot>>();
+
+  function snapshotOf(assets: EsiAssetRow[], status: LiveReadLabel, fetchedAt: string): AssetSnapshot {
+    const ownedShips: OwnedShip[] = [];
+    for (const row of assets) {
+      const name = shipName(row.type_id);
+      if (name !== undefined) ownedShips.push({ ...row, name });
+    }
+    return { assets, ownedShips, status, fetchedAt };
+  }
+
+  async function readAssetPage(characterId: string, page: number, token: string): Promise<EsiHttpResponse & { rows: EsiAssetRow[] }> {
+    const response = await deps.transport(esiUrl(`/v5/characters/${characterId}/assets/?page=${page}`), {
+      Authorization: `Bearer ${token}`,
+    });
+    if (response.status < 200 || response.status > 299) throw new Error(`ESI returned ${response.status}.`);
+    const rows: unknown = JSON.parse(response.body);
+    if (!Array.isArray(rows)) throw new Error(UNREADABLE_MESSAGE);
+    return { ...response, rows: rows.filter(isAssetRow) };
+  }
+
+  async function loadLiveAssets(characterId: string): Promise<AssetSnapshot> {
+    const token = await deps.getAccessToken(characterId);
+    const first = await readAssetPage(characterId, 1, token);
+    const pageCount = readPageCount(headerValue(first.headers, 'X-Pages'));
+    if (pageCount > MAX_ASSET_PAGES) throw new Error(UNREADABLE_MESSAGE);
+    const rest = await Promise.all(
+      Array.from({ length: pageCount - 1 }, (_, index) => readAssetPage(characterId, index + 2, token)),
+    );
+    const pages = [first, ...rest];
+    const now = deps.now();
+    const expiries = pages
+      .map((page) => {
+        const expires = headerValue(page.headers, 'Expires');
+        return expires === undefined ? now + ASSET_LIFETIME_MS : parseExpiry(expires);
+      })
+      .filter((time): time is number => time !== undefined);
+    const expiresAt = expiries.length > 0 ? Math.min(...expiries) : now + ASSET_LIFETIME_MS;
+    const assets = pages.flatMap((page) => page.rows);
+    const fetchedAt = isoTime(now);
+    deps.cache.save(characterCacheKey(characterId, 'assets'), {
+      data: { assets, pages: pageCount },
+      expiresAt: isoTime(expiresAt),
+      fetchedAt,
+    });
+    const snapshot = snapshotOf(assets, 'LIVE DATA', fetchedAt);
+    memo.set(characterId, { snapshot, expiresAt });
+    return snapshot;
+  }
+
+  async function runAssetLoad(characterId: string): Promise<AssetSnapshot> {
+    const stored = readStoredAssets(deps.cache.load(characterCacheKey(characterId, 'assets')));
+    const storedExpiry = stored ? parseExpiry(stored.expiresAt) : undefined;
+    if (stored && storedExpiry !== undefined && storedExpiry > deps.now()) {
+      const snapshot = snapshotOf(stored.data.assets, 'CACHED DATA', stored.fetchedAt);
+      memo.set(characterId, { snapshot, expiresAt: storedExpiry });
+      return snapshot;
+    }
+    try {
+      return await loadLiveAssets(characterId);
+    } catch {
+      if (!stored) throw new Error(ASSETS_UNAVAILABLE_MESSAGE);
+      const snapshot = snapshotOf(stored.data.assets, 'CACHED DATA', stored.fetchedAt);
+      memo.set(characterId, { snapshot, expiresAt: deps.now() + STALE_RETRY_MS });
+      return snapshot;
+    }
+  }
+
+  function loadAssetSnapshot(characterId: string): Promise<AssetSnapshot> {
+    const memoised = memo.get(characterId);
+    if (memoised && memoised.expiresAt > deps.now()) return Promise.resolve(memoised.snapshot);
+    const pending = inFlight.get(characterId);
+    if (pending) return pending;
+    const load = runAssetLoad(characterId).finally(() => {
+      if (inFlight.get(characterId) === load) inFlight.delete(characterId);
+    });
+    inFlight.set(characterId, load);
+    return load;
+  }
+
+  async function refreshAssetSnapshot(characterId: string): Promise<void> {
+    try {
+      await loadAssetSnapshot(characterId);
+    } catch {
+      // The background refresh only keeps the memo and cache warm.
+    }
+  }
+
+  async function loadTrainingSnapshot(characterId: string): Promise<TrainingSnapshot> {
+    const token = await deps.getAccessToken(characterId);
+    const client = new EsiClient({ fetcher: deps.transport, cache: deps.cache, now: deps.now });
+    const [skills, queue] = await Promise.all([
+      client.get<unknown>(`/v4/characters/${characterId}/skills/`, characterCacheKey(characterId, 'skills'), token),
+      client.get<unknown>(`/v2/characters/${characterId}/skillqueue/`, characterCacheKey(characterId, 'skillqueue'), token),
+    ]);
+    const skillsData = skills.data;
+    if (!isPlainObject(skillsData) || !Array.isArray(skillsData.skills) || !Array.isArray(queue.data)) {
+      throw new EsiClientError('UNAVAILABLE', UNREADABLE_MESSAGE);
+    }
+    const live = (read: EsiReadResult) => read.status === 'LIVE DATA';
+    return {
+      skills: skillsData as EsiSkills,
+      queue: queue.data as EsiSkillQueueEntry[],
+      status: live(skills) || live(queue) ? 'LIVE DATA' : 'CACHED DATA',
+      fetchedAt: skills.fetchedAt,
+    };
+  }
+
+  return { loadAssetSnapshot, refreshAssetSnapshot, loadTrainingSnapshot };
+}
+
+const defaultSync = createCharacterSync();
+
+export function loadAssetSnapshot(characterId: string): Promise<AssetSnapshot> {
+  return defaultSync.loadAssetSnapshot(characterId);
+}
+
+export function refreshAssetSnapshot(characterId: string): Promise<void> {
+  return defaultSync.refreshAssetSnapshot(characterId);
+}
+
+export function loadTrainingSnapshot(characterId: string): Promise<TrainingSnapshot> {
+  return defaultSync.loadTrainingSnapshot(characterId);
+}

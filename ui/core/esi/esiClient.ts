@@ -1,0 +1,120 @@
+// One authenticated ESI read with the response cache, ETag revalidation and a
+// small set of typed errors. No retries: the next call simply tries again.
+import type { LiveReadLabel } from '../provenance';
+import { esiResponseCache, type EsiCacheEntry, type EsiResponseCache, isoTime, parseExpiry } from './esiCache';
+import { esiUrl, EsiTransport, headerValue, type EsiFetcher } from './esiTransport';
+
+export type EsiClientErrorKind = 'AUTH_REQUIRED' | 'RATE_LIMITED' | 'ERROR_LIMIT_REACHED' | 'UNAVAILABLE';
+
+export const ESI_MESSAGES = {
+  AUTH_REQUIRED: 'Connect an EVE character before requesting protected ESI data.',
+  RATE_LIMITED: 'ESI asked ORVELLA to slow down.',
+  ERROR_LIMIT_REACHED: 'ESI error limit reached. Requests are paused until CCP resets it.',
+  NO_SAVED_RESPONSE: 'ESI is unavailable and no saved response exists.',
+} as const;
+
+export class EsiClientError extends Error {
+  readonly kind: EsiClientErrorKind;
+  readonly retryAfterSeconds?: number;
+
+  constructor(kind: EsiClientErrorKind, message: string, retryAfterSeconds?: number) {
+    super(message);
+    this.name = 'EsiClientError';
+    this.kind = kind;
+    if (retryAfterSeconds !== undefined) this.retryAfterSeconds = retryAfterSeconds;
+  }
+}
+
+/** Recognises a typed ESI error by its shape, as views do. */
+export function isEsiClientError(value: unknown): value is { kind: EsiClientErrorKind; message: string } {
+  return (
+    typeof value === 'object' &&
+    value !== null &&
+    typeof (value as { kind?: unknown }).kind === 'string' &&
+    typeof (value as { message?: unknown }).message === 'string'
+  );
+}
+
+export interface EsiReadResult<T = unknown> {
+  data: T;
+  status: LiveReadLabel;
+  fetchedAt: string;
+}
+
+export interface EsiClientOptions {
+  fetcher?: EsiFetcher;
+  cache?: Pick<EsiResponseCache, 'load' | 'save'>;
+  /** Current time in milliseconds since the epoch. */
+  now?: () => number;
+}
+
+const DEFAULT_LIFETIME_MS = 60_000;
+
+function fromCache<T>(entry: EsiCacheEntry): EsiReadResult<T> {
+  return { data: entry.data as T, status: 'CACHED DATA', fetchedAt: entry.fetchedAt };
+}
+
+function retryAfterSeconds(text: string | undefined): number | undefined {
+  if (text === undefined || text.trim() === '') return undefined;
+  const seconds = Number(text);
+  return Number.isFinite(seconds) && seconds > 0 ? seconds : undefined;
+}
+
+export class EsiClient {
+  private readonly fetcher: EsiFetcher;
+  private readonly cache: Pick<EsiResponseCache, 'load' | 'save'>;
+  private readonly now: () => number;
+
+  constructor(options: EsiClientOptions = {}) {
+    this.fetcher = options.fetcher ?? EsiTransport;
+    this.cache = options.cache ?? esiResponseCache;
+    this.now = options.now ?? Date.now;
+  }
+
+  async get<T = unknown>(path: string, cacheKey: string, accessToken: string): Promise<EsiReadResult<T>> {
+    if (!accessToken) throw new EsiClientError('AUTH_REQUIRED', ESI_MESSAGES.AUTH_REQUIRED);
+    const entry = this.cache.load(cacheKey);
+    if (entry) {
+      const expiry = parseExpiry(entry.expiresAt);
+      if (expiry !== undefined && expiry > this.now()) return fromCache<T>(entry);
+    }
+    try {
+      const headers: Record<string, string> = { Authorization: `Bearer ${accessToken}` };
+      if (entry?.etag) headers['If-None-Match'] = entry.etag;
+      const response = await this.fetcher(esiUrl(path), headers);
+
+      if (response.status === 304 && entry) return fromCache<T>(entry);
+      if (response.status === 429) {
+        throw new EsiClientError(
+          'RATE_LIMITED',
+          ESI_MESSAGES.RATE_LIMITED,
+          retryAfterSeconds(headerValue(response.headers, 'Retry-After')),
+        );
+      }
+      if (headerValue(response.headers, 'X-ESI-Error-Limit-Remain') === '0') {
+        throw new EsiClientError('ERROR_LIMIT_REACHED', ESI_MESSAGES.ERROR_LIMIT_REACHED);
+      }
+      if (response.status < 200 || response.status > 299) {
+        throw new EsiClientError('UNAVAILABLE', `ESI returned ${response.status}.`);
+      }
+
+      const data = JSON.parse(response.body) as T;
+      const now = this.now();
+      const fetchedAt = isoTime(now);
+      const expires = headerValue(response.headers, 'Expires');
+      const fresh: EsiCacheEntry = {
+        data,
+        expiresAt: expires !== undefined && expires !== '' ? expires : isoTime(now + DEFAULT_LIFETIME_MS),
+        fetchedAt,
+      };
+      const etag = headerValue(response.headers, 'ETag');
+      if (etag !== undefined && etag !== '') fresh.etag = etag;
+      this.cache.save(cacheKey, fresh);
+      return { data, status: 'LIVE DATA', fetchedAt };
+    } catch (error) {
+      if (error instanceof EsiClientError) throw error;
+      if (entry) return fromCache<T>(entry);
+      throw new EsiClientError('UNAVAILABLE', ESI_MESSAGES.NO_SAVED_RESPONSE);
+    }
+  }
+}

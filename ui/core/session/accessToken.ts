@@ -1,0 +1,40 @@
+// The one way a loader obtains an access token: a refresh grant from the
+// pilot's stored refresh token. CCP rotates refresh tokens, so the requests of
+// one pilot run one after another: each grant starts from the token the
+// previous one stored, and two grants never spend the same token.
+import { loadEveRefreshToken, saveEveRefreshToken } from '../host/commands';
+import { fetchSsoMetadata, refreshTokenGrant } from './sso';
+import { loadSsoConfig } from './ssoConfig';
+
+const MISSING_CLIENT_ID = 'Add the public CCP Client ID in Settings before loading live EVE data.';
+const NO_CONNECTION = 'No protected EVE connection was found. Connect the character again in Settings.';
+
+// Tails of the per-pilot chains. They settle with nothing, so no access token
+// outlives the call that asked for it.
+const pilotQueues = new Map<string, Promise<void>>();
+
+async function requestAccessToken(characterId: string): Promise<string> {
+  const config = loadSsoConfig();
+  if (config.clientId.trim() === '') throw new Error(MISSING_CLIENT_ID);
+  const refreshToken = await loadEveRefreshToken(characterId);
+  if (typeof refreshToken !== 'string' || refreshToken === '') throw NO_CONNECTION;
+  const metadata = await fetchSsoMetadata();
+  const tokens = await refreshTokenGrant(metadata, config.clientId, refreshToken);
+  // The rotated token must be safe in the vault before the access token is used.
+  await saveEveRefreshToken({ characterId, refreshToken: tokens.refreshToken });
+  return tokens.accessToken;
+}
+
+export function getCharacterAccessToken(characterId: string): Promise<string> {
+  const previous = pilotQueues.get(characterId) ?? Promise.resolve();
+  const request = previous.then(() => requestAccessToken(characterId));
+  const tail = request.then(
+    () => undefined,
+    () => undefined,
+  );
+  pilotQueues.set(characterId, tail);
+  void tail.then(() => {
+    if (pilotQueues.get(characterId) === tail) pilotQueues.delete(characterId);
+  });
+  return request;
+}
