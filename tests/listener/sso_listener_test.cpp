@@ -1,0 +1,244 @@
+// The listener against real loopback sockets. Each test takes a free port so
+// runs never compete with each other or with a real sign-in on 8765; one test
+// covers 8765 itself.
+#include "listener/sso_listener.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orvella {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kPortSentence =
+    "ORVELLA could not open its local sign-in return port. Close any previous ORVELLA sign-in attempt and try again.";
+
+// Written out here rather than taken from the code, so a change to the page shows.
+const std::string kExpectedPage =
+    "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n\r\n"
+    "<!doctype html><title>ORVELLA connected</title><body style=\"font-family:system-ui;background:#10141d;"
+    "color:#e9f8f8;padding:3rem\"><h1>Connection received</h1><p>You can return to ORVELLA.</p></body>";
+
+class RecordingEvents final : public EventSink {
+ public:
+  void emit(const std::string& name, const Json& payload) override {
+    std::lock_guard lock(mutex_);
+    events_.emplace_back(name, payload);
+  }
+  std::vector<std::pair<std::string, Json>> events() {
+    std::lock_guard lock(mutex_);
+    return events_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<std::string, Json>> events_;
+};
+
+int connectTo(std::uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  timeval timeout{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
+// Sends the chunks with a pause between them (separate packets), then reads
+// the answer until the listener closes the connection.
+std::string exchange(std::uint16_t port, const std::vector<std::string>& chunks, bool endSending = false) {
+  const int fd = connectTo(port);
+  if (fd < 0) return "<connect failed>";
+  for (std::size_t i = 0; i < chunks.size(); ++i) {
+    if (i > 0) std::this_thread::sleep_for(50ms);
+    ::send(fd, chunks[i].data(), chunks[i].size(), MSG_NOSIGNAL);
+  }
+  if (endSending) ::shutdown(fd, SHUT_WR);
+  std::string answer;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+    answer.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return answer;
+}
+
+// A finished listener closes its socket right after the connection; allow it
+// a moment, then the operating system must refuse new connections.
+bool nothingListensOn(std::uint16_t port) {
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int fd = connectTo(port);
+    if (fd < 0 && errno == ECONNREFUSED) return true;
+    if (fd >= 0) ::close(fd);
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
+
+class SsoListener : public testing::Test {
+ protected:
+  std::uint16_t start() {
+    std::uint16_t port = 0;
+    const CommandOutcome outcome = startSsoCallbackListenerOn(state, events, 0, &port);
+    EXPECT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_EQ(outcome.value, nullptr);
+    EXPECT_NE(port, 0);
+    return port;
+  }
+  Json take() {
+    const CommandOutcome outcome = takeSsoCallback(state);
+    EXPECT_TRUE(outcome.ok) << outcome.error;
+    return outcome.value;
+  }
+
+  SsoCallbackState state;
+  RecordingEvents events;
+};
+
+TEST_F(SsoListener, CapturedReturnIsTakenOnceAndAnnounced) {
+  const std::uint16_t port = start();
+  const std::string answer =
+      exchange(port, {"GET /callback?code=abc&state=xyz HTTP/1.1\r\nHost: localhost:8765\r\nAccept: */*\r\n\r\n"});
+  EXPECT_EQ(answer, kExpectedPage);
+  const std::string url = "http://localhost:8765/callback?code=abc&state=xyz";
+  EXPECT_EQ(take(), url);
+  EXPECT_EQ(take(), nullptr);
+  EXPECT_EQ(take(), nullptr);
+  ASSERT_EQ(events.events().size(), 1u);
+  EXPECT_EQ(events.events()[0].first, "sso://callback");
+  EXPECT_EQ(events.events()[0].second, url);
+  EXPECT_TRUE(nothingListensOn(port));
+}
+
+struct RequestCase {
+  const char* name;
+  std::vector<std::string> chunks;
+  std::optional<std::string> captured;
+  bool endSending = false;
+};
+
+class OneConnection : public SsoListener, public testing::WithParamInterface<RequestCase> {};
+
+// Whatever arrives, the browser gets the page, only a /callback target is
+// kept and announced, and the listener is gone afterwards.
+TEST_P(OneConnection, AnswersCapturesOnlyCallbackAndEnds) {
+  const RequestCase& c = GetParam();
+  const std::uint16_t port = start();
+  EXPECT_EQ(exchange(port, c.chunks, c.endSending), kExpectedPage);
+  if (c.captured) {
+    EXPECT_EQ(take(), *c.captured);
+    ASSERT_EQ(events.events().size(), 1u);
+    EXPECT_EQ(events.events()[0].second, *c.captured);
+  } else {
+    EXPECT_EQ(take(), nullptr);
+    EXPECT_TRUE(events.events().empty());
+  }
+  EXPECT_TRUE(nothingListensOn(port));
+}
+
+std::string garbage(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t x = 0x2545F491;
+  for (char& b : bytes) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    b = static_cast<char>(x & 0xFF);
+    if (b == '\n') b = '\r';
+  }
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, OneConnection,
+    testing::Values(
+        RequestCase{"Favicon", {"GET /favicon.ico HTTP/1.1\r\n\r\n"}, std::nullopt},
+        RequestCase{"Root", {"GET / HTTP/1.1\r\n\r\n"}, std::nullopt},
+        RequestCase{"ExactCallback", {"GET /callback HTTP/1.1\r\n\r\n"}, "http://localhost:8765/callback"},
+        RequestCase{"CallbackPrefix", {"GET /callbackX?code=1 HTTP/1.1\r\n\r\n"}, "http://localhost:8765/callbackX?code=1"},
+        RequestCase{"ShortOfCallback", {"GET /callbac HTTP/1.1\r\n\r\n"}, std::nullopt},
+        RequestCase{"InvalidUtf8",
+                    {"GET /callback?state=\xFF\xC3( HTTP/1.1\r\n\r\n"},
+                    "http://localhost:8765/callback?state=\xEF\xBF\xBD\xEF\xBF\xBD("},
+        RequestCase{"RequestLineSplitOverPackets",
+                    {"GET /callback?code=ab", "c&state=xyz HTTP/1.1\r\n\r\n"},
+                    "http://localhost:8765/callback?code=abc&state=xyz"},
+        RequestCase{"SilentClientEndsSending", {}, std::nullopt, true},
+        RequestCase{"RequestWithoutLineBreakThenEnd", {"GET /callback?code=1"}, "http://localhost:8765/callback?code=1",
+                    true},
+        RequestCase{"EightKilobytesOfGarbage", {garbage(8192)}, std::nullopt},
+        RequestCase{"LongCallbackCutAtLimit",
+                    {"GET /callback?code=" + std::string(9000, 'a')},
+                    "http://localhost:8765/callback?code=" + std::string(8192 - 19, 'a')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SsoListener, SecondStartWhileListeningFailsWithPortSentence) {
+  const std::uint16_t port = start();
+  const CommandOutcome second = startSsoCallbackListenerOn(state, events, port);
+  EXPECT_FALSE(second.ok);
+  EXPECT_EQ(second.error, kPortSentence);
+  // The first listener is untouched and still serves its one connection.
+  EXPECT_EQ(exchange(port, {"GET /callback?code=1 HTTP/1.1\r\n\r\n"}), kExpectedPage);
+  EXPECT_EQ(take(), "http://localhost:8765/callback?code=1");
+}
+
+TEST_F(SsoListener, NewStartDiscardsAnUncollectedReturn) {
+  const std::uint16_t first = start();
+  exchange(first, {"GET /callback?code=old HTTP/1.1\r\n\r\n"});
+  const std::uint16_t second = start();
+  EXPECT_EQ(take(), nullptr);
+  exchange(second, {"GET /callback?code=new HTTP/1.1\r\n\r\n"});
+  EXPECT_EQ(take(), "http://localhost:8765/callback?code=new");
+}
+
+TEST_F(SsoListener, ANewerCaptureReplacesAnUncollectedOne) {
+  state.store("http://localhost:8765/callback?code=old");
+  state.store("http://localhost:8765/callback?code=new");
+  EXPECT_EQ(take(), "http://localhost:8765/callback?code=new");
+  EXPECT_EQ(take(), nullptr);
+}
+
+TEST_F(SsoListener, ClientThatClosesAtOnceEndsTheListenerQuietly) {
+  const std::uint16_t port = start();
+  const int fd = connectTo(port);
+  ASSERT_GE(fd, 0);
+  linger abort{1, 0};  // close with a reset, so the answer meets a dead peer
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  ::close(fd);
+  EXPECT_TRUE(nothingListensOn(port));
+  EXPECT_EQ(take(), nullptr);
+  EXPECT_TRUE(events.events().empty());
+}
+
+TEST_F(SsoListener, ListensOnTheRegisteredPort) {
+  const CommandOutcome outcome = startSsoCallbackListener(state, events);
+  if (!outcome.ok && outcome.error == kPortSentence) GTEST_SKIP() << "port 8765 is held by another process";
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_EQ(startSsoCallbackListener(state, events).error, kPortSentence);
+  EXPECT_EQ(exchange(8765, {"GET /callback?code=1&state=2 HTTP/1.1\r\n\r\n"}), kExpectedPage);
+  EXPECT_EQ(take(), "http://localhost:8765/callback?code=1&state=2");
+  EXPECT_TRUE(nothingListensOn(8765));
+}
+
+}  // namespace
+}  // namespace orvella
