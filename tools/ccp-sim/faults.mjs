@@ -1,0 +1,110 @@
+// Injected faults: each one names a service, a path pattern and how many
+// matching requests it spoils. The first matching fault with budget left wins.
+
+export const FAULT_KINDS = [
+  'not-modified', // 304 with no body, whatever If-None-Match said
+  'error-limited', // 420 with the ESI error-limit body
+  'rate-limited', // 429 with Retry-After
+  'server-error', // 5xx, default 503
+  'status', // any 4xx/5xx given by "status"
+  'error-limit-zero', // the normal answer, but X-ESI-Error-Limit-Remain "0"
+  'drop', // headers and half the body, then the connection is cut
+  'bad-gzip', // Content-Encoding gzip over bytes that do not inflate
+  'delay', // the normal answer after delayMs
+];
+export const SERVICES = ['esi', 'sso', 'zkill', 'images'];
+
+const MAX_DELAY_MS = 120_000;
+
+function globToRegExp(glob) {
+  const escaped = glob.replace(/[.+^${}()|[\]\\?]/g, '\\$&').replace(/\*/g, '.*');
+  return new RegExp('^' + escaped + '$');
+}
+
+// Returns {fault} or {error: sentence}.
+export function parseFault(input, nextId) {
+  if (!input || typeof input !== 'object' || Array.isArray(input)) return { error: 'A fault must be a JSON object.' };
+  const kind = input.kind;
+  if (!FAULT_KINDS.includes(kind)) return { error: `Unknown fault kind; use one of ${FAULT_KINDS.join(', ')}.` };
+  const service = input.service ?? 'esi';
+  if (!SERVICES.includes(service)) return { error: `Unknown service; use one of ${SERVICES.join(', ')}.` };
+  const path = input.path ?? '*';
+  if (typeof path !== 'string' || path.length === 0 || path.length > 500) return { error: 'The path pattern must be a non-empty string.' };
+  let count = input.count ?? 1;
+  if (count === 'unlimited') count = Infinity;
+  else if (!Number.isInteger(count) || count < 1) return { error: 'count must be a positive integer or "unlimited".' };
+  const method = input.method == null ? null : String(input.method).toUpperCase();
+
+  const fault = { id: nextId, service, path, method, kind, remaining: count, applied: 0 };
+  if (kind === 'server-error') {
+    const status = input.status ?? 503;
+    if (!Number.isInteger(status) || status < 500 || status > 599) return { error: 'server-error needs a status from 500 to 599.' };
+    fault.status = status;
+  }
+  if (kind === 'status') {
+    if (!Number.isInteger(input.status) || input.status < 400 || input.status > 599) return { error: 'status needs a status from 400 to 599.' };
+    fault.status = input.status;
+  }
+  if (kind === 'rate-limited') {
+    const retryAfter = input.retryAfter ?? 30;
+    if (!Number.isInteger(retryAfter) || retryAfter < 0) return { error: 'retryAfter must be a non-negative integer.' };
+    fault.retryAfter = retryAfter;
+  }
+  if (kind === 'delay') {
+    if (!Number.isInteger(input.delayMs) || input.delayMs < 0 || input.delayMs > MAX_DELAY_MS) {
+      return { error: `delay needs delayMs from 0 to ${MAX_DELAY_MS}.` };
+    }
+    fault.delayMs = input.delayMs;
+  }
+  return { fault };
+}
+
+export class FaultTable {
+  constructor() {
+    this.faults = [];
+    this.nextId = 1;
+  }
+
+  add(input) {
+    const parsed = parseFault(input, this.nextId);
+    if (parsed.error) return parsed;
+    this.nextId += 1;
+    parsed.fault.matcher = globToRegExp(parsed.fault.path);
+    this.faults.push(parsed.fault);
+    return { fault: describe(parsed.fault) };
+  }
+
+  remove(id) {
+    const before = this.faults.length;
+    this.faults = this.faults.filter((f) => f.id !== id);
+    return this.faults.length !== before;
+  }
+
+  clear() {
+    this.faults = [];
+  }
+
+  list() {
+    return this.faults.map(describe);
+  }
+
+  // Consumes one use of the first fault matching this request.
+  take(service, request) {
+    for (const fault of this.faults) {
+      if (fault.service !== service || fault.remaining <= 0) continue;
+      if (fault.method && fault.method !== request.method) continue;
+      const subject = fault.path.includes('?') ? request.target : request.path;
+      if (!fault.matcher.test(subject)) continue;
+      fault.remaining -= 1;
+      fault.applied += 1;
+      if (fault.remaining <= 0) this.faults = this.faults.filter((f) => f !== fault);
+      return fault;
+    }
+    return null;
+  }
+}
+
+function describe(fault) {
+  const { matcher, ...rest } = fault;
+  return { ...rest, remaining: rest.remaining === Infinity ? 'unlimited' : rest.remaining };
+}
