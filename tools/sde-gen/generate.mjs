@@ -15,7 +15,7 @@ const repoRoot = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const sdeDir = resolve(process.argv[2] ?? process.env.SDE_DIR ?? join(repoRoot, '..', 'shared', 'sde'));
 const outDir = join(repoRoot, 'ui', 'static', 'data');
 
-const tables = buildTables(sdeDir, (file) => readFileSync(join(sdeDir, file), 'utf8'));
+const tables = buildTables((file) => readFileSync(join(sdeDir, file), 'utf8'));
 mkdirSync(outDir, { recursive: true });
 for (const [file, text] of Object.entries(tables)) {
   writeFileSync(join(outDir, file), text);

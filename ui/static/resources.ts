@@ -15,10 +15,8 @@ export interface ResourceType {
   provenance: 'STATIC DATA';
 }
 
-type ResourceRow = [ResourceKind, number, string, number];
-
 export const resourceTypes: readonly ResourceType[] = Object.freeze(
-  (resourcesData as unknown as ResourceRow[]).map(([kind, typeId, name, volume]) =>
+  resourcesData.map(([kind, typeId, name, volume]) =>
     Object.freeze({
       id: `${kind.toLowerCase()}-${typeId}`,
       typeId,

@@ -19,13 +19,6 @@ export interface ShipHull {
   provenance: 'STATIC DATA';
 }
 
-/** [typeId, name, groupId, capacity, mass, volume, [skill, level, skill, level, …]] */
-type ShipRow = [number, string, number, number | null, number, number, number[]];
-interface ShipsTable {
-  groups: Record<string, string>;
-  rows: ShipRow[];
-}
-
 /** Turns a flat [skill, level, …] list into frozen requirement records. */
 export function requirementsFromFlat(flat: readonly number[]): SkillRequirement[] {
   const out: SkillRequirement[] = [];
@@ -35,7 +28,7 @@ export function requirementsFromFlat(flat: readonly number[]): SkillRequirement[
   return Object.freeze(out) as SkillRequirement[];
 }
 
-const table = shipsData as unknown as ShipsTable;
+const table = shipsData;
 
 // Rows are shared by every caller, so they are frozen: a view that tries to
 // change one fails loudly instead of corrupting the table for everyone else.

@@ -1,0 +1,3 @@
+/** [typeId, name], ascending id */
+declare const rows: [number, string][];
+export default rows;

@@ -1,0 +1,3 @@
+/** flat [from, to, from, to, …] in the SDE export's order */
+declare const pairs: number[];
+export default pairs;

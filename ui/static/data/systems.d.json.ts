@@ -1,0 +1,3 @@
+/** [id, name, security, regionId, x, y], ascending id */
+declare const rows: [number, string, number, number, number, number][];
+export default rows;

@@ -1,0 +1,3 @@
+/** parallel arrays, ascending id */
+declare const table: { ids: number[]; names: string[] };
+export default table;

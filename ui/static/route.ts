@@ -1,0 +1,28 @@
+// Route search between two systems named by the user.
+import { allStargateLinks } from './stargates';
+import { allSystems, findSystemByName, type SolarSystem } from './systems';
+import { createRouteGraph } from './routeGraph';
+import { searchRoute } from './routeSearch';
+
+export interface StargateRoute {
+  /** start to destination, both included; jumps = length − 1 */
+  systems: SolarSystem[];
+  /** 1 per jump, 12 per entered lower-security system when avoiding */
+  cost: number;
+}
+
+// Built once at start-up and never changed.
+const graph = createRouteGraph(allSystems(), allStargateLinks());
+
+/**
+ * The cheapest stargate route, or undefined when either name is unknown or the
+ * two systems lie in different parts of the graph.
+ */
+export function findRoute(fromName: string, toName: string, avoidLowSecurity: boolean): StargateRoute | undefined {
+  const from = findSystemByName(fromName);
+  const to = findSystemByName(toName);
+  if (!from || !to) return undefined;
+  const found = searchRoute(graph, graph.indexById.get(from.id)!, graph.indexById.get(to.id)!, avoidLowSecurity);
+  if (!found) return undefined;
+  return { systems: found.path.map((index) => graph.systems[index]), cost: found.cost };
+}

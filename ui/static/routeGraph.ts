@@ -1,0 +1,48 @@
+// The stargate graph in the compact form the route search runs on: systems are
+// numbered 0…n−1 in table order and each system's neighbours sit in one flat
+// array, in the order of that system's pairs in the link table.
+import type { SolarSystem } from './systems';
+import type { StargateLink } from './stargates';
+
+export interface RouteGraph {
+  readonly systems: readonly SolarSystem[];
+  readonly indexById: ReadonlyMap<number, number>;
+  /** neighbours of system i are targets[offsets[i] … offsets[i + 1] − 1] */
+  readonly offsets: Int32Array;
+  readonly targets: Int32Array;
+  /** 1 where security is below 0.5 on the stored value */
+  readonly lowSecurity: Uint8Array;
+}
+
+export function createRouteGraph(systems: readonly SolarSystem[], links: readonly StargateLink[]): RouteGraph {
+  const n = systems.length;
+  const indexById = new Map<number, number>();
+  const lowSecurity = new Uint8Array(n);
+  systems.forEach((system, index) => {
+    indexById.set(system.id, index);
+    lowSecurity[index] = system.security < 0.5 ? 1 : 0;
+  });
+
+  // Links naming an unknown system are skipped rather than trusted.
+  const from = new Int32Array(links.length);
+  const to = new Int32Array(links.length);
+  const offsets = new Int32Array(n + 1);
+  let kept = 0;
+  for (const [a, b] of links) {
+    const ia = indexById.get(a);
+    const ib = indexById.get(b);
+    if (ia === undefined || ib === undefined) continue;
+    from[kept] = ia;
+    to[kept] = ib;
+    offsets[ia + 1] += 1;
+    kept += 1;
+  }
+  for (let i = 0; i < n; i += 1) offsets[i + 1] += offsets[i];
+  const fill = offsets.slice(0, n);
+  const targets = new Int32Array(kept);
+  for (let k = 0; k < kept; k += 1) {
+    targets[fill[from[k]]] = to[k];
+    fill[from[k]] += 1;
+  }
+  return { systems, indexById, offsets, targets, lowSecurity };
+}
