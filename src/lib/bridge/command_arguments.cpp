@@ -1,0 +1,100 @@
+#include "bridge/command_arguments.h"
+
+namespace orvella {
+namespace {
+
+const Json& emptyObject() {
+  static const Json empty = Json::object();
+  return empty;
+}
+
+}  // namespace
+
+std::string describeJsonValue(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+      return "integer `" + value.dump() + "`";
+    case Json::value_t::number_float:
+      return "floating point `" + value.dump() + "`";
+    case Json::value_t::string:
+      // Never echo string contents: a misplaced value may be a token.
+      return "a string";
+    case Json::value_t::array:
+      return "a sequence";
+    case Json::value_t::object:
+      return "a map";
+    default:
+      return "an unsupported value";
+  }
+}
+
+CommandArguments::CommandArguments(const std::string& command, const Json& args) : command_(command) {
+  if (args.is_null()) {
+    object_ = &emptyObject();
+  } else if (args.is_object()) {
+    object_ = &args;
+  } else {
+    throw InvalidArguments("invalid args for command `" + command +
+                           "`: the arguments must be a JSON object of named values, not " +
+                           describeJsonValue(args) + ".");
+  }
+}
+
+void CommandArguments::fail(const char* key, const std::string& detail) const {
+  throw InvalidArguments("invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + detail);
+}
+
+const Json& CommandArguments::require(const char* key) const {
+  auto it = object_->find(key);
+  if (it == object_->end()) fail(key, "command " + command_ + " missing required key " + key);
+  return *it;
+}
+
+std::string CommandArguments::requiredString(const char* key) const {
+  const Json& value = require(key);
+  if (!value.is_string()) fail(key, "invalid type: " + describeJsonValue(value) + ", expected a string");
+  return value.get<std::string>();
+}
+
+std::optional<std::string> CommandArguments::optionalString(const char* key) const {
+  auto it = object_->find(key);
+  if (it == object_->end() || it->is_null()) return std::nullopt;
+  if (!it->is_string()) fail(key, "invalid type: " + describeJsonValue(*it) + ", expected a string");
+  return it->get<std::string>();
+}
+
+std::uint64_t CommandArguments::requiredUnsigned64(const char* key) const {
+  const Json& value = require(key);
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+  if (value.is_number_integer()) {
+    // The JSON reader stores non-negative integers as unsigned, so this is below zero.
+    fail(key, "invalid value: " + describeJsonValue(value) + ", expected an unsigned 64-bit integer");
+  }
+  fail(key, "invalid type: " + describeJsonValue(value) + ", expected an unsigned 64-bit integer");
+}
+
+RefreshTokenRecord CommandArguments::requiredRefreshTokenRecord(const char* key) const {
+  const Json& value = require(key);
+  if (!value.is_object()) {
+    fail(key, "invalid type: " + describeJsonValue(value) + ", expected a refresh token record");
+  }
+  RefreshTokenRecord record;
+  for (const char* field : {"characterId", "refreshToken"}) {
+    auto it = value.find(field);
+    if (it == value.end()) fail(key, std::string("missing field `") + field + "`");
+    if (!it->is_string()) {
+      fail(key, std::string("invalid type for field `") + field + "`: " + describeJsonValue(*it) +
+                    ", expected a string");
+    }
+  }
+  record.characterId = value.at("characterId").get<std::string>();
+  record.refreshToken = value.at("refreshToken").get<std::string>();
+  return record;
+}
+
+}  // namespace orvella

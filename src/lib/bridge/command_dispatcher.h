@@ -1,0 +1,52 @@
+#pragma once
+// The host's command table: matches a command name exactly, reads its named
+// arguments and runs it, local commands at once on the calling (main) thread,
+// the two network gateways on a worker pool.
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "bridge/host_services.h"
+#include "bridge/json.h"
+#include "bridge/outcome.h"
+#include "config/build_settings.h"
+
+namespace orvella {
+
+class SsoCallbackState;
+
+struct GatewayEndpoints {
+  std::string esiBaseUrl = build::kEsiBaseUrl;
+  std::string zkillBaseUrl = build::kZkillBaseUrl;
+};
+
+struct HostContext {
+  MainThread& mainThread;
+  EventSink& events;
+  UrlOpener& opener;
+  Vault& vault;
+  SsoCallbackState& ssoState;
+  GatewayEndpoints endpoints = {};
+};
+
+class CommandDispatcher {
+ public:
+  explicit CommandDispatcher(HostContext context, std::size_t workerThreads = 4);
+  ~CommandDispatcher();  // stops the pool; running transfers are abandoned promptly, not waited out
+
+  CommandDispatcher(const CommandDispatcher&) = delete;
+  CommandDispatcher& operator=(const CommandDispatcher&) = delete;
+
+  using Reply = std::function<void(CommandOutcome)>;
+  // Call on the main thread. Local commands reply before dispatch returns; the two gateway
+  // commands run on the worker pool and their reply is posted back through MainThread.
+  void dispatch(const std::string& name, const Json& args, Reply reply);
+
+ private:
+  class Workers;
+  HostContext context_;
+  std::unique_ptr<Workers> workers_;
+};
+
+}  // namespace orvella

@@ -1,0 +1,39 @@
+#include "bridge/vault_commands.h"
+
+namespace orvella {
+namespace {
+
+constexpr const char* kKeyringFailed = "ORVELLA could not use the system keyring.";
+
+void wipe(std::string& secret) {
+  secret.assign(secret.size(), '\0');
+  secret.clear();
+}
+
+std::string storeError(const VaultResult& result) { return result.error.empty() ? kKeyringFailed : result.error; }
+
+}  // namespace
+
+CommandOutcome saveRefreshToken(Vault& vault, RefreshTokenRecord& record) {
+  const VaultResult result = vault.save(record.characterId, record.refreshToken);
+  wipe(record.refreshToken);
+  if (!result.ok) return CommandOutcome::failure(storeError(result));
+  return CommandOutcome::success();
+}
+
+CommandOutcome loadRefreshToken(Vault& vault, const std::string& characterId) {
+  VaultResult result = vault.load(characterId);
+  // The page learns only that there is no usable connection, never why.
+  CommandOutcome outcome =
+      result.ok ? CommandOutcome::success(Json(result.value)) : CommandOutcome::failure(kNoProtectedConnection);
+  wipe(result.value);
+  return outcome;
+}
+
+CommandOutcome removeRefreshToken(Vault& vault, const std::string& characterId) {
+  const VaultResult result = vault.remove(characterId);
+  if (!result.ok) return CommandOutcome::failure(storeError(result));
+  return CommandOutcome::success();
+}
+
+}  // namespace orvella

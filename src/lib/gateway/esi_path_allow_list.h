@@ -1,0 +1,10 @@
+#pragma once
+#include <string_view>
+
+namespace orvella {
+
+// The ESI paths the host will fetch: two exact public paths and a few
+// prefixes. Compared on the exact bytes, without decoding or normalising.
+bool isAllowedEsiPath(std::string_view path);
+
+}  // namespace orvella
