@@ -15,13 +15,14 @@ export const ESI_MESSAGES = {
 
 export class EsiClientError extends Error {
   readonly kind: EsiClientErrorKind;
-  readonly retryAfterSeconds?: number;
+  // Declared only, so the field is absent (not undefined) unless ESI gave a wait.
+  declare readonly retryAfterSeconds?: number;
 
   constructor(kind: EsiClientErrorKind, message: string, retryAfterSeconds?: number) {
     super(message);
     this.name = 'EsiClientError';
     this.kind = kind;
-    if (retryAfterSeconds !== undefined) this.retryAfterSeconds = retryAfterSeconds;
+    if (retryAfterSeconds !== undefined) Object.defineProperty(this, 'retryAfterSeconds', { value: retryAfterSeconds, enumerable: true });
   }
 }
 

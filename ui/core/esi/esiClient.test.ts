@@ -1,0 +1,172 @@
+// @vitest-environment jsdom
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { ESI_CACHE_PREFIX, EsiResponseCache } from './esiCache';
+import { EsiClient, EsiClientError, isEsiClientError } from './esiClient';
+import type { EsiHttpResponse } from './esiTransport';
+
+const NOW = Date.UTC(2026, 11, 14, 17, 25, 3, 118);
+const KEY = 'character:90000001:skills';
+const PATH = '/v4/characters/90000001/skills/';
+const STORE_KEY = ESI_CACHE_PREFIX + KEY;
+
+const stored = (expiresAt: string, etag: string | null = '"old"') => ({
+  data: { total_sp: 1 },
+  ...(etag === null ? {} : { etag }),
+  expiresAt,
+  fetchedAt: '2026-12-14T10:00:00.000Z',
+});
+const FUTURE = 'Mon, 14 Dec 2026 17:30:00 GMT';
+const PAST = 'Mon, 14 Dec 2026 17:00:00 GMT';
+
+function setup(answer: (headers: Record<string, string>) => EsiHttpResponse | Promise<EsiHttpResponse>) {
+  const fetcher = vi.fn(async (_url: string, headers: Record<string, string>) => answer(headers));
+  const client = new EsiClient({ fetcher, cache: new EsiResponseCache(), now: () => NOW });
+  return { fetcher, client };
+}
+const ok = (body: unknown, headers: Record<string, string> = {}): EsiHttpResponse => ({
+  status: 200,
+  headers,
+  body: JSON.stringify(body),
+});
+function seed(entry: object) {
+  localStorage.setItem(STORE_KEY, JSON.stringify(entry));
+}
+
+describe('ESI client', () => {
+  beforeEach(() => localStorage.clear());
+
+  it('serves a fresh entry without the host, with its own fetch time', async () => {
+    seed(stored(FUTURE));
+    const { fetcher, client } = setup(() => ok({}));
+    await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({
+      data: { total_sp: 1 },
+      status: 'CACHED DATA',
+      fetchedAt: '2026-12-14T10:00:00.000Z',
+    });
+    expect(fetcher).not.toHaveBeenCalled();
+  });
+
+  it('refuses an empty token even when a fresh entry exists', async () => {
+    seed(stored(FUTURE));
+    const { fetcher, client } = setup(() => ok({}));
+    await expect(client.get(PATH, KEY, '')).rejects.toMatchObject({
+      kind: 'AUTH_REQUIRED',
+      message: 'Connect an EVE character before requesting protected ESI data.',
+    });
+    expect(fetcher).not.toHaveBeenCalled();
+  });
+
+  it('revalidates an expired entry and leaves it untouched on 304', async () => {
+    seed(stored(PAST));
+    const before = localStorage.getItem(STORE_KEY);
+    const { fetcher, client } = setup(() => ({ status: 304, headers: { Expires: FUTURE }, body: '' }));
+    await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({
+      data: { total_sp: 1 },
+      status: 'CACHED DATA',
+      fetchedAt: '2026-12-14T10:00:00.000Z',
+    });
+    expect(fetcher).toHaveBeenCalledWith(`https://esi.evetech.net${PATH}`, { Authorization: 'Bearer tok', 'If-None-Match': '"old"' });
+    expect(localStorage.getItem(STORE_KEY)).toBe(before);
+    await client.get(PATH, KEY, 'tok');
+    expect(fetcher).toHaveBeenCalledTimes(2);
+  });
+
+  it.each([
+    ['an unparsable expiry', stored('tomorrow', null)],
+    ['an entry without ETag', stored(PAST, null)],
+  ])('requests without If-None-Match for %s', async (_label, entry) => {
+    seed(entry);
+    const { fetcher, client } = setup(() => ok({ total_sp: 2 }));
+    await expect(client.get(PATH, KEY, 'tok')).resolves.toMatchObject({ status: 'LIVE DATA', data: { total_sp: 2 } });
+    expect(fetcher.mock.calls[0][1]).toEqual({ Authorization: 'Bearer tok' });
+  });
+
+  it('stores a 200 with its ETag and Expires as received', async () => {
+    const { client } = setup(() => ok({ total_sp: 2 }, { ETag: 'W/"new"', Expires: FUTURE }));
+    await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({
+      data: { total_sp: 2 },
+      status: 'LIVE DATA',
+      fetchedAt: '2026-12-14T17:25:03.118Z',
+    });
+    expect(JSON.parse(localStorage.getItem(STORE_KEY) as string)).toEqual({
+      data: { total_sp: 2 },
+      etag: 'W/"new"',
+      expiresAt: FUTURE,
+      fetchedAt: '2026-12-14T17:25:03.118Z',
+    });
+  });
+
+  it('gives a 200 without Expires or ETag one minute', async () => {
+    const { client } = setup(() => ok([1]));
+    await client.get(PATH, KEY, 'tok');
+    expect(JSON.parse(localStorage.getItem(STORE_KEY) as string)).toEqual({
+      data: [1],
+      expiresAt: '2026-12-14T17:26:03.118Z',
+      fetchedAt: '2026-12-14T17:25:03.118Z',
+    });
+  });
+
+  it.each([
+    ['a 429 with Retry-After 30', { status: 429, headers: { 'Retry-After': '30' }, body: '' }, { kind: 'RATE_LIMITED', message: 'ESI asked ORVELLA to slow down.', retryAfterSeconds: 30 }],
+    ['a 200 with error limit 0', { status: 200, headers: { 'X-ESI-Error-Limit-Remain': '0' }, body: '{}' }, { kind: 'ERROR_LIMIT_REACHED', message: 'ESI error limit reached. Requests are paused until CCP resets it.' }],
+    ['a 503', { status: 503, headers: {}, body: '' }, { kind: 'UNAVAILABLE', message: 'ESI returned 503.' }],
+    ['a 420', { status: 420, headers: { 'X-ESI-Error-Limit-Remain': '12' }, body: '' }, { kind: 'UNAVAILABLE', message: 'ESI returned 420.' }],
+  ])('throws for %s even over an expired entry, and writes nothing', async (_label, response, error) => {
+    seed(stored(PAST));
+    const before = localStorage.getItem(STORE_KEY);
+    const { client } = setup(() => response);
+    const failure = await client.get(PATH, KEY, 'tok').catch((caught: unknown) => caught);
+    expect(failure).toBeInstanceOf(EsiClientError);
+    const { kind, message, retryAfterSeconds } = failure as EsiClientError;
+    expect(JSON.parse(JSON.stringify({ kind, message, retryAfterSeconds }))).toEqual(error);
+    expect(isEsiClientError(failure)).toBe(true);
+    expect(localStorage.getItem(STORE_KEY)).toBe(before);
+  });
+
+  it.each([
+    ['without the header', {}],
+    ['with Retry-After 0', { 'Retry-After': '0' }],
+    ['with a date in Retry-After', { 'Retry-After': 'Mon, 14 Dec 2026 17:30:00 GMT' }],
+  ])('leaves retryAfterSeconds out %s', async (_label, headers) => {
+    const { client } = setup(() => ({ status: 429, headers, body: '' }));
+    const failure = (await client.get(PATH, KEY, 'tok').catch((caught: unknown) => caught)) as EsiClientError;
+    expect(failure.kind).toBe('RATE_LIMITED');
+    expect('retryAfterSeconds' in failure).toBe(false);
+  });
+
+  it('treats a 304 without an entry as an error status', async () => {
+    const { client } = setup(() => ({ status: 304, headers: {}, body: '' }));
+    await expect(client.get(PATH, KEY, 'tok')).rejects.toMatchObject({ kind: 'UNAVAILABLE', message: 'ESI returned 304.' });
+  });
+
+  describe('falls back to an expired entry, or says nothing is saved', () => {
+    const failures: [string, () => EsiHttpResponse | Promise<EsiHttpResponse>][] = [
+      ['the host command fails', () => Promise.reject('ORVELLA could not reach CCP ESI. Check your internet connection and try again.')],
+      ['the body is not JSON', () => ({ status: 200, headers: {}, body: '<html>' })],
+    ];
+    it.each(failures)('when %s', async (_label, answer) => {
+      seed(stored(PAST));
+      const before = localStorage.getItem(STORE_KEY);
+      await expect(setup(answer).client.get(PATH, KEY, 'tok')).resolves.toEqual({
+        data: { total_sp: 1 },
+        status: 'CACHED DATA',
+        fetchedAt: '2026-12-14T10:00:00.000Z',
+      });
+      expect(localStorage.getItem(STORE_KEY)).toBe(before);
+      localStorage.clear();
+      await expect(setup(answer).client.get(PATH, KEY, 'tok')).rejects.toMatchObject({
+        kind: 'UNAVAILABLE',
+        message: 'ESI is unavailable and no saved response exists.',
+      });
+    });
+
+    it('when the cache write fails', async () => {
+      const full = { load: () => stored(PAST), save: () => { throw new DOMException('full', 'QuotaExceededError'); } };
+      const client = new EsiClient({ fetcher: async () => ok({ total_sp: 9 }), cache: full, now: () => NOW });
+      await expect(client.get(PATH, KEY, 'tok')).resolves.toMatchObject({ status: 'CACHED DATA', data: { total_sp: 1 } });
+      const empty = { load: () => undefined, save: full.save };
+      const bare = new EsiClient({ fetcher: async () => ok({ total_sp: 9 }), cache: empty, now: () => NOW });
+      await expect(bare.get(PATH, KEY, 'tok')).rejects.toMatchObject({ message: 'ESI is unavailable and no saved response exists.' });
+    });
+  });
+});
