@@ -11,10 +11,14 @@ export const FAULT_KINDS = [
   'drop', // headers and half the body, then the connection is cut
   'bad-gzip', // Content-Encoding gzip over bytes that do not inflate
   'delay', // the normal answer after delayMs
+  'headers', // the normal answer with headers set ("set") or removed ("remove")
+  'body', // the normal status and headers over the text in "body"
 ];
 export const SERVICES = ['esi', 'sso', 'zkill', 'images'];
 
 const MAX_DELAY_MS = 120_000;
+const HEADER_NAME = /^[A-Za-z0-9!#$%&'*+.^_`|~-]{1,100}$/;
+const HEADER_VALUE = /^[\t\x20-\x7e\x80-\xff]{0,1000}$/;
 
 function globToRegExp(glob) {
   const escaped = glob.replace(/[.+^${}()|[\]\\?]/g, '\\$&').replace(/\*/g, '.*');
@@ -55,6 +59,27 @@ export function parseFault(input, nextId) {
       return { error: `delay needs delayMs from 0 to ${MAX_DELAY_MS}.` };
     }
     fault.delayMs = input.delayMs;
+  }
+  if (kind === 'headers') {
+    const set = input.set ?? {};
+    const remove = input.remove ?? [];
+    if (typeof set !== 'object' || Array.isArray(set) || !Array.isArray(remove)) {
+      return { error: 'headers needs "set" as an object and/or "remove" as a list.' };
+    }
+    const names = [...Object.keys(set), ...remove];
+    if (names.length === 0 || names.some((n) => typeof n !== 'string' || !HEADER_NAME.test(n))) {
+      return { error: 'headers needs at least one valid header name.' };
+    }
+    // Latin-1 bytes above 0x7f are allowed on purpose: clients must cope with them.
+    if (Object.values(set).some((v) => typeof v !== 'string' || !HEADER_VALUE.test(v))) {
+      return { error: 'Header values must be strings without control characters.' };
+    }
+    fault.set = { ...set };
+    fault.remove = [...remove];
+  }
+  if (kind === 'body') {
+    if (typeof input.body !== 'string' || input.body.length > 65536) return { error: 'body needs "body" as a string of at most 65536 characters.' };
+    fault.body = input.body;
   }
   return { fault };
 }

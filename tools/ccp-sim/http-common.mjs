@@ -152,6 +152,18 @@ function applyBodyFault(fault, reply) {
     case 'error-limit-zero':
       headers['X-ESI-Error-Limit-Remain'] = '0';
       return { ...reply, headers };
+    case 'headers': {
+      const drop = new Set(fault.remove.map((n) => n.toLowerCase()));
+      for (const name of Object.keys(headers)) if (drop.has(name.toLowerCase())) delete headers[name];
+      for (const [name, value] of Object.entries(fault.set)) {
+        for (const existing of Object.keys(headers)) if (existing.toLowerCase() === name.toLowerCase()) delete headers[existing];
+        headers[name] = value;
+      }
+      return { ...reply, headers };
+    }
+    case 'body':
+      delete headers['Content-Encoding'];
+      return { ...reply, status: reply.status === 304 ? 200 : reply.status, headers, body: Buffer.from(fault.body, 'utf8') };
     case 'bad-gzip':
       headers['Content-Encoding'] = 'gzip';
       return { ...reply, headers, body: brokenGzip() };

@@ -363,6 +363,16 @@ test('injected faults hit the matching requests, for their count only', async ()
     [{ kind: 'rate-limited', retryAfter: 7 }, async (res) => { assert.equal(res.status, 429); assert.equal(res.headers.get('retry-after'), '7'); }],
     [{ kind: 'server-error', status: 502 }, async (res) => { assert.equal(res.status, 502); assert.ok((await res.json()).error); }],
     [{ kind: 'status', status: 404 }, async (res) => assert.equal(res.status, 404)],
+    [{ kind: 'headers', remove: ['etag'], set: { Expires: 'not a date', 'X-Note': 'caf\u00e9' } }, async (res) => {
+      assert.equal(res.status, 200);
+      assert.equal(res.headers.get('etag'), null);
+      assert.equal(res.headers.get('expires'), 'not a date');
+      assert.equal(Buffer.from(res.headers.get('x-note'), 'latin1').at(-1), 0xe9, 'a non-ASCII byte on the wire');
+    }],
+    [{ kind: 'body', body: '{"name": ' }, async (res) => {
+      assert.equal(res.status, 200);
+      assert.equal(await res.text(), '{"name": ');
+    }],
     [{ kind: 'error-limit-zero' }, async (res) => {
       assert.equal(res.status, 200);
       assert.equal(res.headers.get('x-esi-error-limit-remain'), '0');
