@@ -1,4 +1,53 @@
-// Placeholder root until the shell lands.
+import { useCallback, useEffect, useMemo, useState } from 'react';
+import { ActivePilotBar } from './ActivePilotBar';
+import { NavigationRail } from './NavigationRail';
+import { PilotSquad } from './PilotSquad';
+import { loadPreferences, savePreferences, type Preferences } from './preferences';
+import { SectionView } from './SectionView';
+import type { SectionContext, SectionLabel } from './sectionTable';
+import { WelcomeTour } from './tour/WelcomeTour';
+import { useBackgroundAssetSync } from './useBackgroundAssetSync';
+import { usePilotConnections } from './usePilotConnections';
+
+export const LOCAL_PILOT_KEY = 'local';
+
 export function AppShell() {
-  return <main data-testid="app-shell">ORVELLA</main>;
+  const [section, setSection] = useState<SectionLabel>('COMMAND');
+  const [preferences, setPreferences] = useState<Preferences>(loadPreferences);
+  const { activePilot } = usePilotConnections();
+  const activePilotKey = activePilot?.characterId ?? LOCAL_PILOT_KEY;
+
+  useEffect(() => {
+    document.title = 'ORVELLA';
+  }, []);
+
+  // Written once at start (repairing an unreadable record) and after every change.
+  useEffect(() => {
+    savePreferences(preferences);
+  }, [preferences]);
+
+  useBackgroundAssetSync(activePilot?.characterId ?? null);
+
+  const openSettings = useCallback(() => setSection('SETTINGS'), []);
+  const context = useMemo<SectionContext>(
+    () => ({ navigate: setSection, preferences, onPreferencesChange: setPreferences }),
+    [preferences],
+  );
+
+  return (
+    <div className={preferences.compactMode ? 'app-shell compact' : 'app-shell'}>
+      <aside className="ops-sidebar">
+        <NavigationRail current={section} onSelect={setSection} />
+        <PilotSquad onManagePilots={openSettings} />
+      </aside>
+      <main className="content-frame">
+        <ActivePilotBar onManagePilots={openSettings} />
+        {/* Keyed on the pilot so nothing of the previous pilot survives in a workspace. */}
+        <div className="workspace-frame" key={activePilotKey} data-pilot-key={activePilotKey}>
+          <SectionView section={section} context={context} />
+        </div>
+      </main>
+      <WelcomeTour />
+    </div>
+  );
 }

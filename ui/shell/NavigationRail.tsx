@@ -1,0 +1,36 @@
+import { SECTIONS, type SectionLabel } from './sectionTable';
+
+interface NavigationRailProps {
+  current: SectionLabel;
+  onSelect: (section: SectionLabel) => void;
+}
+
+export function NavigationRail({ current, onSelect }: NavigationRailProps) {
+  return (
+    <nav className="icon-rail" aria-label="Primary navigation">
+      <button type="button" className="rail-brand" aria-label="ORVELLA Command" title="ORVELLA Command" onClick={() => onSelect('COMMAND')}>
+        <span className="rail-brand-mark" aria-hidden="true">
+          O
+        </span>
+      </button>
+      <div className="rail-items">
+        {SECTIONS.map(({ label, icon: Icon }) =>
+          Icon ? (
+            <button
+              key={label}
+              type="button"
+              className={label === current ? 'rail-item active' : 'rail-item'}
+              title={label}
+              aria-label={label}
+              aria-current={label === current ? 'page' : undefined}
+              onClick={() => onSelect(label)}
+            >
+              <Icon size={18} strokeWidth={1.6} aria-hidden="true" />
+              <span className="rail-item-label">{label}</span>
+            </button>
+          ) : null,
+        )}
+      </div>
+    </nav>
+  );
+}

@@ -1,0 +1,272 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setCommandTransport, type CommandTransport } from '../../core/host/invokeCommand';
+import { addPilot, listPilots } from '../../core/session/pilotStore';
+import { exchangeAuthorizationCode, PKCE_STORAGE_KEY, verifyAccessToken } from '../../core/session/sso';
+import { SSO_CONFIG_KEY } from '../../core/session/ssoConfig';
+import { CharacterConnectionPanel } from './CharacterConnectionPanel';
+import { resetConnectionActivity } from './connectionActivity';
+import { stopSignInPolling } from './signInReturnPolling';
+
+// The SSO server is not reachable here: its three network steps and the random attempt are
+// stubbed; parsing, state comparison and the per-run store stay real.
+vi.mock('../../core/session/sso', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../core/session/sso')>()),
+  fetchSsoMetadata: vi.fn(async () => ({
+    authorization_endpoint: 'https://sso.test/v2/oauth/authorize',
+    token_endpoint: 'https://sso.test/v2/oauth/token',
+    jwks_uri: 'https://sso.test/oauth/jwks',
+    issuer: 'https://sso.test',
+  })),
+  createPkceAttempt: vi.fn(async () => ({ verifier: 'v'.repeat(43), state: 'state-1', challenge: 'c'.repeat(43) })),
+  exchangeAuthorizationCode: vi.fn(),
+  verifyAccessToken: vi.fn(),
+}));
+
+const CLIENT_ID = '0123456789abcdef0123456789abcdef';
+const RETURN_URL = 'http://localhost:8765/callback?code=abc&state=state-1';
+
+type Handler = (args: Record<string, unknown>) => unknown;
+let calls: { cmd: string; args: Record<string, unknown> }[];
+let previousTransport: CommandTransport;
+
+function host(handlers: Record<string, Handler>) {
+  setCommandTransport(async (cmd, args) => {
+    calls.push({ cmd, args });
+    const handler = handlers[cmd];
+    if (!handler) throw new Error(`unexpected command ${cmd}`);
+    return handler(args);
+  });
+}
+
+/** Returns `url` on the second poll, after one failing poll. */
+function returnsOnThirdPoll(url: string): Handler {
+  let polls = 0;
+  return () => {
+    polls += 1;
+    if (polls === 1) throw new Error('ORVELLA could not read its secure sign-in return.');
+    return polls === 3 ? url : null;
+  };
+}
+
+const status = () => screen.getByRole('status').textContent;
+const settle = () => act(async () => vi.advanceTimersByTimeAsync(0));
+
+async function connect() {
+  fireEvent.change(screen.getByRole('textbox', { name: 'ORVELLA PUBLIC APPLICATION ID' }), {
+    target: { value: CLIENT_ID },
+  });
+  fireEvent.click(screen.getByRole('button', { name: 'CONNECT EVE CHARACTER' }));
+  await settle();
+}
+
+beforeEach(() => {
+  vi.clearAllMocks();
+  vi.useFakeTimers();
+  localStorage.clear();
+  sessionStorage.clear();
+  calls = [];
+  previousTransport = setCommandTransport(async () => null);
+  vi.mocked(exchangeAuthorizationCode).mockResolvedValue({
+    accessToken: 'access',
+    refreshToken: 'refresh-1',
+    expiresIn: 1199,
+    tokenType: 'Bearer',
+  });
+  vi.mocked(verifyAccessToken).mockResolvedValue({
+    characterId: '90000001',
+    characterName: 'Alpha Pilot',
+    scopes: ['esi-skills.read_skills.v1'],
+  });
+});
+
+afterEach(() => {
+  cleanup();
+  stopSignInPolling();
+  resetConnectionActivity();
+  setCommandTransport(previousTransport);
+  vi.useRealTimers();
+});
+
+describe('CharacterConnectionPanel connect', () => {
+  it('stores the normalised configuration when it opens', () => {
+    render(<CharacterConnectionPanel />);
+    expect(JSON.parse(localStorage.getItem(SSO_CONFIG_KEY)!)).toMatchObject({
+      redirectUri: 'http://localhost:8765/callback',
+      scopes: expect.arrayContaining(['esi-assets.read_assets.v1']),
+    });
+    expect(status()).toBe('No character connected.');
+    expect(screen.getByText('UNAVAILABLE')).toBeTruthy();
+  });
+
+  it('asks for a client ID, refuses a malformed one and saves a good one', () => {
+    render(<CharacterConnectionPanel />);
+    fireEvent.click(screen.getByRole('button', { name: 'CONNECT EVE CHARACTER' }));
+    expect(status()).toBe('Add your public CCP application client ID first.');
+
+    const input = screen.getByRole('textbox', { name: 'ORVELLA PUBLIC APPLICATION ID' });
+    fireEvent.change(input, { target: { value: 'ABCDEF' } });
+    fireEvent.click(screen.getByRole('button', { name: 'CONNECT EVE CHARACTER' }));
+    expect(status()).toBe('The client ID must be exactly 32 lowercase hexadecimal characters (0–9 and a–f).');
+    expect(calls).toEqual([]);
+
+    fireEvent.change(input, { target: { value: CLIENT_ID } });
+    expect(JSON.parse(localStorage.getItem(SSO_CONFIG_KEY)!).clientId).toBe(CLIENT_ID);
+  });
+
+  it('opens CCP sign-in, takes the return and connects the pilot after the vault holds its token', async () => {
+    let pilotsWhenSaved: unknown[] | undefined;
+    host({
+      start_sso_callback_listener: () => null,
+      'plugin:opener|open_url': () => null,
+      take_sso_callback: returnsOnThirdPoll(RETURN_URL),
+      save_eve_refresh_token: () => {
+        pilotsWhenSaved = listPilots();
+        return null;
+      },
+    });
+    render(<CharacterConnectionPanel />);
+    await connect();
+
+    expect(status()).toBe('CCP sign-in opened in your browser. ORVELLA is waiting securely for its local return.');
+    const opened = new URL(calls.find((call) => call.cmd === 'plugin:opener|open_url')!.args.url as string);
+    expect(opened.searchParams.get('client_id')).toBe(CLIENT_ID);
+    expect(opened.searchParams.get('state')).toBe('state-1');
+    expect(sessionStorage.getItem(PKCE_STORAGE_KEY)).toContain('state-1');
+
+    await act(async () => vi.advanceTimersByTimeAsync(1500));
+    expect(status()).toBe('Connected as Alpha Pilot. Refresh token protected by the system keyring.');
+    expect(calls.find((call) => call.cmd === 'save_eve_refresh_token')!.args).toEqual({
+      record: { characterId: '90000001', refreshToken: 'refresh-1' },
+    });
+    expect(pilotsWhenSaved).toEqual([]);
+    expect(listPilots().map((pilot) => pilot.characterId)).toEqual(['90000001']);
+    expect(sessionStorage.getItem(PKCE_STORAGE_KEY)).toBeNull();
+    expect((screen.getByRole('combobox', { name: 'CONNECTED CHARACTER' }) as HTMLSelectElement).value).toBe('90000001');
+    expect(screen.getByText('LIVE DATA')).toBeTruthy();
+
+    // The return was taken once; polling has stopped.
+    const polls = calls.filter((call) => call.cmd === 'take_sso_callback').length;
+    await act(async () => vi.advanceTimersByTimeAsync(5000));
+    expect(calls.filter((call) => call.cmd === 'take_sso_callback')).toHaveLength(polls);
+  });
+
+  it('keeps the earlier attempt when the host refuses a second listener', async () => {
+    sessionStorage.setItem(PKCE_STORAGE_KEY, JSON.stringify({ verifier: 'x'.repeat(43), state: 'first', challenge: 'y' }));
+    host({
+      start_sso_callback_listener: () => {
+        throw 'ORVELLA could not open its local sign-in return port. Close any previous ORVELLA sign-in attempt and try again.';
+      },
+    });
+    render(<CharacterConnectionPanel />);
+    await connect();
+    expect(status()).toBe('Could not open secure CCP sign-in.');
+    expect(sessionStorage.getItem(PKCE_STORAGE_KEY)).toContain('"first"');
+    expect(screen.getByRole('button', { name: 'CONNECT EVE CHARACTER' })).toHaveProperty('disabled', false);
+  });
+
+  it('rejects a return whose state does not match and keeps the session', async () => {
+    host({
+      start_sso_callback_listener: () => null,
+      'plugin:opener|open_url': () => null,
+      take_sso_callback: () => 'http://localhost:8765/callback?code=abc&state=state-2',
+    });
+    render(<CharacterConnectionPanel />);
+    await connect();
+    await act(async () => vi.advanceTimersByTimeAsync(500));
+    expect(status()).toBe('Sign-in return rejected because its security state did not match.');
+    expect(sessionStorage.getItem(PKCE_STORAGE_KEY)).toContain('state-1');
+    expect(exchangeAuthorizationCode).not.toHaveBeenCalled();
+    expect(listPilots()).toEqual([]);
+  });
+
+  it.each([
+    ['a bare host text from the vault', () => undefined, 'The secure connection could not be completed.'],
+    [
+      'a verifier error',
+      () => vi.mocked(verifyAccessToken).mockRejectedValueOnce(new Error('CCP token issuer validation failed.')),
+      'CCP token issuer validation failed.',
+    ],
+  ])('shows %s and lists no pilot', async (_case, arrange, message) => {
+    arrange();
+    host({
+      start_sso_callback_listener: () => null,
+      'plugin:opener|open_url': () => null,
+      take_sso_callback: () => RETURN_URL,
+      save_eve_refresh_token: () => {
+        throw 'The name org.freedesktop.secrets was not provided by any .service files';
+      },
+    });
+    render(<CharacterConnectionPanel />);
+    await connect();
+    await act(async () => vi.advanceTimersByTimeAsync(500));
+    expect(status()).toBe(message);
+    expect(listPilots()).toEqual([]);
+    expect(screen.getByRole('button', { name: 'CONNECT EVE CHARACTER' })).toHaveProperty('disabled', false);
+  });
+
+  it('gives up polling after 300 seconds', async () => {
+    host({
+      start_sso_callback_listener: () => null,
+      'plugin:opener|open_url': () => null,
+      take_sso_callback: () => null,
+    });
+    render(<CharacterConnectionPanel />);
+    await connect();
+    await act(async () => vi.advanceTimersByTimeAsync(300_000));
+    const polls = calls.filter((call) => call.cmd === 'take_sso_callback').length;
+    expect(polls).toBeGreaterThan(590);
+    await act(async () => vi.advanceTimersByTimeAsync(10_000));
+    expect(calls.filter((call) => call.cmd === 'take_sso_callback')).toHaveLength(polls);
+  });
+});
+
+describe('CharacterConnectionPanel disconnect', () => {
+  const ALPHA = { characterId: '1', characterName: 'Alpha Pilot', scopes: [] };
+  const BRAVO = { characterId: '12', characterName: 'Bravo Pilot', scopes: [] };
+
+  beforeEach(() => {
+    addPilot(ALPHA);
+    addPilot(BRAVO);
+    localStorage.setItem('orvella.esi-cache.v1.character:1:skills', '{}');
+    localStorage.setItem('orvella.esi-cache.v1.character:12:skills', '{}');
+  });
+
+  const disconnect = async () => {
+    fireEvent.click(screen.getByRole('button', { name: 'DISCONNECT SELECTED CHARACTER' }));
+    await settle();
+  };
+
+  it('removes credential, cache and pilot in turn until none is left', async () => {
+    host({ remove_eve_refresh_token: () => null });
+    render(<CharacterConnectionPanel />);
+    expect(status()).toBe('Connected as Alpha Pilot. Refresh token protected by the system keyring.');
+
+    await disconnect();
+    expect(calls).toEqual([{ cmd: 'remove_eve_refresh_token', args: { characterId: '1' } }]);
+    expect(localStorage.getItem('orvella.esi-cache.v1.character:1:skills')).toBeNull();
+    expect(localStorage.getItem('orvella.esi-cache.v1.character:12:skills')).toBe('{}');
+    expect(listPilots()).toEqual([BRAVO]);
+    expect(status()).toBe('Connected as Bravo Pilot. Refresh token protected by the system keyring.');
+
+    await disconnect();
+    expect(status()).toBe('Character disconnected. Its protected EVE credential was removed from this device.');
+    expect(screen.queryByRole('combobox')).toBeNull();
+    expect(screen.getByText('UNAVAILABLE')).toBeTruthy();
+  });
+
+  it('changes nothing when the host refuses to remove the credential', async () => {
+    host({
+      remove_eve_refresh_token: () => {
+        throw 'Cannot create an item in a locked collection';
+      },
+    });
+    render(<CharacterConnectionPanel />);
+    await disconnect();
+    expect(status()).toBe('ORVELLA could not remove the protected credential. Nothing was disconnected.');
+    expect(listPilots()).toEqual([ALPHA, BRAVO]);
+    expect(localStorage.getItem('orvella.esi-cache.v1.character:1:skills')).toBe('{}');
+    expect(screen.getByRole('button', { name: 'DISCONNECT SELECTED CHARACTER' })).toHaveProperty('disabled', false);
+  });
+});

@@ -1,0 +1,8 @@
+/** The sentence of an error object, or the caller's fallback for bare host texts and the like. */
+export function messageOf(error: unknown, fallback: string): string {
+  if (typeof error === 'object' && error !== null && 'message' in error) {
+    const { message } = error as { message: unknown };
+    if (typeof message === 'string' && message.trim() !== '') return message;
+  }
+  return fallback;
+}

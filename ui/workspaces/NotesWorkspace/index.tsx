@@ -1,0 +1,6 @@
+import { ReservedModuleView } from '../../shell/ReservedModuleView';
+
+// Stands in until the workspace itself lands in this directory.
+export function NotesWorkspace() {
+  return <ReservedModuleView section="NOTES" />;
+}
