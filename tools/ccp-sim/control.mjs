@@ -100,7 +100,7 @@ async function handle(ctx, req, res) {
   // Browsers always send Origin on cross-site POSTs; a test double must not be
   // steerable from a web page.
   if (req.headers.origin) return reply(res, 403, { error: 'The control interface does not accept browser requests.' });
-  const url = new URL(req.url, 'http://control.invalid');
+  const url = new URL(String(req.url).replace(/^\/+/, '/'), 'http://control.invalid');
   const path = url.pathname.replace(/\/+$/, '') || '/';
   const method = req.method;
   let body = {};

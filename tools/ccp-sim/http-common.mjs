@@ -72,7 +72,25 @@ function readBody(req) {
   });
 }
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// Delays end early when the simulator closes so no timer outlives it.
+function sleep(ctx, ms) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => {
+      ctx.pendingDelays.delete(entry);
+      resolve();
+    }, ms);
+    const entry = { timer, resolve };
+    ctx.pendingDelays.add(entry);
+  });
+}
+
+export function cancelDelays(ctx) {
+  for (const { timer, resolve } of ctx.pendingDelays) {
+    clearTimeout(timer);
+    resolve();
+  }
+  ctx.pendingDelays.clear();
+}
 
 /**
  * Builds one service's HTTP server.
@@ -83,7 +101,8 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
  */
 export function createService(ctx, service, handler, hooks = {}) {
   const server = http.createServer(async (req, res) => {
-    const url = new URL(req.url, 'http://sim.invalid');
+    // Origin-form targets only; "//host/x" must not be read as another authority.
+    const url = new URL(String(req.url).replace(/^\/+/, '/'), 'http://sim.invalid');
     const request = {
       method: req.method,
       path: url.pathname,
@@ -111,7 +130,7 @@ export function createService(ctx, service, handler, hooks = {}) {
       ctx.logger(`${service} fault ${fault.kind} on ${req.method} ${entry.path}`);
     }
     try {
-      if (fault?.kind === 'delay') await sleep(fault.delayMs);
+      if (fault?.kind === 'delay') await sleep(ctx, fault.delayMs);
       if (res.destroyed) return;
 
       const early = fault && statusFaultReply(ctx, fault, request, hooks);

@@ -111,6 +111,9 @@ try {
   process.stderr.write(`ccp-sim: could not start: ${err.message}\n`);
   process.exit(1);
 }
+if (options.host && !/^(127\.\d+\.\d+\.\d+|::1|localhost)$/.test(options.host)) {
+  process.stderr.write('ccp-sim: warning: listening beyond loopback; the control interface has no authentication\n');
+}
 process.stdout.write(JSON.stringify(sim.urls) + '\n');
 
 let stopping = false;

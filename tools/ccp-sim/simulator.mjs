@@ -9,7 +9,7 @@ import { createSsoServer } from './sso.mjs';
 import { createZkillServer } from './zkill.mjs';
 import { createImageServer } from './images.mjs';
 import { createControlServer } from './control.mjs';
-import { closeServer, listen } from './http-common.mjs';
+import { cancelDelays, closeServer, listen } from './http-common.mjs';
 
 export const DEFAULT_PORT_BASE = 18410;
 export const PORT_OFFSETS = { esi: 0, sso: 1, zkill: 2, images: 3, control: 9 };
@@ -59,6 +59,7 @@ export async function startSimulator(options = {}) {
     faults: new FaultTable(),
     requestLog: new RequestLog(logger),
     imageCache: new Map(),
+    pendingDelays: new Set(),
     urls: {},
     logger,
   };
@@ -95,6 +96,7 @@ export async function startSimulator(options = {}) {
     async close() {
       if (closed) return;
       closed = true;
+      cancelDelays(ctx);
       await Promise.all(Object.values(servers).map(closeServer));
     },
   };

@@ -320,6 +320,8 @@ test('ETag revalidation answers 304 with an empty body and the cache headers', a
   assert.equal(again.headers.get('etag'), etag);
   assert.ok(again.headers.get('expires'));
   assert.equal(again.headers.get('x-esi-error-limit-remain'), '100');
+  const logged = (await control('GET', '/requests?service=esi&limit=1')).requests[0];
+  assert.deepEqual([logged.status, logged.headers['if-none-match'], logged.authorization], [304, etag, false]);
   const stale = await esi('/v2/universe/system_kills/', null, { 'if-none-match': '"0000"' });
   assert.equal(stale.status, 200);
 
@@ -452,6 +454,18 @@ test('image server: valid PNGs of the asked size for known ids, 404 otherwise', 
   for (const path of ['/characters/12345/portrait?size=128', '/types/34/render?size=128', '/types/999999999/icon', '/nothing']) {
     assert.equal((await fetch(urls.images + path)).status, 404, path);
   }
+});
+
+test('close() ends at once even with a delayed answer in flight', async () => {
+  const other = await startSimulator({ portBase: 0 });
+  await fetch(other.urls.control + '/faults', {
+    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ kind: 'delay', delayMs: 60000 }),
+  });
+  const pending = rawGet(other.urls.esi + '/v2/universe/system_kills/');
+  await new Promise((r) => setTimeout(r, 50));
+  await other.close();
+  const result = await pending;
+  assert.ok(result.error || result.aborted || result.status === undefined, 'the delayed request did not get an answer');
 });
 
 test('command line: one JSON line of URLs on stdout, quiet while serving, exits on SIGTERM', async () => {

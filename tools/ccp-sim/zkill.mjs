@@ -5,14 +5,20 @@ import { ZKILL_LOSSES } from './fixtures.mjs';
 
 const HOUR = 3600_000;
 
-function killmails(systemId, pastSeconds, now) {
+// Kill times hang off an anchor that moves forward in whole hours, so answers
+// (and their ETags) stay identical within an hour and never age out of the window.
+function anchorTime(startedAt, now) {
+  return startedAt + Math.floor((now - startedAt) / HOUR) * HOUR;
+}
+
+function killmails(systemId, pastSeconds, now, anchor) {
   return (ZKILL_LOSSES[systemId] || [])
-    .filter((k) => k.hoursAgo * 3600 <= pastSeconds)
+    .filter((k) => now - (anchor - k.hoursAgo * HOUR) <= pastSeconds * 1000)
     .map((k) => {
       const destroyed = Math.round(k.totalValue * 0.7 * 100) / 100;
       return {
         killmail_id: k.id,
-        killmail_time: new Date(Math.floor((now - k.hoursAgo * HOUR) / 1000) * 1000).toISOString().replace('.000Z', 'Z'),
+        killmail_time: new Date(Math.floor((anchor - k.hoursAgo * HOUR) / 1000) * 1000).toISOString().replace('.000Z', 'Z'),
         zkb: {
           locationID: 40000000 + (k.id % 1000),
           hash: strongEtag(String(k.id)).slice(1, 41),
@@ -39,7 +45,7 @@ function route(ctx, request) {
     return jsonReply(400, { error: 'pastSeconds must be a multiple of 3600, at most 604800' });
   }
   const now = Date.now();
-  const body = Buffer.from(JSON.stringify(killmails(Number(m[1]), pastSeconds, now)));
+  const body = Buffer.from(JSON.stringify(killmails(Number(m[1]), pastSeconds, now, anchorTime(ctx.fixtures.startedAt, now))));
   const reply = {
     status: 200,
     headers: {
