@@ -1,0 +1,317 @@
+// @vitest-environment jsdom
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { ESI_CACHE_PREFIX, EsiResponseCache } from './esiCache';
+import { createCharacterSync, readPageCount } from './characterSync';
+import type { EsiHttpResponse } from './esiTransport';
+
+const ID = '90000001';
+const ASSET_KEY = `${ESI_CACHE_PREFIX}character:${ID}:assets`;
+const T0 = Date.UTC(2026, 11, 14, 17, 0, 0, 0);
+const httpDate = (ms: number) => new Date(ms).toUTCString();
+
+const rifterInHangar = { item_id: 1, type_id: 587, quantity: 1, location_id: 60003760, location_type: 'station', location_flag: 'Hangar', is_singleton: false };
+const tritanium = { item_id: 2, type_id: 34, quantity: 5000, location_id: 60003760, location_type: 'station', location_flag: 'Hangar', is_singleton: false };
+const drakeInContainer = { item_id: 3, type_id: 24698, quantity: 1, location_id: 1, location_type: 'item', location_flag: 'Unlocked', is_singleton: true };
+
+interface Deferred {
+  url: string;
+  resolve(response: EsiHttpResponse): void;
+  reject(reason: unknown): void;
+}
+
+function harness() {
+  let now = T0;
+  const pending: Deferred[] = [];
+  const transport = vi.fn(
+    (url: string, _headers: Record<string, string>) =>
+      new Promise<EsiHttpResponse>((resolve, reject) => {
+        pending.push({ url, resolve, reject });
+      }),
+  );
+  const getAccessToken = vi.fn(async () => 'access-token');
+  const sync = createCharacterSync({
+    now: () => now,
+    transport,
+    getAccessToken,
+    cache: new EsiResponseCache(),
+  });
+  const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
+  const answer = async (url: string, response: EsiHttpResponse) => {
+    await flush();
+    const request = pending.find((item) => item.url === url);
+    if (!request) throw new Error(`no request for ${url}; have ${pending.map((item) => item.url).join(', ')}`);
+    pending.splice(pending.indexOf(request), 1);
+    request.resolve(response);
+    await flush();
+  };
+  return {
+    sync,
+    transport,
+    getAccessToken,
+    pending,
+    flush,
+    answer,
+    advance(ms: number) {
+      now += ms;
+    },
+    get now() {
+      return now;
+    },
+  };
+}
+
+const page = (n: number) => `https://esi.evetech.net/v5/characters/${ID}/assets/?page=${n}`;
+const rows = (body: unknown, headers: Record<string, string> = {}): EsiHttpResponse => ({ status: 200, headers, body: JSON.stringify(body) });
+
+function seedAssets(expiresAt: string, assets: unknown[] = [tritanium]) {
+  localStorage.setItem(ASSET_KEY, JSON.stringify({ data: { assets, pages: 1 }, expiresAt, fetchedAt: '2026-12-14T12:00:00.000Z' }));
+}
+
+describe('asset snapshot', () => {
+  beforeEach(() => localStorage.clear());
+
+  it('reads page 1 first, then pages 2 and 3 together, and stores them in order with the earliest expiry', async () => {
+    const h = harness();
+    const loading = h.sync.loadAssetSnapshot(ID);
+    await h.flush();
+    expect(h.transport.mock.calls.map((call) => call[0])).toEqual([page(1)]);
+    expect(h.transport.mock.calls[0][1]).toEqual({ Authorization: 'Bearer access-token' });
+    await h.answer(page(1), rows([rifterInHangar], { 'X-Pages': '3', Expires: httpDate(T0 + 300_000) }));
+    expect(h.pending.map((item) => item.url)).toEqual([page(2), page(3)]);
+    await h.answer(page(3), rows([drakeInContainer], { Expires: httpDate(T0 + 120_000) }));
+    await h.answer(page(2), rows([tritanium], { Expires: httpDate(T0 + 240_000) }));
+    const snapshot = await loading;
+    expect(snapshot.assets).toEqual([rifterInHangar, tritanium, drakeInContainer]);
+    expect(snapshot.status).toBe('LIVE DATA');
+    expect(snapshot.fetchedAt).toBe('2026-12-14T17:00:00.000Z');
+    expect(JSON.parse(localStorage.getItem(ASSET_KEY) as string)).toEqual({
+      data: { assets: [rifterInHangar, tritanium, drakeInContainer], pages: 3 },
+      expiresAt: '2026-12-14T17:02:00.000Z',
+      fetchedAt: '2026-12-14T17:00:00.000Z',
+    });
+    expect(h.getAccessToken).toHaveBeenCalledTimes(1);
+  });
+
+  it('lists packaged and assembled hulls wherever they are, and nothing else', async () => {
+    const h = harness();
+    const loading = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([rifterInHangar, tritanium, drakeInContainer]));
+    expect((await loading).ownedShips).toEqual([
+      { ...rifterInHangar, name: 'Rifter' },
+      { ...drakeInContainer, name: 'Drake' },
+    ]);
+  });
+
+  it.each([
+    ['absent', undefined, 1],
+    ['"1"', '1', 1],
+    ['"0"', '0', 1],
+    ['not a number', 'many', 1],
+    ['empty', '', 1],
+    ['"2"', '2', 2],
+  ])('reads X-Pages %s as %i page(s)', (_label, header, count) => {
+    expect(readPageCount(header)).toBe(count);
+  });
+
+  it.each([['absent', {}], ['"0"', { 'X-Pages': '0' }], ['garbage', { 'X-Pages': 'x' }]])(
+    'reads only page 1 when X-Pages is %s',
+    async (_label, headers) => {
+      const h = harness();
+      const loading = h.sync.loadAssetSnapshot(ID);
+      await h.answer(page(1), rows([tritanium], headers));
+      await expect(loading).resolves.toMatchObject({ assets: [tritanium] });
+      expect(h.transport).toHaveBeenCalledTimes(1);
+    },
+  );
+
+  it('gives a page without Expires five minutes, and uses five minutes when no expiry parses', async () => {
+    const h = harness();
+    const loading = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([], { 'X-Pages': '2', Expires: httpDate(T0 + 600_000) }));
+    await h.answer(page(2), rows([]));
+    await loading;
+    expect(JSON.parse(localStorage.getItem(ASSET_KEY) as string).expiresAt).toBe('2026-12-14T17:05:00.000Z');
+
+    localStorage.clear();
+    const other = harness();
+    const second = other.sync.loadAssetSnapshot(ID);
+    await other.answer(page(1), rows([], { Expires: 'whenever' }));
+    await second;
+    expect(JSON.parse(localStorage.getItem(ASSET_KEY) as string).expiresAt).toBe('2026-12-14T17:05:00.000Z');
+  });
+
+  it('shares one load between callers that ask at the same moment', async () => {
+    const h = harness();
+    const first = h.sync.loadAssetSnapshot(ID);
+    const second = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([tritanium]));
+    expect(await first).toBe(await second);
+    expect(h.getAccessToken).toHaveBeenCalledTimes(1);
+    expect(h.transport).toHaveBeenCalledTimes(1);
+  });
+
+  it('serves the memo until the expiry, then goes to ESI again', async () => {
+    const h = harness();
+    const loading = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([tritanium], { Expires: httpDate(T0 + 60_000) }));
+    const live = await loading;
+    h.advance(59_000);
+    expect(await h.sync.loadAssetSnapshot(ID)).toBe(live);
+    expect(h.transport).toHaveBeenCalledTimes(1);
+    h.advance(1_000);
+    const again = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([rifterInHangar]));
+    expect((await again).assets).toEqual([rifterInHangar]);
+    expect(h.getAccessToken).toHaveBeenCalledTimes(2);
+  });
+
+  it('serves a fresh stored entry without asking for a token', async () => {
+    seedAssets(httpDate(T0 + 60_000), [rifterInHangar]);
+    const h = harness();
+    h.getAccessToken.mockRejectedValue(new Error('offline'));
+    await expect(h.sync.loadAssetSnapshot(ID)).resolves.toEqual({
+      assets: [rifterInHangar],
+      ownedShips: [{ ...rifterInHangar, name: 'Rifter' }],
+      status: 'CACHED DATA',
+      fetchedAt: '2026-12-14T12:00:00.000Z',
+    });
+    expect(h.getAccessToken).not.toHaveBeenCalled();
+    expect(h.transport).not.toHaveBeenCalled();
+  });
+
+  it('falls back to an expired entry for 30 seconds, writing nothing, then tries again', async () => {
+    seedAssets(httpDate(T0 - 1_000));
+    const before = localStorage.getItem(ASSET_KEY);
+    const h = harness();
+    h.getAccessToken.mockRejectedValueOnce('No protected EVE connection was found. Connect the character again in Settings.');
+    await expect(h.sync.loadAssetSnapshot(ID)).resolves.toMatchObject({
+      assets: [tritanium],
+      status: 'CACHED DATA',
+      fetchedAt: '2026-12-14T12:00:00.000Z',
+    });
+    expect(localStorage.getItem(ASSET_KEY)).toBe(before);
+    h.advance(29_999);
+    await h.sync.loadAssetSnapshot(ID);
+    expect(h.getAccessToken).toHaveBeenCalledTimes(1);
+    h.advance(1);
+    const retry = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([rifterInHangar]));
+    await expect(retry).resolves.toMatchObject({ status: 'LIVE DATA', assets: [rifterInHangar] });
+  });
+
+  it('fails the whole load when one page fails, and stores none of the rows', async () => {
+    seedAssets(httpDate(T0 - 1_000));
+    const before = localStorage.getItem(ASSET_KEY);
+    const h = harness();
+    const loading = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([rifterInHangar], { 'X-Pages': '3' }));
+    await h.answer(page(2), rows([drakeInContainer]));
+    await h.answer(page(3), { status: 500, headers: {}, body: '' });
+    await expect(loading).resolves.toMatchObject({ status: 'CACHED DATA', assets: [tritanium] });
+    expect(localStorage.getItem(ASSET_KEY)).toBe(before);
+  });
+
+  it('says assets are unavailable with nothing stored, and tries again on the next call', async () => {
+    const h = harness();
+    const failing = expect(h.sync.loadAssetSnapshot(ID)).rejects.toThrow(
+      'CCP assets are unavailable and no saved asset response exists.',
+    );
+    await h.answer(page(1), { status: 403, headers: {}, body: '{"error":"forbidden"}' });
+    await failing;
+    const retry = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([]));
+    await expect(retry).resolves.toMatchObject({ status: 'LIVE DATA' });
+  });
+
+  it('refuses a page count no hangar could have instead of flooding the host', async () => {
+    const h = harness();
+    const loading = expect(h.sync.loadAssetSnapshot(ID)).rejects.toThrow(
+      'CCP assets are unavailable and no saved asset response exists.',
+    );
+    await h.answer(page(1), rows([], { 'X-Pages': '100000000' }));
+    await loading;
+    expect(h.transport).toHaveBeenCalledTimes(1);
+  });
+
+  it('reads a stored entry that is not an asset list as absent', async () => {
+    localStorage.setItem(ASSET_KEY, JSON.stringify({ data: 'rows', expiresAt: httpDate(T0 + 60_000), fetchedAt: 'x' }));
+    const h = harness();
+    const loading = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([tritanium]));
+    await expect(loading).resolves.toMatchObject({ status: 'LIVE DATA' });
+  });
+
+  it('keeps pilots apart and swallows failures in the background refresh', async () => {
+    const h = harness();
+    const refresh = h.sync.refreshAssetSnapshot(ID);
+    const other = h.sync.loadAssetSnapshot('90000002');
+    await h.flush();
+    expect(h.transport).toHaveBeenCalledTimes(2);
+    await h.answer(page(1), { status: 502, headers: {}, body: '' });
+    await expect(refresh).resolves.toBeUndefined();
+    await h.answer('https://esi.evetech.net/v5/characters/90000002/assets/?page=1', rows([]));
+    await expect(other).resolves.toMatchObject({ status: 'LIVE DATA' });
+  });
+});
+
+describe('training snapshot', () => {
+  const skillsUrl = `https://esi.evetech.net/v4/characters/${ID}/skills/`;
+  const queueUrl = `https://esi.evetech.net/v2/characters/${ID}/skillqueue/`;
+  const skills = { skills: [{ skill_id: 3300, active_skill_level: 5, trained_skill_level: 5 }], total_sp: 5_000_000 };
+  const queue = [{ skill_id: 3394, finished_level: 4, queue_position: 0 }];
+  const seed = (dataset: string, data: unknown, expiresAt: string) =>
+    localStorage.setItem(
+      `${ESI_CACHE_PREFIX}character:${ID}:${dataset}`,
+      JSON.stringify({ data, etag: '"e"', expiresAt, fetchedAt: `2026-12-14T16:00:00.000Z` }),
+    );
+
+  beforeEach(() => localStorage.clear());
+
+  it('is live when the skills came from the cache and the queue was fetched', async () => {
+    seed('skills', skills, httpDate(T0 + 60_000));
+    const h = harness();
+    const loading = h.sync.loadTrainingSnapshot(ID);
+    await h.flush();
+    expect(h.pending.map((item) => item.url)).toEqual([queueUrl]);
+    await h.answer(queueUrl, rows(queue));
+    await expect(loading).resolves.toEqual({ skills, queue, status: 'LIVE DATA', fetchedAt: '2026-12-14T16:00:00.000Z' });
+  });
+
+  it('reads both at once and is cached when neither was live', async () => {
+    seed('skills', skills, httpDate(T0 - 1));
+    seed('skillqueue', queue, httpDate(T0 - 1));
+    const h = harness();
+    const loading = h.sync.loadTrainingSnapshot(ID);
+    await h.flush();
+    expect(h.pending.map((item) => item.url).sort()).toEqual([queueUrl, skillsUrl].sort());
+    await h.answer(skillsUrl, { status: 304, headers: {}, body: '' });
+    await h.answer(queueUrl, { status: 304, headers: {}, body: '' });
+    await expect(loading).resolves.toMatchObject({ status: 'CACHED DATA', skills, queue });
+  });
+
+  it('asks for a token even when both entries are fresh, and fails without one', async () => {
+    seed('skills', skills, httpDate(T0 + 60_000));
+    seed('skillqueue', queue, httpDate(T0 + 60_000));
+    const h = harness();
+    await expect(h.sync.loadTrainingSnapshot(ID)).resolves.toMatchObject({ status: 'CACHED DATA' });
+    expect(h.getAccessToken).toHaveBeenCalledTimes(1);
+    h.getAccessToken.mockRejectedValueOnce(new Error('CCP could not refresh the secure EVE connection. Connect the character again in Settings.'));
+    await expect(h.sync.loadTrainingSnapshot(ID)).rejects.toThrow('CCP could not refresh the secure EVE connection.');
+  });
+
+  it('fails with the error of the read that failed', async () => {
+    seed('skills', skills, httpDate(T0 + 60_000));
+    const h = harness();
+    const loading = expect(h.sync.loadTrainingSnapshot(ID)).rejects.toMatchObject({ kind: 'RATE_LIMITED', retryAfterSeconds: 12 });
+    await h.answer(queueUrl, { status: 429, headers: { 'Retry-After': '12' }, body: '' });
+    await loading;
+  });
+
+  it('refuses a skills body without a skill list', async () => {
+    const h = harness();
+    const loading = expect(h.sync.loadTrainingSnapshot(ID)).rejects.toMatchObject({ kind: 'UNAVAILABLE' });
+    await h.answer(skillsUrl, rows({ total_sp: 1 }));
+    await h.answer(queueUrl, rows(queue));
+    await loading;
+  });
+});
