@@ -1,0 +1,4 @@
+/** All generated tables, keyed by output file name; `readFile(name)` reads one SDE file as text. */
+export function buildTables(readFile: (file: string) => string): Record<string, string>;
+export function compareNames(a: string, b: string): number;
+export function plainDescription(text: string | null | undefined): string;
