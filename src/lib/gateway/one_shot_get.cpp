@@ -171,6 +171,9 @@ HttpGetResult oneShotGet(const HttpGetRequest& request, const TransferLimits& li
     result.outcome = classifyFailure(code, reception);
     return result;
   }
+  // The connection closed before the blank line that ends the header block:
+  // that is no response at all, even if the library accepts it.
+  if (!reception.headerBlockComplete) return result;
   long status = 0;
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
   result.outcome = TransferOutcome::received;

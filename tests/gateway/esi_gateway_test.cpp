@@ -1,0 +1,223 @@
+#include "gateway/esi_gateway.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "local_http_server.h"
+
+namespace orvella {
+namespace {
+
+using test::httpResponse;
+using test::LocalHttpServer;
+using test::ServerConnection;
+
+constexpr const char* kSkillsPath = "/v4/characters/90000001/skills/";
+
+CommandOutcome fetch(const std::string& base, std::string path, std::optional<std::string> token = std::nullopt,
+                     std::optional<std::string> etag = std::nullopt, TransferLimits limits = {}) {
+  EsiFetch request{std::move(path), std::move(token), std::move(etag)};
+  return fetchEveEsi(base, request, limits);
+}
+
+LocalHttpServer answering(std::string response) {
+  return LocalHttpServer([response](ServerConnection& connection) { connection.send(response); });
+}
+
+TEST(EsiGateway, SendsExactlyTheIdentificationHeaders) {
+  struct Case {
+    std::optional<std::string> token;
+    std::optional<std::string> etag;
+    std::string extraLines;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, ""},
+      {"access-token-1", std::nullopt, "Authorization: Bearer access-token-1\r\n"},
+      {std::nullopt, "\"etag-7\"", "If-None-Match: \"etag-7\"\r\n"},
+      {"access-token-2", "W/\"etag-8\"", "Authorization: Bearer access-token-2\r\nIf-None-Match: W/\"etag-8\"\r\n"},
+  };
+  for (const auto& c : cases) {
+    auto server = answering(httpResponse(200, {}, "[]"));
+    const CommandOutcome outcome = fetch(server.baseUrl(), kSkillsPath, c.token, c.etag);
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0], std::string("GET ") + kSkillsPath + " HTTP/1.1\r\n" + "Host: 127.0.0.1:" +
+                                        std::to_string(server.port()) + "\r\n" +
+                                        "X-User-Agent: ORVELLA (local Windows companion)\r\n" +
+                                        "X-Compatibility-Date: 2026-09-15\r\n" + c.extraLines + "\r\n");
+  }
+}
+
+TEST(EsiGateway, PassesMarketQueryOnUnchanged) {
+  auto server = answering(httpResponse(200, {}, "[]"));
+  const std::string path = "/v1/markets/10000002/orders/?order_type=all&type_id=34";
+  ASSERT_TRUE(fetch(server.baseUrl(), path).ok);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].substr(0, server.requests()[0].find("\r\n")), "GET " + path + " HTTP/1.1");
+}
+
+TEST(EsiGateway, RejectsPathsOutsideTheAllowListWithoutARequest) {
+  auto server = answering(httpResponse(200, {}, "[]"));
+  for (const char* path : {"", "/v1/characters/1/skills/", "/v1/universe/system_jumps/?x=1"}) {
+    const CommandOutcome outcome = fetch(server.baseUrl(), path);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, "ORVELLA rejected an unexpected ESI request path.");
+  }
+  EXPECT_EQ(server.connectionCount(), 0);
+}
+
+TEST(EsiGateway, ReturnsEveryStatusWithBodyAndHeaders) {
+  struct Case {
+    int status;
+    std::vector<std::string> headers;
+    std::string body;
+    std::string json;
+  };
+  const Case cases[] = {
+      {200,
+       {"ETag: \"abc\"", "Expires: Tue, 15 Dec 2026 11:05:00 GMT", "X-ESI-Error-Limit-Remain: 0", "X-Pages: 3",
+        "Retry-After: 12"},
+       "[{\"skill_id\":3300}]",
+       R"({"status":200,"body":"[{\"skill_id\":3300}]","etag":"\"abc\"","expires":"Tue, 15 Dec 2026 11:05:00 GMT",)"
+       R"("retryAfter":"12","errorLimitRemaining":"0","pages":"3"})"},
+      {304,
+       {"ETag: \"abc\""},
+       "",
+       R"({"status":304,"body":"","etag":"\"abc\"","expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null})"},
+      {420,
+       {"X-ESI-Error-Limit-Remain: 0", "Retry-After: 60"},
+       "{\"error\":\"limited\"}",
+       R"({"status":420,"body":"{\"error\":\"limited\"}","etag":null,"expires":null,"retryAfter":"60",)"
+       R"("errorLimitRemaining":"0","pages":null})"},
+      {503,
+       {},
+       "down",
+       R"({"status":503,"body":"down","etag":null,"expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null})"},
+  };
+  for (const auto& c : cases) {
+    auto server = answering(httpResponse(c.status, c.headers, c.body));
+    const CommandOutcome outcome = fetch(server.baseUrl(), kSkillsPath, "token", "\"abc\"");
+    ASSERT_TRUE(outcome.ok) << outcome.error;
+    EXPECT_EQ(outcome.value.dump(), c.json) << "status " << c.status;
+  }
+}
+
+TEST(EsiGateway, ReadsHeaderFieldsStrictly) {
+  // Non-ASCII and control bytes make a field null; the first of repeated
+  // fields wins; names match in any case; tabs inside a value are fine.
+  auto server = answering(httpResponse(200,
+                                       {"etag: \"caf\xC3\xA9\"", "EXPIRES: a\tb", "Retry-After: 1\x7F",
+                                        "X-Esi-Error-Limit-Remain: 100", "X-ESI-Error-Limit-Remain: 5",
+                                        "x-pages:    7   "},
+                                       "ok"));
+  const CommandOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_TRUE(outcome.value["etag"].is_null());
+  EXPECT_EQ(outcome.value["expires"], "a\tb");
+  EXPECT_TRUE(outcome.value["retryAfter"].is_null());
+  EXPECT_EQ(outcome.value["errorLimitRemaining"], "100");
+  EXPECT_EQ(outcome.value["pages"], "7");
+}
+
+TEST(EsiGateway, MissingPagesHeaderIsNullNotOne) {
+  auto server = answering(httpResponse(200, {}, "[]"));
+  const CommandOutcome outcome = fetch(server.baseUrl(), "/v5/characters/90000001/assets/?page=1");
+  ASSERT_TRUE(outcome.ok);
+  EXPECT_TRUE(outcome.value["pages"].is_null());
+}
+
+TEST(EsiGateway, ReplacesInvalidUtf8InTheBody) {
+  auto server = answering(httpResponse(200, {}, "ok \xFF\xFE end \xE2\x82"));
+  const CommandOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
+  ASSERT_TRUE(outcome.ok);
+  EXPECT_EQ(outcome.value["body"], "ok \xEF\xBF\xBD\xEF\xBF\xBD end \xEF\xBF\xBD");
+}
+
+TEST(EsiGateway, TakesHeadersFromTheFinalResponseAfterRedirects) {
+  LocalHttpServer server([](ServerConnection& connection) {
+    if (connection.target() == "/v4/characters/1/old/") {
+      connection.send(httpResponse(302, {"Location: /v4/characters/1/new/", "ETag: \"from-redirect\"",
+                                         "X-Pages: 9"},
+                                   "moved"));
+    } else {
+      connection.send(httpResponse(200, {"Expires: later"}, "final"));
+    }
+  });
+  const CommandOutcome outcome = fetch(server.baseUrl(), "/v4/characters/1/old/");
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_EQ(outcome.value.dump(),
+            R"({"status":200,"body":"final","etag":null,"expires":"later","retryAfter":null,)"
+            R"("errorLimitRemaining":null,"pages":null})");
+}
+
+TEST(EsiGateway, FailsToReachOnRefusedConnectionsAndRedirectTrouble) {
+  const std::string refused = "http://127.0.0.1:" + std::to_string(test::closedPort());
+  LocalHttpServer loop([](ServerConnection& connection) {
+    connection.send(httpResponse(302, {"Location: " + connection.target()}, ""));
+  });
+  LocalHttpServer redirectToNowhere([&refused](ServerConnection& connection) {
+    connection.send(httpResponse(307, {"Location: " + refused + kSkillsPath}, ""));
+  });
+  for (const std::string& base : {refused, loop.baseUrl(), redirectToNowhere.baseUrl(), std::string("not a url")}) {
+    const CommandOutcome outcome = fetch(base, kSkillsPath);
+    EXPECT_FALSE(outcome.ok) << base;
+    EXPECT_EQ(outcome.error, kEsiUnreachable) << base;
+  }
+  EXPECT_EQ(loop.connectionCount(), 11);  // the first request and ten redirects
+}
+
+TEST(EsiGateway, BodyCutOffMidwayIsUnreadable) {
+  for (const std::string& response : {
+           std::string("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n[{\"skill"),
+           std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n[{\"sk\r\n"),
+           std::string("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"),
+       }) {
+    auto server = answering(response);
+    const CommandOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, kEsiUnreadable);
+  }
+}
+
+TEST(EsiGateway, HeadersCutOffMidwayCountAsNoResponse) {
+  auto server = answering("HTTP/1.1 200 OK\r\nETag: \"x\"\r\n");
+  const CommandOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
+  EXPECT_EQ(outcome.error, kEsiUnreachable);
+}
+
+TEST(EsiGateway, AbandonsAStalledTransfer) {
+  // Stalled before any answer, and stalled in the middle of the body.
+  LocalHttpServer silent([](ServerConnection& connection) { connection.waitForClientClose(); });
+  LocalHttpServer stalling([](ServerConnection& connection) {
+    connection.send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n[1,2,");
+    connection.waitForClientClose();
+  });
+  for (const LocalHttpServer* server : {&silent, &stalling}) {
+    const CommandOutcome outcome =
+        fetch(server->baseUrl(), kSkillsPath, std::nullopt, std::nullopt, TransferLimits{std::chrono::seconds(1)});
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, kEsiUnreachable);
+  }
+}
+
+TEST(EsiGateway, RefusesTokensAndEtagsThatWouldAddHeaderLines) {
+  auto server = answering(httpResponse(200, {}, "[]"));
+  EXPECT_EQ(fetch(server.baseUrl(), kSkillsPath, "token\r\nX-Injected: 1").error, kEsiUnreachable);
+  EXPECT_EQ(fetch(server.baseUrl(), kSkillsPath, std::nullopt, "\"e\"\nX-Injected: 1").error, kEsiUnreachable);
+  EXPECT_EQ(fetch(server.baseUrl(), "/v4/characters/1/ HTTP/1.1\r\nX-Injected: 1\r\n").error, kEsiUnreachable);
+  EXPECT_EQ(server.connectionCount(), 0);
+}
+
+TEST(EsiGateway, ClearsTheTokenAndEtagOfTheRequest) {
+  auto server = answering(httpResponse(200, {}, "[]"));
+  EsiFetch request{kSkillsPath, std::string("secret-token"), std::string("\"etag\"")};
+  ASSERT_TRUE(fetchEveEsi(server.baseUrl(), request).ok);
+  EXPECT_EQ(request.accessToken, std::string());
+  EXPECT_EQ(request.etag, std::string());
+}
+
+}  // namespace
+}  // namespace orvella

@@ -1,0 +1,68 @@
+#pragma once
+// A scripted HTTP/1.1 server on 127.0.0.1 for tests: each connection reads
+// the request head and hands it to a handler that writes raw bytes back, so
+// tests see the exact request and can send malformed or cut-off answers.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace orvella::test {
+
+class ServerConnection {
+ public:
+  ServerConnection(int fd, std::string request, const std::atomic<bool>& stopping)
+      : fd_(fd), request_(std::move(request)), stopping_(stopping) {}
+
+  const std::string& request() const { return request_; }
+  // The path of the request line ("GET /x HTTP/1.1" -> "/x").
+  std::string target() const;
+  void send(std::string_view bytes);
+  // Waits until the client hangs up (or the server stops).
+  void waitForClientClose();
+
+ private:
+  int fd_;
+  std::string request_;
+  const std::atomic<bool>& stopping_;
+};
+
+class LocalHttpServer {
+ public:
+  using Handler = std::function<void(ServerConnection&)>;
+
+  explicit LocalHttpServer(Handler handler);
+  ~LocalHttpServer();
+  LocalHttpServer(const LocalHttpServer&) = delete;
+  LocalHttpServer& operator=(const LocalHttpServer&) = delete;
+
+  std::uint16_t port() const { return port_; }
+  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::vector<std::string> requests() const;  // request heads, in order of arrival
+  int connectionCount() const { return connections_.load(); }
+
+ private:
+  void acceptLoop();
+
+  Handler handler_;
+  int listenFd_ = -1;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> connections_{0};
+  mutable std::mutex mutex_;
+  std::vector<std::string> requests_;
+  std::vector<std::thread> workers_;
+  std::thread acceptor_;
+};
+
+// "HTTP/1.1 <status> X\r\n" + extra header lines + Content-Length + body.
+std::string httpResponse(int status, const std::vector<std::string>& headers, std::string_view body);
+
+// A port on 127.0.0.1 where nothing listens.
+std::uint16_t closedPort();
+
+}  // namespace orvella::test
