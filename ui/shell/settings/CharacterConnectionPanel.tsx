@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
-import { KeyRound, ListChecks, ShieldCheck } from 'lucide-react';
+import { KeyRound, ListChecks, LoaderCircle, ShieldCheck } from 'lucide-react';
 import { BUILT_IN_SSO_CLIENT_ID } from '../../core/buildSettings';
 import { listPilots, PILOT_CHANGE_EVENT, setActivePilot, type PilotConnection } from '../../core/session/pilotStore';
 import { loadSsoConfig, saveSsoConfig, SSO_METADATA_URL, SSO_SCOPES, type SsoConfig } from '../../core/session/ssoConfig';
@@ -170,6 +170,7 @@ export function CharacterConnectionPanel() {
       </div>
 
       <button type="button" className="primary-action" disabled={activity.busy} onClick={connect}>
+        {activity.busy ? <LoaderCircle className="spinner" size={14} strokeWidth={1.8} aria-hidden="true" /> : null}
         {activity.busy ? 'WORKING…' : 'CONNECT EVE CHARACTER'}
       </button>
 
