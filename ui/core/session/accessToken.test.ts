@@ -118,6 +118,26 @@ describe('access token for pilot data', () => {
     await expect(getCharacterAccessToken('90000001')).resolves.toBe('at-1');
   });
 
+  it('gives up on a token endpoint that never answers, so the next request of the pilot can run', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    try {
+      const rotating = sso.routeFor(testMetadata.token_endpoint);
+      sso.setRoute(testMetadata.token_endpoint, (init) =>
+        new Promise<Response>((_resolve, reject) => init?.signal?.addEventListener('abort', () => reject(init.signal?.reason))),
+      );
+      const stuck = getCharacterAccessToken('90000001');
+      const stuckOutcome = expect(stuck).rejects.toThrow(/timed out|aborted/i);
+      const next = getCharacterAccessToken('90000001');
+      await vi.advanceTimersByTimeAsync(1);
+      sso.setRoute(testMetadata.token_endpoint, rotating!);
+      await vi.advanceTimersByTimeAsync(30_000);
+      await stuckOutcome;
+      await expect(next).resolves.toBe('at-1');
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('does not hold one pilot up behind another', async () => {
     vault.set('90000002', 'rt-10');
     let release!: () => void;

@@ -41,6 +41,9 @@ export interface VerifiedIdentity {
 
 const EVE_AUDIENCE = 'EVE Online';
 const JWKS_TIMEOUT_MS = 5000;
+// Token requests of one pilot wait for each other, so a request that never
+// answers must not hold the pilot's data up for good.
+const SSO_REQUEST_TIMEOUT_MS = 30_000;
 const ASYMMETRIC_ALGORITHMS = [
   'RS256', 'RS384', 'RS512', 'PS256', 'PS384', 'PS512', 'ES256', 'ES384', 'ES512', 'EdDSA', 'Ed25519',
 ];
@@ -59,7 +62,10 @@ async function readJsonBody(response: Response): Promise<unknown> {
 }
 
 export async function fetchSsoMetadata(): Promise<SsoMetadata> {
-  const response = await fetch(SSO_METADATA_URL, { headers: { accept: 'application/json' } });
+  const response = await fetch(SSO_METADATA_URL, {
+    headers: { accept: 'application/json' },
+    signal: AbortSignal.timeout(SSO_REQUEST_TIMEOUT_MS),
+  });
   if (!response.ok) throw new Error('CCP SSO metadata is unavailable.');
   const body = await readJsonBody(response);
   if (
@@ -164,6 +170,7 @@ async function postTokenForm(tokenEndpoint: string, fields: [string, string][]):
     headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
     body: new URLSearchParams(fields).toString(),
     redirect: 'manual',
+    signal: AbortSignal.timeout(SSO_REQUEST_TIMEOUT_MS),
   });
 }
 
@@ -221,21 +228,26 @@ export async function refreshTokenGrant(metadata: SsoMetadata, clientId: string,
 }
 
 async function fetchKeySet(jwksUri: string): Promise<JSONWebKeySet> {
-  let response: Response;
+  let body: unknown;
   try {
-    response = await fetch(jwksUri, {
+    const response = await fetch(jwksUri, {
       headers: { accept: 'application/json, application/jwk-set+json' },
       signal: AbortSignal.timeout(JWKS_TIMEOUT_MS),
       redirect: 'manual',
     });
+    if (response.status !== 200) {
+      throw new errors.JOSEError('Expected 200 OK from the JSON Web Key Set HTTP response');
+    }
+    const text = await response.text();
+    try {
+      body = JSON.parse(text) as unknown;
+    } catch {
+      body = undefined;
+    }
   } catch (error) {
     if (error instanceof Error && error.name === 'TimeoutError') throw new errors.JWKSTimeout();
     throw error;
   }
-  if (response.status !== 200) {
-    throw new errors.JOSEError('Expected 200 OK from the JSON Web Key Set HTTP response');
-  }
-  const body = await readJsonBody(response);
   if (!isPlainObject(body) || !Array.isArray(body.keys)) throw new errors.JWKSInvalid('JSON Web Key Set malformed');
   // Only public keys of asymmetric types may sign an access token.
   const keys = body.keys.filter(

@@ -21,6 +21,7 @@ export interface FakeSso {
   requests: RecordedRequest[];
   metadata: Record<string, unknown>;
   setRoute(url: string, answer: (init: RequestInit | undefined) => Response | Promise<Response>): void;
+  routeFor(url: string): ((init: RequestInit | undefined) => Response | Promise<Response>) | undefined;
   sign(payload: JWTPayload, options?: { kid?: string; expiresIn?: string | number }): Promise<string>;
   fetch: (input: string | URL | Request, init?: RequestInit) => Promise<Response>;
 }
@@ -42,6 +43,9 @@ export async function createFakeSso(options: { ownKeys?: boolean } = {}): Promis
     metadata: { ...testMetadata },
     setRoute(url, answer) {
       routes.set(url, answer);
+    },
+    routeFor(url) {
+      return routes.get(url);
     },
     async sign(payload, options = {}) {
       return new SignJWT(payload)
