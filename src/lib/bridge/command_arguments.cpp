@@ -72,7 +72,10 @@ std::uint64_t CommandArguments::requiredUnsigned64(const char* key) const {
   const Json& value = require(key);
   if (value.is_number_unsigned()) return value.get<std::uint64_t>();
   if (value.is_number_integer()) {
-    // The JSON reader stores non-negative integers as unsigned, so this is below zero.
+    // Parsed text stores non-negative integers as unsigned; values built in
+    // code may be signed.
+    const auto signedValue = value.get<std::int64_t>();
+    if (signedValue >= 0) return static_cast<std::uint64_t>(signedValue);
     fail(key, "invalid value: " + describeJsonValue(value) + ", expected an unsigned 64-bit integer");
   }
   fail(key, "invalid type: " + describeJsonValue(value) + ", expected an unsigned 64-bit integer");

@@ -1,0 +1,34 @@
+#pragma once
+// Runs the real orvella-bridge with pipes on stdin and stdout.
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvella::test {
+
+class BridgeProcess {
+ public:
+  // `environment` entries ("NAME=value") are added to this process's own.
+  BridgeProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
+  ~BridgeProcess();
+  BridgeProcess(const BridgeProcess&) = delete;
+  BridgeProcess& operator=(const BridgeProcess&) = delete;
+
+  void write(const std::string& text);
+  void closeInput();
+  // One output line without its newline; nothing on end of output or timeout.
+  std::optional<std::string> readLine(std::chrono::seconds timeout = std::chrono::seconds(30));
+  // Closes the input if still open and waits; the exit code, or -1.
+  int wait();
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  std::string buffered_;
+};
+
+}  // namespace orvella::test

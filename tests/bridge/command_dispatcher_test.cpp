@@ -1,0 +1,256 @@
+#include "bridge/command_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "../gateway/local_http_server.h"
+#include "bridge/vault_commands.h"
+#include "gateway/esi_gateway.h"
+#include "listener/sso_listener.h"
+#include "opener/open_url_command.h"
+
+namespace orvella {
+namespace {
+
+using namespace std::chrono_literals;
+using test::httpResponse;
+using test::LocalHttpServer;
+using test::ServerConnection;
+
+class QueuedMainThread final : public MainThread {
+ public:
+  void post(std::function<void()> task) override {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+    wake_.notify_all();
+  }
+  // Runs posted tasks until `done` holds; false after the deadline.
+  bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      std::function<void()> task;
+      {
+        std::unique_lock lock(mutex_);
+        if (!wake_.wait_until(lock, deadline, [this] { return !tasks_.empty(); })) return false;
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+      }
+      task();
+    }
+    return true;
+  }
+  std::size_t pending() {
+    std::lock_guard lock(mutex_);
+    return tasks_.size();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> tasks_;
+};
+
+class SilentEvents final : public EventSink {
+ public:
+  void emit(const std::string&, const Json&) override {}
+};
+
+class NoOpener final : public UrlOpener {
+ public:
+  std::optional<std::string> open(const std::string& url, const std::optional<std::string>&) override {
+    opened.push_back(url);
+    return std::nullopt;
+  }
+  std::vector<std::string> opened;
+};
+
+// Stands in for the system keyring, which the vault's own tests exercise.
+class MemoryVault final : public Vault {
+ public:
+  VaultResult save(const std::string& characterId, std::string& token) override {
+    entries[characterId] = token;
+    token.assign(token.size(), '\0');
+    return {};
+  }
+  VaultResult load(const std::string& characterId) override {
+    if (failure) return {false, {}, *failure};
+    auto it = entries.find(characterId);
+    if (it == entries.end()) return {false, {}, "no such item"};
+    return {true, it->second, {}};
+  }
+  VaultResult remove(const std::string& characterId) override {
+    if (failure) return {false, {}, *failure};
+    entries.erase(characterId);
+    return {};
+  }
+  std::map<std::string, std::string> entries;
+  std::optional<std::string> failure;
+};
+
+class CommandDispatcherTest : public ::testing::Test {
+ protected:
+  HostContext context(GatewayEndpoints endpoints = {}) {
+    return HostContext{mainThread, events, opener, vault, ssoState, std::move(endpoints)};
+  }
+
+  // Dispatches and waits for the reply; `synchronous` tells whether it came
+  // before dispatch returned.
+  CommandOutcome call(CommandDispatcher& dispatcher, const std::string& name, const Json& args,
+                      bool* synchronous = nullptr) {
+    std::optional<CommandOutcome> reply;
+    dispatcher.dispatch(name, args, [&reply](CommandOutcome outcome) { reply = std::move(outcome); });
+    if (synchronous != nullptr) *synchronous = reply.has_value();
+    EXPECT_TRUE(mainThread.runUntil([&reply] { return reply.has_value(); })) << name;
+    return reply.value_or(CommandOutcome::failure("<no reply>"));
+  }
+
+  QueuedMainThread mainThread;
+  SilentEvents events;
+  NoOpener opener;
+  MemoryVault vault;
+  SsoCallbackState ssoState;
+};
+
+TEST_F(CommandDispatcherTest, MatchesNamesExactlyAndChecksArgumentsFirst) {
+  CommandDispatcher dispatcher(context());
+  vault.entries["90000001"] = "stored-token";
+  struct Case {
+    std::string name;
+    std::string args;
+    std::string expected;  // "ok:<json>" or the error text
+  };
+  const Case cases[] = {
+      {"load_eve_refresh_token", R"({"characterId":"90000001"})", R"(ok:"stored-token")"},
+      {"load_eve_refresh_token", R"({"characterId":90000001})",
+       "invalid args `characterId` for command `load_eve_refresh_token`: invalid type: integer `90000001`, expected "
+       "a string"},
+      {"load_eve_refresh_token", R"({"characterId":"1"})", kNoProtectedConnection},
+      {"load_eve_refresh_token", "null",
+       "invalid args `characterId` for command `load_eve_refresh_token`: command load_eve_refresh_token missing "
+       "required key characterId"},
+      {"save_eve_refresh_token", "{}",
+       "invalid args `record` for command `save_eve_refresh_token`: command save_eve_refresh_token missing required "
+       "key record"},
+      {"save_eve_refresh_token", R"({"record":{"characterId":"7","refreshToken":"new","scopes":"x"},"extra":true})",
+       "ok:null"},
+      {"remove_eve_refresh_token", R"({"characterId":"never-saved"})", "ok:null"},
+      {"take_sso_callback", "null", "ok:null"},
+      {"take_sso_callback", R"({"unexpected":1})", "ok:null"},
+      {"take_sso_callback", "[1]",
+       "invalid args for command `take_sso_callback`: the arguments must be a JSON object of named values, not a "
+       "sequence."},
+      {"fetch_zkill_system_activity", R"({"solarSystemId":-1})",
+       "invalid args `solarSystemId` for command `fetch_zkill_system_activity`: invalid value: integer `-1`, expected "
+       "an unsigned 64-bit integer"},
+      {"fetch_zkill_system_activity", R"({"solarSystemId":1.5})",
+       "invalid args `solarSystemId` for command `fetch_zkill_system_activity`: invalid type: floating point `1.5`, "
+       "expected an unsigned 64-bit integer"},
+      {"fetch_zkill_system_activity", R"({"solarSystemId":0})", "ORVELLA rejected an invalid solar-system ID."},
+      {"fetch_eve_esi", R"({"accessToken":"t"})",
+       "invalid args `path` for command `fetch_eve_esi`: command fetch_eve_esi missing required key path"},
+      {"fetch_eve_esi", R"({"path":"/v1/characters/1/"})", "ORVELLA rejected an unexpected ESI request path."},
+      {"fetch_eve_esi", R"({"path":"/v4/characters/1/skills/","accessToken":7})",
+       "invalid args `accessToken` for command `fetch_eve_esi`: invalid type: integer `7`, expected a string"},
+      {"plugin:opener|open_url", R"({"url":"https://example.com/","with":null})", "ok:null"},
+      {"plugin:opener|open_url", R"({"url":"https://example.com/","with":"firefox"})", kOpenWithRefused},
+      {"plugin:opener|open_url", R"({"url":"file:///etc/passwd"})", kUrlOutsideScope},
+      {"Fetch_eve_esi", R"({"path":"/v4/characters/1/"})", "ORVELLA does not offer a command named `Fetch_eve_esi`."},
+      {"LOAD_EVE_REFRESH_TOKEN", "{}", "ORVELLA does not offer a command named `LOAD_EVE_REFRESH_TOKEN`."},
+      {"", "{}", "ORVELLA does not offer a command named ``."},
+      {"plugin:opener|open_path", R"({"path":"/"})", "ORVELLA does not offer a command named `plugin:opener|open_path`."},
+  };
+  for (const auto& c : cases) {
+    const CommandOutcome outcome = call(dispatcher, c.name, Json::parse(c.args));
+    EXPECT_EQ(outcome.ok ? "ok:" + outcome.value.dump() : outcome.error, c.expected) << c.name << " " << c.args;
+  }
+  EXPECT_EQ(vault.entries.at("7"), "new");
+  EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.com/"});
+}
+
+TEST_F(CommandDispatcherTest, EveryFailedReadOfATokenGivesTheSameSentence) {
+  CommandDispatcher dispatcher(context());
+  vault.entries["5"] = "token";
+  vault.failure = "The keyring is locked.";
+  EXPECT_EQ(call(dispatcher, "load_eve_refresh_token", Json{{"characterId", "5"}}).error, kNoProtectedConnection);
+  EXPECT_EQ(call(dispatcher, "remove_eve_refresh_token", Json{{"characterId", "5"}}).error, "The keyring is locked.");
+}
+
+TEST_F(CommandDispatcherTest, LocalCommandsAnswerAtOnceAndGatewaysThroughTheMainThread) {
+  LocalHttpServer esi([](ServerConnection& connection) { connection.send(httpResponse(200, {}, "[]")); });
+  CommandDispatcher dispatcher(context(GatewayEndpoints{esi.baseUrl(), esi.baseUrl()}));
+
+  bool synchronous = false;
+  EXPECT_TRUE(call(dispatcher, "take_sso_callback", Json::object(), &synchronous).ok);
+  EXPECT_TRUE(synchronous);
+
+  // An unknown extra key is ignored.
+  const CommandOutcome outcome =
+      call(dispatcher, "fetch_eve_esi", Json{{"path", "/v4/characters/1/skills/"}, {"unknown", 1}}, &synchronous);
+  EXPECT_FALSE(synchronous);
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_EQ(outcome.value["status"], 200);
+  EXPECT_EQ(outcome.value["body"], "[]");
+
+  const CommandOutcome zkill = call(dispatcher, "fetch_zkill_system_activity", Json{{"solarSystemId", 30000142}});
+  EXPECT_TRUE(zkill.ok) << zkill.error;
+  EXPECT_EQ(esi.requests().at(1).substr(0, 52), "GET /api/solarSystemID/30000142/pastSeconds/86400/ H");
+}
+
+TEST_F(CommandDispatcherTest, GatewayCallsRunSideBySide) {
+  // The slow answer waits until the fast request has arrived, which can only
+  // happen when both run at once.
+  std::mutex mutex;
+  std::condition_variable arrived;
+  bool fastArrived = false;
+  LocalHttpServer esi([&](ServerConnection& connection) {
+    if (connection.target() == "/v4/characters/1/slow/") {
+      std::unique_lock lock(mutex);
+      const bool sawFast = arrived.wait_for(lock, 20s, [&] { return fastArrived; });
+      connection.send(httpResponse(200, {}, sawFast ? "slow after fast" : "alone"));
+    } else {
+      {
+        std::lock_guard lock(mutex);
+        fastArrived = true;
+      }
+      arrived.notify_all();
+      connection.send(httpResponse(200, {}, "fast"));
+    }
+  });
+  CommandDispatcher dispatcher(context(GatewayEndpoints{esi.baseUrl(), esi.baseUrl()}), 2);
+  std::vector<std::string> bodies;
+  for (const char* path : {"/v4/characters/1/slow/", "/v4/characters/1/fast/"}) {
+    dispatcher.dispatch("fetch_eve_esi", Json{{"path", path}},
+                        [&bodies](CommandOutcome outcome) { bodies.push_back(outcome.value["body"]); });
+  }
+  ASSERT_TRUE(mainThread.runUntil([&bodies] { return bodies.size() == 2; }));
+  EXPECT_EQ(bodies, (std::vector<std::string>{"fast", "slow after fast"}));
+}
+
+TEST_F(CommandDispatcherTest, ClosingAbandonsRunningTransfersWithoutAnswering) {
+  LocalHttpServer stalled([](ServerConnection& connection) { connection.waitForClientClose(); });
+  bool answered = false;
+  const auto started = std::chrono::steady_clock::now();
+  {
+    CommandDispatcher dispatcher(context(GatewayEndpoints{stalled.baseUrl(), stalled.baseUrl()}));
+    for (int i = 0; i < 6; ++i) {  // more than the pool runs at once
+      dispatcher.dispatch("fetch_eve_esi", Json{{"path", "/v4/characters/1/skills/"}},
+                          [&answered](CommandOutcome) { answered = true; });
+    }
+    for (int i = 0; i < 200 && stalled.connectionCount() < 4; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(stalled.connectionCount(), 4);
+  }
+  // The stall limit is two minutes; closing must not wait for it.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
+  EXPECT_EQ(mainThread.pending(), 0u);
+  EXPECT_FALSE(answered);
+}
+
+}  // namespace
+}  // namespace orvella
