@@ -70,7 +70,7 @@ const ASSET_LIFETIME_MS = 300_000;
 const STALE_RETRY_MS = 30_000;
 // ESI serves 1,000 rows a page; a page count beyond this is a broken header,
 // not a hangar, and is refused instead of flooding the host with requests.
-const MAX_ASSET_PAGES = 500;
+const MAX_ASSET_PAGES = 1000;
 
 export interface CharacterSyncDeps extends LiveDataDeps {
   shipName: (typeId: number) => string | undefined;
