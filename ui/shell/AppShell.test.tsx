@@ -1,8 +1,10 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { addPilot, setActivePilot } from '../core/session/pilotStore';
+import { setCommandTransport } from '../core/host/invokeCommand';
+import { addPilot, listPilots, setActivePilot } from '../core/session/pilotStore';
 import { refreshAssetSnapshot } from '../core/esi/characterSync';
+import { resetConnectionActivity } from './settings/connectionActivity';
 import { ONBOARDING_STORAGE_KEY } from './tour/onboarding';
 import { AppShell } from './AppShell';
 
@@ -153,5 +155,52 @@ describe('AppShell background sync', () => {
     expect(refreshAssetSnapshot).toHaveBeenCalledTimes(1);
     expect(bar().getByText('NO CHARACTER CONNECTED')).toBeTruthy();
     unmount();
+  });
+});
+
+describe('SETTINGS inside the shell', () => {
+  // Every pilot change rebuilds the open workspace; the panel's choice and message must survive it.
+  it('keeps the panel selection and messages across the rebuilds its own actions cause', async () => {
+    const previous = setCommandTransport(async () => null);
+    try {
+      addPilot(ALPHA);
+      addPilot(BRAVO);
+      render(<AppShell />);
+      fireEvent.click(screen.getByRole('button', { name: 'SETTINGS' }));
+      const panelSelect = () => screen.getByRole('combobox', { name: 'CONNECTED CHARACTER' }) as HTMLSelectElement;
+      const status = () => screen.getByRole('status').textContent;
+      expect(panelSelect().value).toBe(ALPHA.characterId);
+
+      fireEvent.change(panelSelect(), { target: { value: BRAVO.characterId } });
+      fireEvent.change(panelSelect(), { target: { value: ALPHA.characterId } });
+      await act(async () => undefined);
+      expect(bar().getByRole('combobox', { name: 'Active EVE pilot' })).toHaveProperty('value', ALPHA.characterId);
+      expect(panelSelect().value).toBe(ALPHA.characterId);
+      expect(status()).toBe('Connected as Alpha Pilot. Refresh token protected by the system keyring.');
+
+      fireEvent.change(panelSelect(), { target: { value: BRAVO.characterId } });
+      await act(async () => undefined);
+      expect(panelSelect().value).toBe(BRAVO.characterId);
+
+      fireEvent.click(screen.getByRole('button', { name: 'DISCONNECT SELECTED CHARACTER' }));
+      await act(async () => undefined);
+      expect(listPilots()).toEqual([ALPHA]);
+      expect(status()).toBe('Connected as Alpha Pilot. Refresh token protected by the system keyring.');
+
+      fireEvent.click(screen.getByRole('button', { name: 'DISCONNECT SELECTED CHARACTER' }));
+      await act(async () => undefined);
+      expect(status()).toBe('Character disconnected. Its protected EVE credential was removed from this device.');
+      expect(screen.queryByRole('combobox', { name: 'CONNECTED CHARACTER' })).toBeNull();
+      expect(bar().getByText('NO CHARACTER CONNECTED')).toBeTruthy();
+
+      // Leaving and coming back is a new visit: the panel starts from the store again.
+      fireEvent.click(screen.getByRole('button', { name: 'COMMAND' }));
+      fireEvent.click(screen.getByRole('button', { name: 'SETTINGS' }));
+      await act(async () => undefined);
+      expect(status()).toBe('No character connected.');
+    } finally {
+      setCommandTransport(previous);
+      resetConnectionActivity();
+    }
   });
 });

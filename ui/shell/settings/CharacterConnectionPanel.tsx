@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
+import { useEffect, useState, useSyncExternalStore } from 'react';
 import { KeyRound, ListChecks, LoaderCircle, ShieldCheck } from 'lucide-react';
 import { BUILT_IN_SSO_CLIENT_ID } from '../../core/buildSettings';
 import { listPilots, PILOT_CHANGE_EVENT, setActivePilot, type PilotConnection } from '../../core/session/pilotStore';
@@ -12,6 +12,7 @@ import {
   updateConnectionActivity,
 } from './connectionActivity';
 import { disconnectCharacter } from './disconnectFlow';
+import { activePilotIdNow, notePanelClosed, takePanelRebuild } from './panelVisit';
 import { startCharacterSignIn } from './signInFlow';
 import { isPollingForSignInReturn } from './signInReturnPolling';
 
@@ -40,43 +41,33 @@ export function CharacterConnectionPanel() {
   const [config, setConfig] = useState<SsoConfig>(loadSsoConfig);
   const [clientIdDraft, setClientIdDraft] = useState(config.clientId);
   const [pilots, setPilots] = useState(readPilots);
-  const [selectedId, setSelectedId] = useState(() => pilots[0]?.characterId ?? '');
-  const seenSelectionSerial = useRef(activity.selectionSerial);
   const clientIdEditable = BUILT_IN_SSO_CLIENT_ID.trim() === '';
 
-  // Opening SETTINGS writes the normalised configuration back, creating it on a first visit.
-  // The status line starts from the first stored pilot unless a sign-in is still under way.
+  // Opening SETTINGS writes the normalised configuration back, creating it on a first visit,
+  // and starts the panel from the first stored pilot unless a sign-in is still under way.
   useEffect(() => {
-    storeConfig(config);
-    const { busy } = getConnectionActivity();
-    if (!busy && !isPollingForSignInReturn()) {
-      updateConnectionActivity({ message: connectionSentence(readPilots()[0]) });
+    const activeAtOpen = activePilotIdNow();
+    if (!takePanelRebuild()) {
+      storeConfig(config);
+      const { busy } = getConnectionActivity();
+      if (!busy && !isPollingForSignInReturn()) {
+        const first = readPilots()[0];
+        updateConnectionActivity({ message: connectionSentence(first), selectedCharacterId: first?.characterId ?? null });
+      }
     }
+    return () => notePanelClosed(activeAtOpen);
   }, []);
 
   useEffect(() => {
-    const reread = () => {
-      const next = readPilots();
-      setPilots(next);
-      setSelectedId((selected) =>
-        next.some((pilot) => pilot.characterId === selected) ? selected : (next[0]?.characterId ?? ''),
-      );
-    };
+    const reread = () => setPilots(readPilots());
     window.addEventListener(PILOT_CHANGE_EVENT, reread);
+    reread();
     return () => window.removeEventListener(PILOT_CHANGE_EVENT, reread);
   }, []);
 
-  // A finished connect or disconnect names the pilot to show.
-  useEffect(() => {
-    if (activity.selectionSerial === seenSelectionSerial.current) return;
-    seenSelectionSerial.current = activity.selectionSerial;
-    const listed = readPilots();
-    setPilots(listed);
-    const wanted = listed.find((pilot) => pilot.characterId === activity.selectCharacterId) ?? listed[0];
-    setSelectedId(wanted?.characterId ?? '');
-  }, [activity.selectionSerial, activity.selectCharacterId]);
-
-  const selectedPilot = pilots.find((pilot) => pilot.characterId === selectedId);
+  const selectedPilot =
+    pilots.find((pilot) => pilot.characterId === activity.selectedCharacterId) ?? (pilots[0] as PilotConnection | undefined);
+  const selectedId = selectedPilot?.characterId ?? '';
   const draft = clientIdDraft.trim();
   const draftMalformed = clientIdEditable && draft !== '' && !isClientIdWellFormed(draft);
 
@@ -99,9 +90,11 @@ export function CharacterConnectionPanel() {
   };
 
   const select = (characterId: string) => {
-    setSelectedId(characterId);
+    updateConnectionActivity({
+      selectedCharacterId: characterId,
+      message: connectionSentence(pilots.find((pilot) => pilot.characterId === characterId)),
+    });
     setActivePilot(characterId);
-    updateConnectionActivity({ message: connectionSentence(pilots.find((pilot) => pilot.characterId === characterId)) });
   };
 
   return (

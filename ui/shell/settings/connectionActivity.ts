@@ -1,17 +1,16 @@
-// What the character connection is doing right now. Kept outside the panel so a sign-in that
-// finishes while the player is on another section still lands, and its message is there when
-// SETTINGS opens again.
+// What the character connection panel shows and is doing. Kept outside the panel: a sign-in
+// that finishes while the player is elsewhere still lands, and the shell rebuilds SETTINGS
+// whenever the active pilot changes, which must not wipe the panel's message or selection.
 
 export interface ConnectionActivity {
   busy: boolean;
   /** null until something has been reported in this run. */
   message: string | null;
-  /** Bumped whenever a flow wants the panel to select `selectCharacterId` (null: the first pilot). */
-  selectionSerial: number;
-  selectCharacterId: string | null;
+  /** The pilot chosen in the panel's drop-down; null means the first stored pilot. */
+  selectedCharacterId: string | null;
 }
 
-const IDLE: ConnectionActivity = { busy: false, message: null, selectionSerial: 0, selectCharacterId: null };
+const IDLE: ConnectionActivity = { busy: false, message: null, selectedCharacterId: null };
 
 let current: ConnectionActivity = IDLE;
 const listeners = new Set<() => void>();
@@ -20,13 +19,8 @@ export function getConnectionActivity(): ConnectionActivity {
   return current;
 }
 
-export function updateConnectionActivity(change: Partial<Omit<ConnectionActivity, 'selectionSerial'>>): void {
+export function updateConnectionActivity(change: Partial<ConnectionActivity>): void {
   current = { ...current, ...change };
-  listeners.forEach((listener) => listener());
-}
-
-export function requestPilotSelection(characterId: string | null): void {
-  current = { ...current, selectCharacterId: characterId, selectionSerial: current.selectionSerial + 1 };
   listeners.forEach((listener) => listener());
 }
 

@@ -2,7 +2,7 @@ import { clearCharacterEsiCache } from '../../core/esi/esiCache';
 import { invokeCommand } from '../../core/host/invokeCommand';
 import { listPilots, removePilot } from '../../core/session/pilotStore';
 import { connectedSentence } from '../credentialStoreWording';
-import { getConnectionActivity, requestPilotSelection, updateConnectionActivity } from './connectionActivity';
+import { getConnectionActivity, updateConnectionActivity } from './connectionActivity';
 import { messageOf } from './errorMessage';
 
 /** Removes the vault entry first; only then the pilot's cached data and the pilot itself. */
@@ -22,9 +22,9 @@ export async function disconnectCharacter(characterId: string): Promise<void> {
     clearCharacterEsiCache(characterId);
     removePilot(characterId);
     const [first] = listPilots();
-    requestPilotSelection(first?.characterId ?? null);
     updateConnectionActivity({
       busy: false,
+      selectedCharacterId: first?.characterId ?? null,
       message: first
         ? connectedSentence(first.characterName)
         : 'Character disconnected. Its protected EVE credential was removed from this device.',

@@ -16,7 +16,7 @@ import {
 import { REDIRECT_URI, type SsoConfig } from '../../core/session/ssoConfig';
 import { readStoredText } from '../../core/storage/storage';
 import { connectedSentence } from '../credentialStoreWording';
-import { getConnectionActivity, requestPilotSelection, updateConnectionActivity } from './connectionActivity';
+import { getConnectionActivity, updateConnectionActivity } from './connectionActivity';
 import { messageOf } from './errorMessage';
 import { pollForSignInReturn } from './signInReturnPolling';
 
@@ -85,8 +85,11 @@ export async function completeCharacterSignIn(url: string, config: SsoConfig): P
     });
     addPilot({ characterId: identity.characterId, characterName: identity.characterName, scopes: identity.scopes });
     clearPkceAttempt();
-    requestPilotSelection(identity.characterId);
-    updateConnectionActivity({ busy: false, message: connectedSentence(identity.characterName) });
+    updateConnectionActivity({
+      busy: false,
+      selectedCharacterId: identity.characterId,
+      message: connectedSentence(identity.characterName),
+    });
   } catch (error) {
     updateConnectionActivity({ busy: false, message: messageOf(error, 'The secure connection could not be completed.') });
   }
