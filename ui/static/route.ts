@@ -1,7 +1,7 @@
 // Route search between two systems named by the user.
-import { allStargateLinks } from './stargates';
+import { stargateLinkIds } from './stargates';
 import { allSystems, findSystemByName, type SolarSystem } from './systems';
-import { createRouteGraph } from './routeGraph';
+import { createRouteGraphFromIds } from './routeGraph';
 import { searchRoute } from './routeSearch';
 
 export interface StargateRoute {
@@ -12,7 +12,7 @@ export interface StargateRoute {
 }
 
 // Built once at start-up and never changed.
-const graph = createRouteGraph(allSystems(), allStargateLinks());
+const graph = createRouteGraphFromIds(allSystems(), stargateLinkIds());
 
 /**
  * The cheapest stargate route, or undefined when either name is unknown or the

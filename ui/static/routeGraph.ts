@@ -15,6 +15,13 @@ export interface RouteGraph {
 }
 
 export function createRouteGraph(systems: readonly SolarSystem[], links: readonly StargateLink[]): RouteGraph {
+  const flat: number[] = [];
+  for (const [a, b] of links) flat.push(a, b);
+  return createRouteGraphFromIds(systems, flat);
+}
+
+/** Same, from the flat [from, to, from, to, …] form of the link table. */
+export function createRouteGraphFromIds(systems: readonly SolarSystem[], linkIds: readonly number[]): RouteGraph {
   const n = systems.length;
   const indexById = new Map<number, number>();
   const lowSecurity = new Uint8Array(n);
@@ -24,13 +31,14 @@ export function createRouteGraph(systems: readonly SolarSystem[], links: readonl
   });
 
   // Links naming an unknown system are skipped rather than trusted.
-  const from = new Int32Array(links.length);
-  const to = new Int32Array(links.length);
+  const pairs = linkIds.length >> 1;
+  const from = new Int32Array(pairs);
+  const to = new Int32Array(pairs);
   const offsets = new Int32Array(n + 1);
   let kept = 0;
-  for (const [a, b] of links) {
-    const ia = indexById.get(a);
-    const ib = indexById.get(b);
+  for (let p = 0; p < pairs; p += 1) {
+    const ia = indexById.get(linkIds[2 * p]);
+    const ib = indexById.get(linkIds[2 * p + 1]);
     if (ia === undefined || ib === undefined) continue;
     from[kept] = ia;
     to[kept] = ib;

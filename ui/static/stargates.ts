@@ -4,17 +4,19 @@ import stargatesData from './data/stargates.json';
 
 export type StargateLink = readonly [from: number, to: number];
 
-const flat = stargatesData;
+/** The link table as one flat [from, to, from, to, …] list, for building indexes. */
+export function stargateLinkIds(): readonly number[] {
+  return stargatesData;
+}
 
-const links: readonly StargateLink[] = (() => {
-  const out: StargateLink[] = new Array(flat.length / 2);
-  for (let i = 0; i < out.length; i += 1) {
-    out[i] = Object.freeze([flat[2 * i], flat[2 * i + 1]] as const);
-  }
-  return Object.freeze(out);
-})();
+let links: readonly StargateLink[] | undefined;
 
-/** The whole link table in export order. */
+/** The whole link table in export order (built on first use: only the map draws it). */
 export function allStargateLinks(): readonly StargateLink[] {
+  if (!links) {
+    const out: StargateLink[] = new Array(stargatesData.length >> 1);
+    for (let i = 0; i < out.length; i += 1) out[i] = [stargatesData[2 * i], stargatesData[2 * i + 1]];
+    links = Object.freeze(out);
+  }
   return links;
 }
