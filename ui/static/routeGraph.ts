@@ -3,6 +3,7 @@
 // array, in the order of that system's pairs in the link table.
 import type { SolarSystem } from './systems';
 import type { StargateLink } from './stargates';
+import { isLowerSecurity } from './securityStatus';
 
 export interface RouteGraph {
   readonly systems: readonly SolarSystem[];
@@ -27,7 +28,7 @@ export function createRouteGraphFromIds(systems: readonly SolarSystem[], linkIds
   const lowSecurity = new Uint8Array(n);
   systems.forEach((system, index) => {
     indexById.set(system.id, index);
-    lowSecurity[index] = system.security < 0.5 ? 1 : 0;
+    lowSecurity[index] = isLowerSecurity(system.security) ? 1 : 0;
   });
 
   // Links naming an unknown system are skipped rather than trusted.
