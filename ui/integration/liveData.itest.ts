@@ -1,0 +1,310 @@
+// Pilot data through the real ESI gateway command against the CCP simulator:
+// paged assets, training, fittings and roles, revalidation, injected faults
+// and rejected tokens. The UI clock is moved forward to expire stored answers.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { createCharacterSync } from '../core/esi/characterSync';
+import { characterCacheKey, ESI_CACHE_PREFIX, type EsiCacheEntry } from '../core/esi/esiCache';
+import { EsiClient, EsiClientError, type EsiReadResult } from '../core/esi/esiClient';
+import { EsiTransport, headerValue, type EsiHttpResponse } from '../core/esi/esiTransport';
+import { loadSavedFittings } from '../core/esi/savedFittings';
+import { getCharacterAccessToken } from '../core/session/accessToken';
+import { webStores } from './harness/memoryStorage';
+import { keysHoldingSecrets, signInPilot, startWorld, TestClock, type World } from './harness/world';
+
+const AURA = '90000001';
+const HOUR_MS = 3_600_000;
+const SKILLS_PATH = `/v4/characters/${AURA}/skills/`;
+const SKILLS_KEY = characterCacheKey(AURA, 'skills');
+const ASSETS_KEY = characterCacheKey(AURA, 'assets');
+
+let world: World;
+const clock = new TestClock();
+const uiSecrets = new Set<string>();
+
+beforeAll(async () => {
+  world = await startWorld();
+  const { tokens } = await signInPilot();
+  uiSecrets.add(tokens.accessToken).add(tokens.refreshToken);
+});
+afterEach(async () => {
+  await world.sim.control('DELETE', '/faults');
+});
+afterAll(async () => {
+  await world?.stop();
+});
+
+async function accessToken(): Promise<string> {
+  const token = await getCharacterAccessToken(AURA);
+  uiSecrets.add(token);
+  return token;
+}
+
+const stored = (cacheKey: string) => localStorage.getItem(ESI_CACHE_PREFIX + cacheKey);
+const storedEntry = (cacheKey: string) => JSON.parse(stored(cacheKey) ?? 'null') as EsiCacheEntry;
+const client = () => new EsiClient({ now: clock.now });
+const readSkills = async (token?: string) => client().get(SKILLS_PATH, SKILLS_KEY, token ?? (await accessToken()));
+const loadAssets = (getAccessToken?: () => Promise<string>) =>
+  createCharacterSync({ now: clock.now, ...(getAccessToken ? { getAccessToken } : {}) }).loadAssetSnapshot(AURA);
+const lastSeq = async () => (await world.sim.requests()).at(-1)?.seq ?? 0;
+const esiRequestsSince = async (seq: number) => (await world.sim.requests('esi')).filter((entry) => entry.seq > seq);
+const tokenGrantsSince = async (seq: number) =>
+  (await world.sim.requests('sso')).filter((entry) => entry.seq > seq && entry.info?.grantType === 'refresh_token');
+
+describe('three-page asset load', () => {
+  it('reads page 1 first, then pages 2 and 3 together, keeps page order and the earliest expiry', async () => {
+    // Page 2 is held back a second; page 3 must be asked for while it waits.
+    await world.sim.addFault({ kind: 'delay', delayMs: 1000, path: '/v5/characters/*/assets/?page=2' });
+    const answers = new Map<string, EsiHttpResponse>();
+    const sync = createCharacterSync({
+      now: clock.now,
+      transport: async (url, headers) => {
+        const answer = await EsiTransport(url, headers);
+        answers.set(new URL(url).searchParams.get('page') as string, answer);
+        return answer;
+      },
+    });
+    const since = await lastSeq();
+
+    const snapshot = await sync.loadAssetSnapshot(AURA);
+
+    expect(snapshot.status).toBe('LIVE DATA');
+    const pageRequests = (await esiRequestsSince(since)).filter((entry) => entry.path.includes('/assets/'));
+    const [first, ...rest] = pageRequests;
+    expect(first.path).toBe(`/v5/characters/${AURA}/assets/?page=1`);
+    expect(rest.map((entry) => entry.path).sort()).toEqual([2, 3].map((page) => `/v5/characters/${AURA}/assets/?page=${page}`));
+    const started = (page: number) => Date.parse(pageRequests.find((entry) => entry.path.endsWith(`page=${page}`))!.at);
+    expect(started(3)).toBeLessThan(started(2) + 1000);
+
+    const pageRows = ['1', '2', '3'].map((page) => JSON.parse(answers.get(page)!.body) as unknown[]);
+    expect(pageRows.map((rows) => rows.length).every((count) => count > 0)).toBe(true);
+    expect(snapshot.assets).toEqual(pageRows.flat());
+    expect(snapshot.assets).toHaveLength(29);
+    expect(snapshot.ownedShips.map((ship) => ship.name)).toEqual(expect.arrayContaining(['Rorqual', 'Prospect', 'Covetor', 'Heron']));
+
+    const expiries = ['1', '2', '3'].map((page) => Date.parse(headerValue(answers.get(page)!.headers, 'Expires')!));
+    const entry = storedEntry(ASSETS_KEY);
+    expect(entry.expiresAt).toBe(new Date(Math.min(...expiries)).toISOString());
+    expect(entry.expiresAt).toBe(new Date(expiries[1]).toISOString());
+    expect(entry.data).toEqual({ assets: snapshot.assets, pages: 3 });
+    expect(entry.fetchedAt).toBe(snapshot.fetchedAt);
+  });
+
+  it('serves a fresh stored load as CACHED DATA without asking for a token or ESI', async () => {
+    const since = await lastSeq();
+    const snapshot = await loadAssets();
+    expect(snapshot.status).toBe('CACHED DATA');
+    expect(snapshot.fetchedAt).toBe(storedEntry(ASSETS_KEY).fetchedAt);
+    expect(await esiRequestsSince(since)).toEqual([]);
+    expect(await tokenGrantsSince(since)).toEqual([]);
+  });
+});
+
+describe('skills, queue, fittings and roles', () => {
+  const rolesRead = async () =>
+    client().get<{ roles: string[] }>(`/v3/characters/${AURA}/roles/`, characterCacheKey(AURA, 'corporation-roles'), await accessToken());
+  const reads: [string, () => Promise<{ status: string; fetchedAt: string }>, (result: never) => void][] = [
+    [
+      'training',
+      () => createCharacterSync({ now: clock.now }).loadTrainingSnapshot(AURA),
+      (training: { skills: { skills: unknown[] }; queue: unknown[] }) => {
+        expect(training.skills.skills).toHaveLength(30);
+        expect(training.queue).toHaveLength(3);
+      },
+    ],
+    ['fittings', () => loadSavedFittings(AURA, { now: clock.now }), (read: { fittings: unknown[] }) => expect(read.fittings).toHaveLength(4)],
+    ['roles', rolesRead, (read: EsiReadResult<{ roles: string[] }>) => expect(read.data.roles).toContain('Factory_Manager')],
+  ];
+
+  it.each(reads)('%s: LIVE DATA first, then CACHED DATA from the store without reaching ESI', async (_name, read, check) => {
+    const live = await read();
+    expect(live.status).toBe('LIVE DATA');
+    check(live as never);
+    const since = await lastSeq();
+
+    const cached = await read();
+
+    expect(cached).toEqual({ ...live, status: 'CACHED DATA' });
+    expect(await esiRequestsSince(since)).toEqual([]);
+  });
+});
+
+describe('revalidation', () => {
+  it('revalidates an expired entry with its ETag; the 304 keeps it byte for byte, every time', async () => {
+    const before = stored(SKILLS_KEY);
+    const entry = storedEntry(SKILLS_KEY);
+    expect(entry.etag).toMatch(/^"/);
+    clock.advance(HOUR_MS);
+
+    for (let round = 0; round < 2; round += 1) {
+      const since = await lastSeq();
+      const result = await readSkills();
+      expect(result).toMatchObject({ status: 'CACHED DATA', fetchedAt: entry.fetchedAt });
+      expect(result.data).toEqual(entry.data);
+      const [request] = await esiRequestsSince(since);
+      expect(request).toMatchObject({ path: SKILLS_PATH, status: 304 });
+      expect(request.headers['if-none-match']).toBe(entry.etag);
+      expect(stored(SKILLS_KEY)).toBe(before);
+    }
+  });
+});
+
+// Each fault spoils one skills read (EsiClient) and one asset page (asset
+// loader), both over expired entries. Unless the outcome is live, the stored
+// entry must stay byte for byte.
+type Expected = { status: 'CACHED DATA' | 'LIVE DATA' } | { error: Partial<EsiClientError> };
+const cached: Expected = { status: 'CACHED DATA' };
+const live: Expected = { status: 'LIVE DATA' };
+const faults: { name: string; fault: Record<string, unknown>; client: Expected; assets: Expected; assetPage?: number }[] = [
+  { name: '304 forced', fault: { kind: 'not-modified' }, client: cached, assets: cached },
+  {
+    name: '420 error limited',
+    fault: { kind: 'error-limited' },
+    client: { error: { kind: 'ERROR_LIMIT_REACHED', message: 'ESI error limit reached. Requests are paused until CCP resets it.' } },
+    assets: cached,
+  },
+  {
+    name: '429 with Retry-After',
+    fault: { kind: 'rate-limited', retryAfter: 17 },
+    client: { error: { kind: 'RATE_LIMITED', message: 'ESI asked ORVELLA to slow down.', retryAfterSeconds: 17 } },
+    assets: cached,
+    assetPage: 3,
+  },
+  {
+    name: '503',
+    fault: { kind: 'server-error' },
+    client: { error: { kind: 'UNAVAILABLE', message: 'ESI returned 503.' } },
+    assets: cached,
+    assetPage: 2,
+  },
+  {
+    name: 'error limit "0" on a 200',
+    fault: { kind: 'error-limit-zero' },
+    client: { error: { kind: 'ERROR_LIMIT_REACHED', message: 'ESI error limit reached. Requests are paused until CCP resets it.' } },
+    // The asset loader only looks at the status; the rows of a 200 are good.
+    assets: live,
+  },
+  { name: 'connection dropped mid-body', fault: { kind: 'drop' }, client: cached, assets: cached },
+  { name: 'gzip that does not inflate', fault: { kind: 'bad-gzip' }, client: cached, assets: cached, assetPage: 2 },
+  { name: 'body that is not JSON', fault: { kind: 'body', body: '<html>Down for maintenance</html>' }, client: cached, assets: cached },
+  { name: 'slow answer (1.5 s)', fault: { kind: 'delay', delayMs: 1500 }, client: live, assets: live },
+];
+
+function expectOutcome(
+  outcome: { value?: { status: string; fetchedAt: string; data?: unknown; assets?: unknown }; error?: unknown },
+  expected: Expected,
+  before: EsiCacheEntry,
+  after: string | null,
+  beforeText: string | null,
+) {
+  if ('error' in expected) {
+    expect(outcome.error).toBeInstanceOf(EsiClientError);
+    expect(outcome.error).toMatchObject(expected.error);
+    if (expected.error.retryAfterSeconds === undefined) expect(outcome.error).not.toHaveProperty('retryAfterSeconds');
+  } else {
+    expect(outcome.error).toBeUndefined();
+    expect(outcome.value?.status).toBe(expected.status);
+  }
+  if ('status' in expected && expected.status === 'LIVE DATA') {
+    // A new good answer replaces the entry; the data is the same fixture.
+    expect((JSON.parse(after ?? 'null') as EsiCacheEntry).data).toEqual(before.data);
+  } else {
+    if (outcome.value) expect(outcome.value.fetchedAt).toBe(before.fetchedAt);
+    expect(after).toBe(beforeText);
+  }
+}
+
+const settle = <T>(promise: Promise<T>): Promise<{ value?: T; error?: unknown }> =>
+  promise.then((value) => ({ value }), (error: unknown) => ({ error }));
+
+describe('injected faults over expired entries', () => {
+  it.each(faults)('$name', async ({ fault, client: clientExpected, assets: assetsExpected, assetPage }) => {
+    clock.advance(HOUR_MS);
+    const token = await accessToken();
+    const since = await lastSeq();
+
+    // ESI's data changed since it was stored, so the plain answer would be a 200.
+    localStorage.setItem(ESI_CACHE_PREFIX + SKILLS_KEY, JSON.stringify({ ...storedEntry(SKILLS_KEY), etag: '"superseded"' }));
+    const skillsText = stored(SKILLS_KEY);
+    const skillsBefore = storedEntry(SKILLS_KEY);
+    await world.sim.addFault({ ...fault, path: '/v4/characters/*/skills/' });
+    const skills = await settle(readSkills(token));
+    expectOutcome(skills, clientExpected, skillsBefore, stored(SKILLS_KEY), skillsText);
+
+    const assetsText = stored(ASSETS_KEY);
+    const assetsBefore = storedEntry(ASSETS_KEY);
+    await world.sim.addFault({ ...fault, path: `/v5/characters/*/assets/?page=${assetPage ?? 1}` });
+    const assets = await settle(loadAssets());
+    expectOutcome(assets, assetsExpected, assetsBefore, stored(ASSETS_KEY), assetsText);
+    if (assets.value) expect(assets.value.assets).toEqual((assetsBefore.data as { assets: unknown[] }).assets);
+
+    // Both faults were actually served.
+    expect((await esiRequestsSince(since)).filter((entry) => entry.fault === fault.kind)).toHaveLength(2);
+  });
+
+  it('with nothing stored, a failed read ends in the no-saved-response errors and stores nothing', async () => {
+    localStorage.removeItem(ESI_CACHE_PREFIX + SKILLS_KEY);
+    localStorage.removeItem(ESI_CACHE_PREFIX + ASSETS_KEY);
+    await world.sim.addFault({ kind: 'drop', path: '/v4/characters/*/skills/' });
+    await world.sim.addFault({ kind: 'drop', path: '/v5/characters/*/assets/*' });
+
+    await expect(readSkills()).rejects.toMatchObject({ kind: 'UNAVAILABLE', message: 'ESI is unavailable and no saved response exists.' });
+    await expect(loadAssets()).rejects.toThrow('CCP assets are unavailable and no saved asset response exists.');
+    expect(stored(SKILLS_KEY)).toBeNull();
+    expect(stored(ASSETS_KEY)).toBeNull();
+
+    // Once ESI answers again, both are stored anew.
+    await expect(readSkills()).resolves.toMatchObject({ status: 'LIVE DATA' });
+    await expect(loadAssets()).resolves.toMatchObject({ status: 'LIVE DATA' });
+  });
+});
+
+describe('tokens ESI refuses', () => {
+  const bogus = async () => 'not-a-real-token';
+  const expiredToken = async () => {
+    await world.sim.settings({ accessTokenLifetimeSeconds: -60 });
+    try {
+      return await accessToken();
+    } finally {
+      await world.sim.settings({ accessTokenLifetimeSeconds: 1200 });
+    }
+  };
+
+  it.each([
+    ['a token that is not one', bogus],
+    ['an expired token', expiredToken],
+  ])('%s: 401 is an error for the client, CACHED DATA for the asset loader; nothing is lost', async (_name, tokenOf) => {
+    clock.advance(HOUR_MS);
+    const skillsText = stored(SKILLS_KEY);
+    const assetsText = stored(ASSETS_KEY);
+    const token = await tokenOf();
+    const since = await lastSeq();
+
+    await expect(readSkills(token)).rejects.toMatchObject({ kind: 'UNAVAILABLE', message: 'ESI returned 401.' });
+    await expect(loadAssets(async () => token)).resolves.toMatchObject({ status: 'CACHED DATA' });
+
+    expect((await esiRequestsSince(since)).map((entry) => entry.status)).toEqual([401, 401]);
+    expect(stored(SKILLS_KEY)).toBe(skillsText);
+    expect(stored(ASSETS_KEY)).toBe(assetsText);
+  });
+
+  it("another pilot's data gets 403 and creates no entry", async () => {
+    const other = '90000002';
+    await expect(client().get(`/v4/characters/${other}/skills/`, characterCacheKey(other, 'skills'), await accessToken())).rejects.toMatchObject({
+      kind: 'UNAVAILABLE',
+      message: 'ESI returned 403.',
+    });
+    await expect(createCharacterSync({ now: clock.now, getAccessToken: accessToken }).loadAssetSnapshot(other)).rejects.toThrow(
+      'CCP assets are unavailable and no saved asset response exists.',
+    );
+    expect(localStorage.getItem(ESI_CACHE_PREFIX + characterCacheKey(other, 'skills'))).toBeNull();
+    expect(localStorage.getItem(ESI_CACHE_PREFIX + characterCacheKey(other, 'assets'))).toBeNull();
+  });
+});
+
+describe('secrets', () => {
+  it('never puts a refresh or access token into localStorage or sessionStorage', () => {
+    const secrets = new Set([...uiSecrets, ...world.bridge.secretsSeen]);
+    expect(secrets.size).toBeGreaterThan(10);
+    expect(keysHoldingSecrets(secrets, webStores())).toEqual([]);
+  });
+});
