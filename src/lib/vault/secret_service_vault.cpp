@@ -7,10 +7,18 @@
 #include <string_view>
 
 #include "vault/secure_wipe.h"
-#include "vault/vault_texts.h"
 
 namespace orvella {
 namespace {
+
+// The one answer of load for every failure to read, whatever the cause.
+constexpr std::string_view kNoProtectedConnection =
+    "No protected EVE connection was found. Connect the character again in Settings.";
+
+// Identifies ORVELLA's entries; the account is "character:" + the ID unchanged.
+constexpr std::string_view kVaultServiceName = "ORVELLA EVE SSO";
+
+std::string vaultAccountName(std::string_view characterId) { return "character:" + std::string(characterId); }
 
 const SecretSchema* refreshTokenSchema() {
   static const SecretSchema schema = [] {
