@@ -9,6 +9,15 @@ import { CharacterConnectionPanel } from './CharacterConnectionPanel';
 import { resetConnectionActivity } from './connectionActivity';
 import { stopSignInPolling } from './signInReturnPolling';
 
+// Tests choose the build's client ID themselves, whatever the environment building them sets.
+const build = vi.hoisted(() => ({ clientId: '' }));
+vi.mock('../../core/buildSettings', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('../../core/buildSettings')>()),
+  get BUILT_IN_SSO_CLIENT_ID() {
+    return build.clientId;
+  },
+}));
+
 // The SSO server is not reachable here: its three network steps and the random attempt are
 // stubbed; parsing, state comparison and the per-run store stay real.
 vi.mock('../../core/session/sso', async (importOriginal) => ({
@@ -62,6 +71,7 @@ async function connect() {
 }
 
 beforeEach(() => {
+  build.clientId = '';
   vi.clearAllMocks();
   vi.useFakeTimers();
   localStorage.clear();
@@ -98,6 +108,15 @@ describe('CharacterConnectionPanel connect', () => {
     });
     expect(status()).toBe('No character connected.');
     expect(screen.getByText('UNAVAILABLE')).toBeTruthy();
+  });
+
+  it('shows a built-in client ID read-only and stores it', () => {
+    build.clientId = 'fedcba9876543210fedcba9876543210';
+    render(<CharacterConnectionPanel />);
+    const field = screen.getByRole('textbox', { name: 'ORVELLA PUBLIC APPLICATION ID' }) as HTMLInputElement;
+    expect(field.readOnly).toBe(true);
+    expect(field.value).toBe(build.clientId);
+    expect(JSON.parse(localStorage.getItem(SSO_CONFIG_KEY)!).clientId).toBe(build.clientId);
   });
 
   it('asks for a client ID, refuses a malformed one and saves a good one', () => {
