@@ -1,0 +1,33 @@
+#pragma once
+// Carries host commands from the page to the dispatcher: the page posts
+// {cmd, args} to window.webkit.messageHandlers.orvella and awaits the reply.
+#include <webkit2/webkit2.h>
+
+#include "bridge/command_dispatcher.h"
+
+namespace orvella::app {
+
+class CommandBridge {
+ public:
+  CommandBridge(CommandDispatcher& dispatcher, WebKitUserContentManager* contentManager);
+  ~CommandBridge();
+  CommandBridge(const CommandBridge&) = delete;
+  CommandBridge& operator=(const CommandBridge&) = delete;
+
+  // The view whose page may call commands (main thread).
+  void setView(WebKitWebView* view);
+
+ private:
+  static gboolean onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                            gpointer self);
+  void handle(JSCValue* message, WebKitScriptMessageReply* reply);
+  bool senderIsApp() const;
+
+  CommandDispatcher& dispatcher_;
+  WebKitUserContentManager* contentManager_;
+  JSCContext* replyContext_;
+  WebKitWebView* view_ = nullptr;  // weak
+  gulong handlerId_ = 0;
+};
+
+}  // namespace orvella::app

@@ -1,0 +1,47 @@
+#include "app/web_view_setup.h"
+
+#include "app/app_identity.h"
+#include "app/link_click_script.h"
+#include "app/navigation_policy.h"
+#include "app/ui_scheme_handler.h"
+
+namespace orvella::app {
+
+WebKitWebContext* createWebContext(const WebViewOptions& options) {
+  gchar* dataDirectory = g_build_filename(g_get_user_data_dir(), kApplicationId, "webkit", nullptr);
+  gchar* cacheDirectory = g_build_filename(g_get_user_cache_dir(), kApplicationId, "webkit", nullptr);
+  WebKitWebsiteDataManager* dataManager = webkit_website_data_manager_new(
+      "base-data-directory", dataDirectory, "base-cache-directory", cacheDirectory, nullptr);
+  g_free(dataDirectory);
+  g_free(cacheDirectory);
+
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(dataManager);
+  g_object_unref(dataManager);
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  registerUiScheme(context, options.uiFiles);
+  return context;
+}
+
+WebKitUserContentManager* createContentManager() {
+  WebKitUserContentManager* contentManager = webkit_user_content_manager_new();
+  addLinkClickRule(contentManager);
+  return contentManager;
+}
+
+WebKitWebView* createWebView(WebKitWebContext* context, WebKitUserContentManager* contentManager, bool automation) {
+  WebKitSettings* settings = webkit_settings_new_with_settings(
+      "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
+      "enable-back-forward-navigation-gestures", FALSE, nullptr);
+  // is-controlled-by-automation is construct-only.
+  GObject* object = static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                                       "user-content-manager", contentManager, "settings", settings,
+                                                       "is-controlled-by-automation", automation ? TRUE : FALSE,
+                                                       nullptr));
+  g_object_unref(settings);
+  if (object == nullptr || !WEBKIT_IS_WEB_VIEW(object)) return nullptr;
+  WebKitWebView* view = WEBKIT_WEB_VIEW(object);
+  applyNavigationPolicy(view);
+  return view;
+}
+
+}  // namespace orvella::app
