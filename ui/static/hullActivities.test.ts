@@ -15,6 +15,9 @@ describe('classifyHullActivities', () => {
     [605, 'Heron', ['EXPLORE']],
     [586, 'Probe', ['EXPLORE']],
     [28352, 'Rorqual', ['MINE']],
+    [89240, 'Pioneer', ['MINE']],
+    [29248, 'Magnate', ['EXPLORE']],
+    [17843, 'Vexor Navy Issue', ['PVE', 'PVP']],
     [670, 'Capsule', []],
   ])('%i %s → %j', (typeId, name, expected) => {
     expect(getShipByTypeId(typeId)!.name).toBe(name);
