@@ -1,0 +1,61 @@
+// Arbitrary JSON as a command's argument object, read with every command's
+// argument list: either the values come out or the call fails with the
+// bridge's "invalid args" sentence. Nothing else may happen.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "bridge/command_arguments.h"
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+template <typename Read>
+void readArguments(const char* command, const orvella::Json& args, Read read) {
+  try {
+    const orvella::CommandArguments arguments(command, args);
+    read(arguments);
+  } catch (const orvella::InvalidArguments& error) {
+    const std::string text = error.what();
+    check(text.starts_with("invalid args"));
+    check(text.find(command) != std::string::npos);
+    (void)orvella::Json(text).dump();  // a sentence the UI can receive
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace orvella;
+  const Json args = Json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
+  if (args.is_discarded()) return 0;
+
+  readArguments("fetch_eve_esi", args, [&](const CommandArguments& a) {
+    const std::string path = a.requiredString("path");
+    check(args.at("path") == path);
+    (void)a.optionalString("accessToken");
+    (void)a.optionalString("etag");
+  });
+  readArguments("fetch_zkill_system_activity", args, [&](const CommandArguments& a) {
+    const std::uint64_t id = a.requiredUnsigned64("solarSystemId");
+    check(args.at("solarSystemId") == id);
+  });
+  readArguments("save_eve_refresh_token", args, [&](const CommandArguments& a) {
+    const RefreshTokenRecord record = a.requiredRefreshTokenRecord("record");
+    check(args.at("record").at("characterId") == record.characterId);
+    check(args.at("record").at("refreshToken") == record.refreshToken);
+  });
+  for (const char* command : {"load_eve_refresh_token", "remove_eve_refresh_token"}) {
+    readArguments(command, args, [&](const CommandArguments& a) { (void)a.requiredString("characterId"); });
+  }
+  readArguments("plugin:opener|open_url", args, [&](const CommandArguments& a) {
+    (void)a.requiredString("url");
+    (void)a.optionalString("with");
+  });
+  readArguments("take_sso_callback", args, [](const CommandArguments&) {});
+  (void)describeJsonValue(args);
+  return 0;
+}
