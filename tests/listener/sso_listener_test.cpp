@@ -202,6 +202,20 @@ TEST_F(SsoListener, SecondStartWhileListeningFailsWithPortSentence) {
   EXPECT_EQ(take(), "http://localhost:8765/callback?code=1");
 }
 
+// The listener closes the browser's connection first, which leaves that
+// connection in TIME_WAIT on the port; the next attempt must still bind.
+TEST_F(SsoListener, NextAttemptBindsWhileTheLastConnectionLingers) {
+  const std::uint16_t port = start();
+  exchange(port, {"GET /callback?code=1 HTTP/1.1\r\n\r\n"});
+  ASSERT_TRUE(nothingListensOn(port));
+  std::uint16_t again = 0;
+  const CommandOutcome outcome = startSsoCallbackListenerOn(state, events, port, &again);
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_EQ(again, port);
+  EXPECT_EQ(exchange(port, {"GET /callback?code=2 HTTP/1.1\r\n\r\n"}), kExpectedPage);
+  EXPECT_EQ(take(), "http://localhost:8765/callback?code=2");
+}
+
 TEST_F(SsoListener, NewStartDiscardsAnUncollectedReturn) {
   const std::uint16_t first = start();
   exchange(first, {"GET /callback?code=old HTTP/1.1\r\n\r\n"});
