@@ -1,0 +1,6 @@
+# The real-app tests (Xvfb, private D-Bus session, WebKitWebDriver); they need
+# the built app, so only when it is part of the build.
+if(ORVELLA_BUILD_APP)
+  add_test(NAME app_e2e COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-app-tests.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(app_e2e PROPERTIES LABELS e2e TIMEOUT 600 RUN_SERIAL TRUE)
+endif()
