@@ -92,14 +92,19 @@ export function startBridge(options: BridgeOptions): BridgeHost {
   return {
     transport,
     secretsSeen,
+    // Ending stdin lets the bridge answer what is pending and exit on its own;
+    // any other end (a crash, a sanitizer report, a hang) fails the close.
     close: () =>
-      new Promise<void>((resolve) => {
-        if (child.exitCode !== null || child.signalCode !== null) return resolve();
-        // Ending stdin lets the bridge answer what is pending and exit on its own.
+      new Promise<void>((resolve, reject) => {
+        const settle = () => {
+          if (child.exitCode === 0) resolve();
+          else reject(new Error(`orvella-bridge ended with code ${child.exitCode}, signal ${child.signalCode}. ${stderr}`.trim()));
+        };
+        if (child.exitCode !== null || child.signalCode !== null) return settle();
         const timer = setTimeout(() => child.kill('SIGTERM'), 10_000);
         child.once('exit', () => {
           clearTimeout(timer);
-          resolve();
+          settle();
         });
         child.stdin.end();
       }),
