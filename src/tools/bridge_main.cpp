@@ -90,6 +90,7 @@ int run() {
       std::string line;
       while (std::getline(std::cin, line)) {
         mainThread.post([&dispatcher, &replies, line]() mutable { handleLine(line, dispatcher, replies); });
+        wipe(line);
       }
       mainThread.post([&inputEnded] { inputEnded = true; });
     });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -230,6 +231,7 @@ TEST_F(CommandDispatcherTest, GatewayCallsRunSideBySide) {
                         [&bodies](CommandOutcome outcome) { bodies.push_back(outcome.value["body"]); });
   }
   ASSERT_TRUE(mainThread.runUntil([&bodies] { return bodies.size() == 2; }));
+  std::sort(bodies.begin(), bodies.end());  // either may finish first
   EXPECT_EQ(bodies, (std::vector<std::string>{"fast", "slow after fast"}));
 }
 

@@ -6,10 +6,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace orvella::test {
 namespace {
+
+// Requests to the local server must never go through a proxy from the
+// environment; child processes inherit this too.
+[[maybe_unused]] const bool kLoopbackBypassesProxies = [] {
+  setenv("no_proxy", "127.0.0.1", 1);
+  setenv("NO_PROXY", "127.0.0.1", 1);
+  return true;
+}();
 
 int listenOnLoopback(std::uint16_t& port) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
