@@ -153,6 +153,19 @@ TEST(EsiGateway, TakesHeadersFromTheFinalResponseAfterRedirects) {
             R"("errorLimitRemaining":null,"pages":null})");
 }
 
+TEST(EsiGateway, KeepsTheTokenFromOtherOriginsOnRedirect) {
+  LocalHttpServer elsewhere([](ServerConnection& connection) { connection.send(httpResponse(200, {}, "[]")); });
+  LocalHttpServer esi([&elsewhere](ServerConnection& connection) {
+    connection.send(httpResponse(302, {"Location: " + elsewhere.baseUrl() + kSkillsPath}, ""));
+  });
+  ASSERT_TRUE(fetch(esi.baseUrl(), kSkillsPath, "secret-token").ok);
+  ASSERT_EQ(esi.requests().size(), 1u);
+  EXPECT_NE(esi.requests()[0].find("Authorization: Bearer secret-token\r\n"), std::string::npos);
+  ASSERT_EQ(elsewhere.requests().size(), 1u);
+  EXPECT_EQ(elsewhere.requests()[0].find("Authorization"), std::string::npos);
+  EXPECT_NE(elsewhere.requests()[0].find("X-User-Agent: ORVELLA"), std::string::npos);
+}
+
 TEST(EsiGateway, FailsToReachOnRefusedConnectionsAndRedirectTrouble) {
   const std::string refused = "http://127.0.0.1:" + std::to_string(test::closedPort());
   LocalHttpServer loop([](ServerConnection& connection) {
@@ -161,7 +174,11 @@ TEST(EsiGateway, FailsToReachOnRefusedConnectionsAndRedirectTrouble) {
   LocalHttpServer redirectToNowhere([&refused](ServerConnection& connection) {
     connection.send(httpResponse(307, {"Location: " + refused + kSkillsPath}, ""));
   });
-  for (const std::string& base : {refused, loop.baseUrl(), redirectToNowhere.baseUrl(), std::string("not a url")}) {
+  LocalHttpServer redirectToFile([](ServerConnection& connection) {
+    connection.send(httpResponse(301, {"Location: file:///etc/hostname"}, ""));
+  });
+  for (const std::string& base : {refused, loop.baseUrl(), redirectToNowhere.baseUrl(), redirectToFile.baseUrl(),
+                                  std::string("not a url")}) {
     const CommandOutcome outcome = fetch(base, kSkillsPath);
     EXPECT_FALSE(outcome.ok) << base;
     EXPECT_EQ(outcome.error, kEsiUnreachable) << base;

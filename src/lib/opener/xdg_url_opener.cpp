@@ -47,6 +47,8 @@ std::optional<std::string> spawnDetached(const std::vector<std::string>& argv) {
   // output is a line protocol).
   posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  // Nor inherit sockets or files of ours that lack close-on-exec.
+  posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
 
   pid_t pid = 0;
   if (posix_spawnp(&pid, args[0], actions.get(), nullptr, args.data(), environ) != 0) {
