@@ -49,6 +49,7 @@ bool AppWindowSession::open() {
   g_signal_connect(window_, "destroy", G_CALLBACK(onWindowDestroyed), this);
   webkit_web_view_load_uri(view_, kStartPage);
   gtk_widget_show_all(window_);
+  gtk_window_present(GTK_WINDOW(window_));
   return true;
 }
 
