@@ -83,7 +83,7 @@ class MemoryVault final : public Vault {
   VaultResult load(const std::string& characterId) override {
     if (failure) return {false, {}, *failure};
     auto it = entries.find(characterId);
-    if (it == entries.end()) return {false, {}, "no such item"};
+    if (it == entries.end()) return {false, {}, kNoProtectedConnection};
     return {true, it->second, {}};
   }
   VaultResult remove(const std::string& characterId) override {
@@ -175,12 +175,17 @@ TEST_F(CommandDispatcherTest, MatchesNamesExactlyAndChecksArgumentsFirst) {
   EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.com/"});
 }
 
-TEST_F(CommandDispatcherTest, EveryFailedReadOfATokenGivesTheSameSentence) {
+TEST_F(CommandDispatcherTest, PassesTheKeyringsOwnTextOnAndNeverAnEmptyOne) {
   CommandDispatcher dispatcher(context());
   vault.entries["5"] = "token";
-  vault.failure = "The keyring is locked.";
+  vault.failure = "ORVELLA could not reach the system keyring: no session bus.";
+  for (const char* command : {"load_eve_refresh_token", "remove_eve_refresh_token"}) {
+    EXPECT_EQ(call(dispatcher, command, Json{{"characterId", "5"}}).error, *vault.failure) << command;
+  }
+  vault.failure = "";
   EXPECT_EQ(call(dispatcher, "load_eve_refresh_token", Json{{"characterId", "5"}}).error, kNoProtectedConnection);
-  EXPECT_EQ(call(dispatcher, "remove_eve_refresh_token", Json{{"characterId", "5"}}).error, "The keyring is locked.");
+  EXPECT_EQ(call(dispatcher, "remove_eve_refresh_token", Json{{"characterId", "5"}}).error,
+            "ORVELLA could not use the system keyring.");
 }
 
 TEST_F(CommandDispatcherTest, LocalCommandsAnswerAtOnceAndGatewaysThroughTheMainThread) {

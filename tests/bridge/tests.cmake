@@ -7,3 +7,15 @@ orvella_add_test(bridge_tests
 # The runner tests start the real orvella-bridge.
 add_dependencies(bridge_tests orvella-bridge)
 target_compile_definitions(bridge_tests PRIVATE ORVELLA_BRIDGE_BINARY="$<TARGET_FILE:orvella-bridge>")
+
+# The runner with the real vault, inside a private D-Bus session with a
+# throwaway gnome-keyring (registered directly so it never runs without one).
+add_executable(bridge_keyring_tests
+  ${CMAKE_CURRENT_LIST_DIR}/bridge_keyring_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bridge_process.cpp)
+target_link_libraries(bridge_keyring_tests PRIVATE orvella_host GTest::gtest GTest::gtest_main)
+add_dependencies(bridge_keyring_tests orvella-bridge)
+target_compile_definitions(bridge_keyring_tests PRIVATE ORVELLA_BRIDGE_BINARY="$<TARGET_FILE:orvella-bridge>")
+add_test(NAME bridge.keyring_roundtrip
+         COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-keyring.sh $<TARGET_FILE:bridge_keyring_tests>)
+set_tests_properties(bridge.keyring_roundtrip PROPERTIES TIMEOUT 120 FAIL_REGULAR_EXPRESSION "SKIPPED")

@@ -45,6 +45,10 @@ class Vault {
  public:
   virtual ~Vault() = default;
   virtual VaultResult save(const std::string& characterId, std::string& refreshToken) = 0;  // wipes refreshToken
+  // Any failure to read an addressed entry (none stored, access denied,
+  // unreadable) fails with "No protected EVE connection was found. Connect the
+  // character again in Settings."; the store's own text only when the entry
+  // cannot be addressed at all.
   virtual VaultResult load(const std::string& characterId) = 0;
   virtual VaultResult remove(const std::string& characterId) = 0;
 };

@@ -23,9 +23,11 @@ CommandOutcome saveRefreshToken(Vault& vault, RefreshTokenRecord& record) {
 
 CommandOutcome loadRefreshToken(Vault& vault, const std::string& characterId) {
   VaultResult result = vault.load(characterId);
-  // The page learns only that there is no usable connection, never why.
-  CommandOutcome outcome =
-      result.ok ? CommandOutcome::success(Json(result.value)) : CommandOutcome::failure(kNoProtectedConnection);
+  // The vault answers every failed read with the fixed sentence itself and
+  // uses its own text only when the entry cannot even be addressed.
+  CommandOutcome outcome = result.ok ? CommandOutcome::success(Json(result.value))
+                                     : CommandOutcome::failure(result.error.empty() ? kNoProtectedConnection
+                                                                                    : result.error);
   wipe(result.value);
   return outcome;
 }
