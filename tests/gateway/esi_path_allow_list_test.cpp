@@ -41,6 +41,17 @@ TEST(EsiPathAllowList, AcceptsExactlyTheListedPathsAndPrefixes) {
       {"/v4/characters", false},
       {"%2Fv4/characters/1/", false},
       {"https://evil.example/v4/characters/1/", false},
+      // Dot segments would resolve outside the checked prefix.
+      {"/v4/characters/../../v9/secret/", false},
+      {"/v4/characters/90000001/./skills/", false},
+      {"/v4/characters/%2e%2e/%2E%2E/v9/", false},
+      {"/v4/characters/.%2e/v9/", false},
+      {"/v4/characters/90000001/..", false},
+      {"/v4/characters/90000001/skills/#x", false},
+      {"/v4/characters/..\\v9/", false},
+      {"/v3/universe/types/34/?name=a..b", true},
+      {"/v3/universe/types/34/?q=/../", true},
+      {"/v4/characters/90000001/...x/", true},
   };
   for (const auto& [path, allowed] : cases) {
     EXPECT_EQ(isAllowedEsiPath(path), allowed) << "path: " << path;
