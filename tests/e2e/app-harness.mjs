@@ -1,8 +1,9 @@
 // Shared pieces of the real-app tests: the WebDriver session, the app's
 // processes and small waits.
 import { spawn, execFileSync } from 'node:child_process';
-import { readdirSync, readFileSync, readlinkSync } from 'node:fs';
-import { Builder } from 'selenium-webdriver';
+import { mkdirSync, readdirSync, readFileSync, readlinkSync, writeFileSync } from 'node:fs';
+import { request } from 'node:http';
+import { Builder, By, until } from 'selenium-webdriver';
 
 export const appPath = requireEnv('ORVELLA_APP');
 export const outputDir = requireEnv('ORVELLA_E2E_OUT');
@@ -14,12 +15,13 @@ function requireEnv(name) {
   return value;
 }
 
+// The runner's launcher execs the app with its output kept in log files.
 export async function startAppSession() {
   return new Builder()
     .usingServer(requireEnv('ORVELLA_WEBDRIVER_URL'))
     .withCapabilities({
       browserName: 'orvella',
-      'webkitgtk:browserOptions': { binary: appPath, args: ['--automation'] },
+      'webkitgtk:browserOptions': { binary: process.env.ORVELLA_E2E_LAUNCHER || appPath, args: ['--automation'] },
     })
     .build();
 }
@@ -109,4 +111,135 @@ export function listeningSocketsOf(pid) {
     } catch { /* fd closed meanwhile */ }
   }
   return owned;
+}
+
+// ---- The CCP simulator the runner started (tools/ccp-sim) -------------------
+
+export const simulatorUrls = JSON.parse(requireEnv('ORVELLA_E2E_SIM'));
+
+// Calls the simulator's control interface. node:http rather than fetch: the
+// control port refuses requests that carry an Origin header.
+export function simControl(method, path, body) {
+  const payload = body === undefined ? undefined : JSON.stringify(body);
+  return new Promise((resolve, reject) => {
+    const req = request(`${simulatorUrls.control}${path}`, {
+      method,
+      headers: payload ? { 'content-type': 'application/json', 'content-length': Buffer.byteLength(payload) } : {},
+    }, (res) => {
+      let text = '';
+      res.setEncoding('utf8');
+      res.on('data', (chunk) => { text += chunk; });
+      res.on('end', () => {
+        if (res.statusCode >= 400) reject(new Error(`simulator ${method} ${path}: ${res.statusCode} ${text}`));
+        else resolve(text ? JSON.parse(text) : null);
+      });
+    });
+    req.on('error', reject);
+    req.end(payload);
+  });
+}
+
+export const resetSimulator = () => simControl('POST', '/reset');
+
+// What the stand-in xdg-open does with the simulator's sign-in page:
+// 'follow', 'tamper-state' or 'record' (see run-app-tests.sh).
+export function setOpenerMode(mode) {
+  writeFileSync(requireEnv('ORVELLA_E2E_OPENER_MODE'), `${mode}\n`);
+}
+
+// ---- The UI -----------------------------------------------------------------
+
+export const PILOTS = {
+  aura: { id: '90000001', name: 'Aura Vesper' },
+  kade: { id: '90000002', name: 'Kade Orlan' },
+};
+
+export const connectedSentence = (name) => `Connected as ${name}. Refresh token protected by the system keyring.`;
+export const ESI_CACHE_PREFIX = 'orvella.esi-cache.v1.';
+
+// A fresh session on the rendered shell, with the first-start tour still open.
+export async function startOnShell() {
+  const driver = await startAppSession();
+  await driver.wait(until.elementLocated(By.css('.app-shell')), 15000, 'the shell to render');
+  return driver;
+}
+
+export async function closeTourIfOpen(driver) {
+  const close = await driver.findElements(By.css('button[aria-label="Close introduction"]'));
+  if (close.length) {
+    await mouseClick(driver, close[0]);
+    await driver.wait(async () => (await driver.findElements(By.css('.welcome-tour'))).length === 0, 5000,
+      'the tour to close');
+  }
+}
+
+export async function openSection(driver, label) {
+  await mouseClick(driver, await driver.findElement(By.css(`.icon-rail button[aria-label="${label}"]`)));
+  await driver.wait(async () => (await driver.findElements(By.css(`.icon-rail button.active[aria-label="${label}"]`))).length
+    === 1, 5000, `${label} to open`);
+}
+
+// Rendered text read in the page (WebDriver's getText also trips over the zoom).
+export const textOfElement = (driver, element) => driver.executeScript('return arguments[0].innerText.trim()', element);
+export const textOf = async (driver, css) => textOfElement(driver, await driver.findElement(By.css(css)));
+
+export const connectionStatus = (driver) => textOf(driver, '.connection-status');
+
+export async function waitForConnectionStatus(driver, expected, timeoutMs = 20000) {
+  try {
+    await waitUntil(async () => (await connectionStatus(driver)) === expected, `the status line "${expected}"`, timeoutMs);
+  } catch (error) {
+    error.message += ` (it reads "${await connectionStatus(driver)}")`;
+    throw error;
+  }
+}
+
+export const buttonNamed = (driver, text) => driver.findElement(By.xpath(`//button[normalize-space(.)="${text}"]`));
+export const clickButton = async (driver, text) => mouseClick(driver, await buttonNamed(driver, text));
+
+// Signs a fixture pilot in through SETTINGS, the simulator's consent and the
+// loopback return; leaves SETTINGS open.
+export async function signIn(driver, pilot) {
+  setOpenerMode('follow');
+  await simControl('POST', '/settings', { nextPilot: Number(pilot.id) });
+  await openSection(driver, 'SETTINGS');
+  await clickButton(driver, 'CONNECT EVE CHARACTER');
+  await waitForConnectionStatus(driver, connectedSentence(pilot.name));
+}
+
+export const storageKeys = (driver) =>
+  driver.executeScript('return Object.keys(localStorage).sort()');
+
+export const cacheKeysOf = async (driver, characterId) =>
+  (await storageKeys(driver)).filter((key) => key.startsWith(`${ESI_CACHE_PREFIX}character:${characterId}:`));
+
+export async function saveScreenshot(driver, name) {
+  const png = Buffer.from(await driver.takeScreenshot(), 'base64');
+  mkdirSync(`${outputDir}/screenshots`, { recursive: true });
+  const file = `${outputDir}/screenshots/${name}.png`;
+  writeFileSync(file, png);
+  return file;
+}
+
+// The shell is drawn with CSS zoom, and this WebKit reports element rects in
+// unzoomed units while it hit-tests in zoomed ones, so WebDriver's own element
+// click misses. This clicks like a mouse instead: it scrolls the element into
+// view, finds the viewport point where a hit test lands on it (which also
+// proves nothing covers it) and presses the pointer there.
+export async function mouseClick(driver, element) {
+  const point = await driver.executeScript(`
+    const el = arguments[0];
+    el.scrollIntoView({ block: 'center', inline: 'nearest' });
+    let zoom = 1;
+    for (let node = el; node; node = node.parentElement) zoom *= Number(getComputedStyle(node).zoom) || 1;
+    const r = el.getBoundingClientRect();
+    const cx = r.left + r.width / 2, cy = r.top + r.height / 2;
+    // Scrolled, fixed and unzoomed placements.
+    for (const [x, y] of [[(cx + scrollX) * zoom - scrollX, (cy + scrollY) * zoom - scrollY], [cx * zoom, cy * zoom], [cx, cy]]) {
+      const hit = document.elementFromPoint(x, y);
+      if (hit && (hit === el || el.contains(hit))) return { x: Math.round(x), y: Math.round(y) };
+    }
+    return null;`, element);
+  if (!point) throw new Error(`cannot click ${await element.getTagName()} "${await element.getText()}": it is covered or off screen`);
+  await driver.actions().move({ x: point.x, y: point.y, origin: 'viewport' }).click().perform();
 }

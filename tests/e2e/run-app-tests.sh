@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Runs the real-app tests: a private D-Bus session, Xvfb, WebKitWebDriver on a
-# free port and the built `orvella` binary.
+# Runs the real-app tests: a private D-Bus session with its own unlocked
+# gnome-keyring, Xvfb, the local CCP simulator (tools/ccp-sim) on its default
+# ports, WebKitWebDriver on a free port and the built `orvella` binary.
 #
-#   tests/e2e/run-app-tests.sh [build dir]        (default: ./build)
+#   tests/e2e/run-app-tests.sh [build dir] [test file...]   (default: ./build, every *.test.mjs)
 #
-# Needs: dbus-run-session, xvfb-run, WebKitWebDriver (webkit2gtk-driver), node.
-# Screenshots go to <build dir>/e2e/.
+# The app must be built against the simulator (ESI 127.0.0.1:18410, SSO :18411,
+# zKillboard :18412, images :18413, client ID 0a1b2c3d4e5f60718293a4b5c6d7e8f9),
+# as scripts/test.sh does. Ports 18410-18419 and 127.0.0.1:8765 must be free.
+# Needs: dbus-run-session, gnome-keyring-daemon, xvfb-run, WebKitWebDriver
+# (webkit2gtk-driver), curl, node. Output (screenshots, logs) goes to <build dir>/e2e/.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,46 +17,122 @@ repo=$(cd "$here/../.." && pwd)
 
 if [[ "${1:-}" != "--inside-session" ]]; then
   build_dir=$(cd "${1:-$repo/build}" && pwd)
+  shift || true
   export ORVELLA_APP="$build_dir/src/orvella"
   export ORVELLA_E2E_OUT="$build_dir/e2e"
   if [[ ! -x "$ORVELLA_APP" ]]; then
     echo "run-app-tests: no app at $ORVELLA_APP; build it first (cmake --build $build_dir)" >&2
     exit 1
   fi
+  for tool in dbus-run-session dbus-send gnome-keyring-daemon xvfb-run WebKitWebDriver curl node; do
+    command -v "$tool" >/dev/null || { echo "run-app-tests: $tool is not installed (see scripts/install-deps.sh)" >&2; exit 127; }
+  done
   if [[ ! -f "$here/node_modules/.package-lock.json" ]]; then
     (cd "$here" && npm ci --no-audit --no-fund)
   fi
-  mkdir -p "$ORVELLA_E2E_OUT"
+  rm -rf "$ORVELLA_E2E_OUT"
+  mkdir -p "$ORVELLA_E2E_OUT/screenshots"
   work=$(mktemp -d /tmp/orvella-e2e.XXXXXX)
   trap 'rm -rf "$work"' EXIT
-  # A private profile: the tests never see or touch the user's own data.
+  export ORVELLA_E2E_WORK="$work"
+  # A private profile: the tests never see or touch the user's own data or keyring.
   export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
-  # The system browser cannot run here: a stand-in xdg-open records each URL.
+  # Everything stays on this machine.
+  export no_proxy='*' NO_PROXY='*'
+  unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+
+  # The system browser cannot run here. The stand-in xdg-open records each URL
+  # and, for the simulator's SSO pages, acts like a browser whose pilot
+  # consents: it reads the redirect and calls the app's loopback return.
+  # A test switches its behaviour by writing the mode file:
+  #   follow (default)  hand the return over unchanged
+  #   tamper-state      alter one character of `state` first
+  #   record            only record the URL
   export ORVELLA_E2E_OPENED="$work/opened-urls.txt"
+  export ORVELLA_E2E_OPENER_MODE="$work/opener-mode"
+  export ORVELLA_E2E_SSO_URL="http://127.0.0.1:18411"
   mkdir -p "$work/bin"
   cat >"$work/bin/xdg-open" <<'OPENER'
 #!/bin/sh
-printf '%s\n' "$1" >>"$ORVELLA_E2E_OPENED"
+url=$1
+printf '%s\n' "$url" >>"$ORVELLA_E2E_OPENED"
+case "$url" in
+  "$ORVELLA_E2E_SSO_URL"/*) ;;
+  *) exit 0 ;;
+esac
+mode=$(cat "$ORVELLA_E2E_OPENER_MODE" 2>/dev/null || echo follow)
+[ "$mode" = record ] && exit 0
+location=$(curl -sS --noproxy '*' --max-time 10 -o /dev/null -w '%{redirect_url}' "$url") || exit 1
+[ -n "$location" ] || exit 1
+if [ "$mode" = tamper-state ]; then
+  location=$(printf '%s' "$location" | sed -E 's/([?&]state=)A/\1B/;t;s/([?&]state=)./\1A/')
+fi
+exec curl -sS --noproxy '*' --max-time 10 -o /dev/null "$location"
 OPENER
   chmod +x "$work/bin/xdg-open"
+
+  # WebKitWebDriver starts this launcher; it keeps the app's own stdout and
+  # stderr, which the tests search for secrets.
+  export ORVELLA_E2E_APP_STDOUT="$ORVELLA_E2E_OUT/app-stdout.log" ORVELLA_E2E_APP_STDERR="$ORVELLA_E2E_OUT/app-stderr.log"
+  cat >"$work/bin/orvella-under-test" <<'LAUNCHER'
+#!/bin/sh
+exec "$ORVELLA_APP" "$@" >>"$ORVELLA_E2E_APP_STDOUT" 2>>"$ORVELLA_E2E_APP_STDERR"
+LAUNCHER
+  chmod +x "$work/bin/orvella-under-test"
+  export ORVELLA_E2E_LAUNCHER="$work/bin/orvella-under-test"
   export PATH="$work/bin:$PATH"
+
   status=0
-  dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24" "$0" --inside-session || status=$?
+  dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24" "$0" --inside-session "$@" || status=$?
   exit "$status"
 fi
+shift
 
 # Inside the private bus and X server.
+pids=()
+stop_all() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap stop_all EXIT
+
+# The keyring: a single newline creates the "login" collection with an empty
+# password and makes it the default; it ends with the private bus.
+echo "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+for _ in $(seq 100); do
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true" && break
+  sleep 0.05
+done
+
+# The CCP simulator prints one JSON line once every port is open.
+sim_out="$ORVELLA_E2E_WORK/ccp-sim.json"
+node "$repo/tools/ccp-sim/server.mjs" >"$sim_out" 2>"$ORVELLA_E2E_OUT/ccp-sim.log" &
+sim=$!
+pids+=("$sim")
+for _ in $(seq 200); do
+  [[ -s "$sim_out" ]] && break
+  kill -0 "$sim" 2>/dev/null || break
+  sleep 0.05
+done
+if [[ ! -s "$sim_out" ]]; then
+  echo "run-app-tests: the CCP simulator did not start:" >&2
+  cat "$ORVELLA_E2E_OUT/ccp-sim.log" >&2
+  exit 1
+fi
+export ORVELLA_E2E_SIM="$(head -n 1 "$sim_out")"
+
 port=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close();});')
 WebKitWebDriver --port="$port" --host=127.0.0.1 >"$ORVELLA_E2E_OUT/webdriver.log" 2>&1 &
-driver=$!
-trap 'kill "$driver" 2>/dev/null; wait "$driver" 2>/dev/null || true' EXIT
+pids+=("$!")
 for _ in $(seq 1 100); do
   (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
   sleep 0.1
 done
 export ORVELLA_WEBDRIVER_URL="http://127.0.0.1:$port"
 cd "$here"
-node --test --test-concurrency=1 ./*.test.mjs
+if (($#)); then files=("$@"); else files=(./*.test.mjs); fi
+node --test --test-concurrency=1 "${files[@]}"
