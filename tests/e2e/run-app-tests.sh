@@ -9,7 +9,7 @@
 # zKillboard :18412, images :18413, client ID 0a1b2c3d4e5f60718293a4b5c6d7e8f9),
 # as scripts/test.sh does. Ports 18410-18419 and 127.0.0.1:8765 must be free.
 # Needs: dbus-run-session, gnome-keyring-daemon, xvfb-run, WebKitWebDriver
-# (webkit2gtk-driver), curl, node. Output (screenshots, logs) goes to <build dir>/e2e/.
+# (webkit2gtk-driver), ImageMagick's convert, node. Output (screenshots, logs) goes to <build dir>/e2e/.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,7 +24,7 @@ if [[ "${1:-}" != "--inside-session" ]]; then
     echo "run-app-tests: no app at $ORVELLA_APP; build it first (cmake --build $build_dir)" >&2
     exit 1
   fi
-  for tool in dbus-run-session dbus-send gnome-keyring-daemon xvfb-run WebKitWebDriver curl node; do
+  for tool in dbus-run-session dbus-send gnome-keyring-daemon xvfb-run WebKitWebDriver convert node; do
     command -v "$tool" >/dev/null || { echo "run-app-tests: $tool is not installed (see scripts/install-deps.sh)" >&2; exit 127; }
   done
   if [[ ! -f "$here/node_modules/.package-lock.json" ]]; then
@@ -56,21 +56,41 @@ if [[ "${1:-}" != "--inside-session" ]]; then
   export ORVELLA_E2E_SSO_URL="http://127.0.0.1:18411"
   mkdir -p "$work/bin"
   cat >"$work/bin/xdg-open" <<'OPENER'
-#!/bin/sh
-url=$1
-printf '%s\n' "$url" >>"$ORVELLA_E2E_OPENED"
-case "$url" in
-  "$ORVELLA_E2E_SSO_URL"/*) ;;
-  *) exit 0 ;;
-esac
-mode=$(cat "$ORVELLA_E2E_OPENER_MODE" 2>/dev/null || echo follow)
-[ "$mode" = record ] && exit 0
-location=$(curl -sS --noproxy '*' --max-time 10 -o /dev/null -w '%{redirect_url}' "$url") || exit 1
-[ -n "$location" ] || exit 1
-if [ "$mode" = tamper-state ]; then
-  location=$(printf '%s' "$location" | sed -E 's/([?&]state=)A/\1B/;t;s/([?&]state=)./\1A/')
-fi
-exec curl -sS --noproxy '*' --max-time 10 -o /dev/null "$location"
+#!/usr/bin/env node
+// Stand-in for the system browser (see run-app-tests.sh).
+const { appendFileSync, readFileSync } = require('node:fs');
+const { request } = require('node:http');
+
+const url = process.argv[2] ?? '';
+appendFileSync(process.env.ORVELLA_E2E_OPENED, `${url}\n`);
+let mode = 'follow';
+try { mode = readFileSync(process.env.ORVELLA_E2E_OPENER_MODE, 'utf8').trim() || mode; } catch {}
+if (!url.startsWith(`${process.env.ORVELLA_E2E_SSO_URL}/`) || mode === 'record') process.exit(0);
+
+// One GET without following redirects, as a browser's first hop; resolves with the Location.
+const get = (target) => new Promise((resolve, reject) => {
+  const req = request(target, { timeout: 10000 }, (res) => {
+    res.resume();
+    res.on('end', () => resolve(res.headers.location));
+  });
+  req.on('timeout', () => req.destroy(new Error(`no answer from ${new URL(target).origin}`)));
+  req.on('error', reject);
+  req.end();
+});
+
+(async () => {
+  const location = await get(url);
+  if (!location) throw new Error('the sign-in page did not redirect');
+  const back = new URL(location);
+  if (mode === 'tamper-state') {
+    const state = back.searchParams.get('state') ?? '';
+    back.searchParams.set('state', (state[0] === 'A' ? 'B' : 'A') + state.slice(1));
+  }
+  await get(back.href);
+})().catch((error) => {
+  process.stderr.write(`xdg-open stand-in: ${error.message}\n`);
+  process.exit(1);
+});
 OPENER
   chmod +x "$work/bin/xdg-open"
 
