@@ -181,7 +181,9 @@ export async function openSection(driver, label) {
 
 // Rendered text read in the page (WebDriver's getText also trips over the zoom).
 export const textOfElement = (driver, element) => driver.executeScript('return arguments[0].innerText.trim()', element);
-export const textOf = async (driver, css) => textOfElement(driver, await driver.findElement(By.css(css)));
+// Looked up and read in one step, so a workspace rebuilt meanwhile cannot leave a stale element.
+export const textOf = (driver, css) =>
+  driver.executeScript('const el = document.querySelector(arguments[0]); return el ? el.innerText.trim() : null', css);
 
 export const connectionStatus = (driver) => textOf(driver, '.connection-status');
 
