@@ -68,7 +68,7 @@ test('disconnecting the last pilot leaves local mode with no credential and no c
   assert.equal(await selectedInPanel(), null, 'no CONNECTED CHARACTER drop-down is left');
   assert.equal((await driver.findElements(By.xpath('//button[normalize-space(.)="DISCONNECT SELECTED CHARACTER"]'))).length, 0);
   assert.equal(await textOf(driver, '.pilot-squad-count'), '0 CONNECTED');
-  assert.equal(await textOf(driver, '.pilot-squad-footer > span'), 'LOCAL MODE');
+  assert.match(await textOf(driver, '.pilot-squad-footer'), /^LOCAL MODE\s+v0\.9\.43$/);
   assert.equal(await driver.findElements(By.css('.pulse.connected')).then((dots) => dots.length), 0);
   assert.equal(await textOf(driver, '.active-pilot-name'), 'NO CHARACTER CONNECTED');
   assert.equal(await textOf(driver, '.active-pilot-actions button'), 'CONNECT PILOT');
