@@ -1,7 +1,8 @@
 // Shared pieces of the real-app tests: the WebDriver session, the app's
 // processes and small waits.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, readlinkSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, readlinkSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { request } from 'node:http';
 import { Builder, By, until } from 'selenium-webdriver';
 
@@ -15,8 +16,17 @@ function requireEnv(name) {
   return value;
 }
 
-// The runner's launcher execs the app with its output kept in log files.
+// The app's web profile (localStorage and caches); it outlives a session.
+export const webProfileDirs = ['XDG_DATA_HOME', 'XDG_CACHE_HOME']
+  .map((name) => join(requireEnv(name), 'com.orvella.companion'));
+
+// Every session is a first start: the web profile of earlier sessions is
+// removed (keyring entries stay). The runner's launcher execs the app with
+// its output kept in log files.
 export async function startAppSession() {
+  if (appPids().length === 0) {
+    for (const dir of webProfileDirs) rmSync(dir, { recursive: true, force: true });
+  }
   return new Builder()
     .usingServer(requireEnv('ORVELLA_WEBDRIVER_URL'))
     .withCapabilities({
@@ -224,24 +234,46 @@ export async function saveScreenshot(driver, name) {
 }
 
 // The shell is drawn with CSS zoom, and this WebKit reports element rects in
-// unzoomed units while it hit-tests in zoomed ones, so WebDriver's own element
-// click misses. This clicks like a mouse instead: it scrolls the element into
-// view, finds the viewport point where a hit test lands on it (which also
-// proves nothing covers it) and presses the pointer there.
-export async function mouseClick(driver, element) {
-  const point = await driver.executeScript(`
+// unzoomed units while it hit-tests (and paints) in zoomed ones, so WebDriver's
+// own element click and getText miss inside the shell.
+// Where an element really is on screen, in viewport pixels (null when it is
+// covered or off screen); see mouseClick.
+export function screenRect(driver, element) {
+  return driver.executeScript(`
     const el = arguments[0];
     el.scrollIntoView({ block: 'center', inline: 'nearest' });
     let zoom = 1;
     for (let node = el; node; node = node.parentElement) zoom *= Number(getComputedStyle(node).zoom) || 1;
     const r = el.getBoundingClientRect();
-    const cx = r.left + r.width / 2, cy = r.top + r.height / 2;
-    // Scrolled, fixed and unzoomed placements.
-    for (const [x, y] of [[(cx + scrollX) * zoom - scrollX, (cy + scrollY) * zoom - scrollY], [cx * zoom, cy * zoom], [cx, cy]]) {
-      const hit = document.elementFromPoint(x, y);
-      if (hit && (hit === el || el.contains(hit))) return { x: Math.round(x), y: Math.round(y) };
+    // Scrolled, fixed and unzoomed placements; a hit test picks the true one.
+    const candidates = [
+      [zoom, (v, scroll) => (v + scroll) * zoom - scroll],
+      [zoom, (v) => v * zoom],
+      [1, (v) => v],
+    ];
+    for (const [scale, place] of candidates) {
+      const left = place(r.left, scrollX), top = place(r.top, scrollY);
+      const width = r.width * scale, height = r.height * scale;
+      const hit = document.elementFromPoint(left + width / 2, top + height / 2);
+      if (hit && (hit === el || el.contains(hit))) return { left, top, width, height, zoom: scale };
     }
     return null;`, element);
-  if (!point) throw new Error(`cannot click ${await element.getTagName()} "${await element.getText()}": it is covered or off screen`);
-  await driver.actions().move({ x: point.x, y: point.y, origin: 'viewport' }).click().perform();
+}
+
+// Clicks like a mouse: scrolls the element into view, finds the viewport point
+// where a hit test lands on it (which also proves nothing covers it) and
+// presses the pointer there.
+export async function mouseClick(driver, element) {
+  const rect = await screenRect(driver, element);
+  if (!rect) throw new Error(`cannot click ${await element.getTagName()} "${await textOfElement(driver, element)}": it is covered or off screen`);
+  const x = Math.round(rect.left + rect.width / 2), y = Math.round(rect.top + rect.height / 2);
+  await driver.actions().move({ x, y, origin: 'viewport' }).click().perform();
+}
+
+// Mean colour [r, g, b] (0-255) of a region of a PNG file.
+export function meanColour(file, { left, top, width, height }) {
+  const geometry = `${Math.max(1, Math.round(width))}x${Math.max(1, Math.round(height))}+${Math.round(left)}+${Math.round(top)}`;
+  return execFileSync('convert', [file, '-crop', geometry, '+repage', '-scale', '1x1!', '-format',
+    '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]', 'info:'], { encoding: 'utf8' })
+    .trim().split(' ').map(Number);
 }
