@@ -125,14 +125,16 @@ export function listeningSocketsOf(pid) {
 
 // ---- The CCP simulator the runner started (tools/ccp-sim) -------------------
 
-export const simulatorUrls = JSON.parse(requireEnv('ORVELLA_E2E_SIM'));
+// Test files that need it carry the line "// needs: ccp-sim" (the runner leaves
+// them out for an app built against CCP's real services).
+export const simulatorUrls = () => JSON.parse(requireEnv('ORVELLA_E2E_SIM'));
 
 // Calls the simulator's control interface. node:http rather than fetch: the
 // control port refuses requests that carry an Origin header.
 export function simControl(method, path, body) {
   const payload = body === undefined ? undefined : JSON.stringify(body);
   return new Promise((resolve, reject) => {
-    const req = request(`${simulatorUrls.control}${path}`, {
+    const req = request(`${simulatorUrls().control}${path}`, {
       method,
       headers: payload ? { 'content-type': 'application/json', 'content-length': Buffer.byteLength(payload) } : {},
     }, (res) => {

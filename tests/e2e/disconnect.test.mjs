@@ -1,5 +1,6 @@
 // Disconnecting pilots in SETTINGS: the keyring entry goes first, then the
 // pilot's cached ESI answers, then the pilot; the last one leaves local mode.
+// needs: ccp-sim
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';

@@ -1,6 +1,7 @@
 // Screenshots of the tour, COMMAND and SETTINGS with a pilot connected, and
 // the frame they must show: the 374 px sidebar (rail and squad), the
 // active-pilot bar and the dark theme.
+// needs: ccp-sim
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';

@@ -1,6 +1,7 @@
 // After a sign-in and a live data load, no refresh token and no JWT-shaped
 // access token is left in the web view's files, the app's output or the page's
 // storage. Only the keyring (the vault) may hold the refresh token.
+// needs: ccp-sim
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';

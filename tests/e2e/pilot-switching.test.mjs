@@ -1,5 +1,6 @@
 // Two connected pilots: the bar's SWITCH WORKSPACE drop-down and the squad's
 // cards make one active, and the open workspace is rebuilt for it.
+// needs: ccp-sim
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';

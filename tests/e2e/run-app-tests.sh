@@ -24,6 +24,19 @@ if [[ "${1:-}" != "--inside-session" ]]; then
     echo "run-app-tests: no app at $ORVELLA_APP; build it first (cmake --build $build_dir)" >&2
     exit 1
   fi
+  # Flows through sign-in need an app built against the simulator; with CCP's
+  # real services configured they are left out (nothing may reach the internet).
+  export ORVELLA_E2E_WITH_SIM=1
+  for setting in ESI_BASE_URL=http://127.0.0.1:18410 SSO_BASE_URL=http://127.0.0.1:18411 \
+      ZKILL_BASE_URL=http://127.0.0.1:18412 IMAGE_BASE_URL=http://127.0.0.1:18413 \
+      SSO_CLIENT_ID=0a1b2c3d4e5f60718293a4b5c6d7e8f9; do
+    if ! grep -qx "ORVELLA_${setting%%=*}:STRING=${setting#*=}" "$build_dir/CMakeCache.txt" 2>/dev/null; then
+      echo "run-app-tests: $build_dir is not configured against the CCP simulator (ORVELLA_$setting);" \
+        "the tests marked 'needs: ccp-sim' are skipped (configure as scripts/test.sh does)." >&2
+      ORVELLA_E2E_WITH_SIM=0
+      break
+    fi
+  done
   for tool in dbus-run-session dbus-send gnome-keyring-daemon xvfb-run WebKitWebDriver convert node; do
     command -v "$tool" >/dev/null || { echo "run-app-tests: $tool is not installed (see scripts/install-deps.sh)" >&2; exit 127; }
   done
@@ -130,20 +143,23 @@ done
 
 # The CCP simulator prints one JSON line once every port is open.
 sim_out="$ORVELLA_E2E_WORK/ccp-sim.json"
-node "$repo/tools/ccp-sim/server.mjs" >"$sim_out" 2>"$ORVELLA_E2E_OUT/ccp-sim.log" &
-sim=$!
-pids+=("$sim")
-for _ in $(seq 200); do
-  [[ -s "$sim_out" ]] && break
-  kill -0 "$sim" 2>/dev/null || break
-  sleep 0.05
-done
-if [[ ! -s "$sim_out" ]]; then
-  echo "run-app-tests: the CCP simulator did not start:" >&2
-  cat "$ORVELLA_E2E_OUT/ccp-sim.log" >&2
-  exit 1
+: >"$ORVELLA_E2E_OUT/ccp-sim.log"
+if [[ "$ORVELLA_E2E_WITH_SIM" == 1 ]]; then
+  node "$repo/tools/ccp-sim/server.mjs" >"$sim_out" 2>"$ORVELLA_E2E_OUT/ccp-sim.log" &
+  sim=$!
+  pids+=("$sim")
+  for _ in $(seq 200); do
+    [[ -s "$sim_out" ]] && break
+    kill -0 "$sim" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [[ ! -s "$sim_out" ]]; then
+    echo "run-app-tests: the CCP simulator did not start:" >&2
+    cat "$ORVELLA_E2E_OUT/ccp-sim.log" >&2
+    exit 1
+  fi
+  export ORVELLA_E2E_SIM="$(head -n 1 "$sim_out")"
 fi
-export ORVELLA_E2E_SIM="$(head -n 1 "$sim_out")"
 
 port=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close();});')
 WebKitWebDriver --port="$port" --host=127.0.0.1 >"$ORVELLA_E2E_OUT/webdriver.log" 2>&1 &
@@ -155,4 +171,13 @@ done
 export ORVELLA_WEBDRIVER_URL="http://127.0.0.1:$port"
 cd "$here"
 if (($#)); then files=("$@"); else files=(./*.test.mjs); fi
+if [[ "$ORVELLA_E2E_WITH_SIM" != 1 ]]; then
+  kept=()
+  for file in "${files[@]}"; do grep -qx '// needs: ccp-sim' "$file" || kept+=("$file"); done
+  files=("${kept[@]}")
+fi
+if ((${#files[@]} == 0)); then
+  echo "run-app-tests: no test file to run" >&2
+  exit 0
+fi
 node --test --test-concurrency=1 "${files[@]}"

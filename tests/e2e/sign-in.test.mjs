@@ -1,6 +1,7 @@
 // The full sign-in: SETTINGS opens CCP's page in the "browser", the simulator's
 // pilot consents, the loopback return is taken and the pilot joins the squad
 // with its refresh token in the keyring.
+// needs: ccp-sim
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
@@ -34,7 +35,7 @@ test('connecting Aura Vesper lists her as the active pilot and keeps her token i
   // The browser was sent to the simulator's authorization page with PKCE.
   const opened = readFileSync(openedUrlsFile, 'utf8').trim().split('\n').at(-1);
   const authorize = new URL(opened);
-  assert.equal(`${authorize.origin}${authorize.pathname}`, `${simulatorUrls.sso}/v2/oauth/authorize`);
+  assert.equal(`${authorize.origin}${authorize.pathname}`, `${simulatorUrls().sso}/v2/oauth/authorize`);
   assert.equal(authorize.searchParams.get('redirect_uri'), 'http://localhost:8765/callback');
   assert.equal(authorize.searchParams.get('code_challenge_method'), 'S256');
 

@@ -1,5 +1,6 @@
 // A sign-in return whose state was altered on the way is refused before any
 // code exchange; the stored attempt stays and a clean retry still connects.
+// needs: ccp-sim
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
