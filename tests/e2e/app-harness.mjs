@@ -164,6 +164,7 @@ export function setOpenerMode(mode) {
 export const PILOTS = {
   aura: { id: '90000001', name: 'Aura Vesper' },
   kade: { id: '90000002', name: 'Kade Orlan' },
+  mira: { id: '90000003', name: 'Mira Tessaro' },
 };
 
 export const connectedSentence = (name) => `Connected as ${name}. Refresh token protected by the system keyring.`;

@@ -6,8 +6,8 @@ import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  cacheKeysOf, callHost, clickButton, closeTourIfOpen, connectedSentence, PILOTS, resetSimulator, signIn,
-  startOnShell, textOf, waitForConnectionStatus, waitUntil,
+  cacheKeysOf, callHost, clickButton, closeTourIfOpen, connectedSentence, PILOTS, resetSimulator, signIn, simControl,
+  sleep, startOnShell, textOf, waitForConnectionStatus, waitUntil,
 } from './app-harness.mjs';
 
 const NO_CONNECTION = 'No protected EVE connection was found. Connect the character again in Settings.';
@@ -15,6 +15,13 @@ const NO_CONNECTION = 'No protected EVE connection was found. Connect the charac
 let driver;
 
 const loadToken = (pilot) => callHost(driver, { cmd: 'load_eve_refresh_token', args: { characterId: pilot.id } });
+
+// Compares the outcome without ever printing a token that is still there.
+async function assertNoToken(pilot, why = `${pilot.name}'s refresh token is still in the keyring`) {
+  const outcome = await loadToken(pilot);
+  assert.equal(outcome.ok, false, why);
+  assert.equal(outcome.error, NO_CONNECTION);
+}
 
 // The shell's background sync loads the active pilot's assets right after sign-in.
 const waitForCachedAnswers = (pilot) =>
@@ -44,7 +51,7 @@ test('disconnecting the selected pilot removes its token and cache; the remainin
   await clickButton(driver, 'DISCONNECT SELECTED CHARACTER');
   await waitForConnectionStatus(driver, connectedSentence(PILOTS.aura.name));
 
-  assert.deepEqual(await loadToken(PILOTS.kade), { ok: false, error: NO_CONNECTION });
+  await assertNoToken(PILOTS.kade);
   assert.deepEqual(await cacheKeysOf(driver, PILOTS.kade.id), []);
   assert.ok((await cacheKeysOf(driver, PILOTS.aura.id)).length > 0, "the other pilot's cache is kept");
   assert.equal((await loadToken(PILOTS.aura)).ok, true);
@@ -61,7 +68,7 @@ test('disconnecting the last pilot leaves local mode with no credential and no c
   await waitForConnectionStatus(driver,
     'Character disconnected. Its protected EVE credential was removed from this device.');
 
-  assert.deepEqual(await loadToken(PILOTS.aura), { ok: false, error: NO_CONNECTION });
+  await assertNoToken(PILOTS.aura);
   assert.deepEqual(await cacheKeysOf(driver, PILOTS.aura.id), []);
   assert.equal(await driver.executeScript('return localStorage.getItem("orvella.eve-connection.v1")'), null);
 
@@ -73,4 +80,35 @@ test('disconnecting the last pilot leaves local mode with no credential and no c
   assert.equal(await driver.findElements(By.css('.pulse.connected')).then((dots) => dots.length), 0);
   assert.equal(await textOf(driver, '.active-pilot-name'), 'NO CHARACTER CONNECTED');
   assert.equal(await textOf(driver, '.active-pilot-actions button'), 'CONNECT PILOT');
+});
+
+// The shell's background sync starts the moment a pilot is connected. Here its
+// token refresh is held up at CCP for 4 s and the pilot is disconnected
+// meanwhile (a pilot this page has not loaded before, so the sync goes to
+// the network): the refresh's rotated token and the assets it loads must not
+// reach the keyring and the cache after the disconnect removed them.
+test('a sync still under way when its pilot is disconnected leaves no credential and no cache behind', {
+  todo: 'known fault: the in-flight refresh stores the rotated token and the assets after the disconnect',
+}, async () => {
+  const DISCONNECTED = 'Character disconnected. Its protected EVE credential was removed from this device.';
+  // The first token request (the sign-in's code exchange) passes; the second (the sync's refresh) waits.
+  await simControl('DELETE', '/requests');
+  for (const delayMs of [0, 4000]) {
+    await simControl('POST', '/faults', { service: 'sso', path: '/v2/oauth/token', kind: 'delay', delayMs, count: 1 });
+  }
+  try {
+    await signIn(driver, PILOTS.mira);
+    await clickButton(driver, 'DISCONNECT SELECTED CHARACTER');
+    await waitForConnectionStatus(driver, DISCONNECTED);
+    const refreshAnswered = async () => (await simControl('GET', '/requests?service=sso')).requests
+      .some((entry) => entry.info?.grantType === 'refresh_token' && entry.status === 200);
+    await waitUntil(refreshAnswered, 'the held-up refresh to be answered', 10000);
+    await sleep(2000);  // time for the token save and the asset pages
+
+    await assertNoToken(PILOTS.mira, 'the rotated refresh token was stored again after the disconnect');
+    assert.deepEqual(await cacheKeysOf(driver, PILOTS.mira.id), []);
+  } finally {
+    await simControl('DELETE', '/faults');
+    await callHost(driver, { cmd: 'remove_eve_refresh_token', args: { characterId: PILOTS.mira.id } });
+  }
 });

@@ -28,7 +28,7 @@ before(async () => {
   const stored = await callHost(driver, { cmd: 'load_eve_refresh_token', args: { characterId: PILOTS.aura.id } });
   assert.equal(stored.ok, true, stored.error);
   refreshToken = stored.value;
-  assert.match(refreshToken, /^[\w-]{32,}$/);
+  assert.ok(/^[\w-]{32,}$/.test(refreshToken), 'the stored refresh token has an unexpected form');
   // WebKit writes localStorage to its database shortly after a change.
   await waitUntil(() => filesUnder(process.env.XDG_DATA_HOME).some((file) => file.includes('com.orvella.companion')
     && readFileSync(file).includes(Buffer.from('orvella.eve-connection.v1', 'utf16le'))), 'localStorage on disk', 15000)

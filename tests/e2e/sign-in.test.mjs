@@ -48,7 +48,7 @@ test('connecting Aura Vesper lists her as the active pilot and keeps her token i
 
   const stored = await callHost(driver, { cmd: 'load_eve_refresh_token', args: { characterId: PILOTS.aura.id } });
   assert.equal(stored.ok, true, stored.error);
-  assert.match(stored.value, /^[\w-]{20,}$/);
+  assert.ok(/^[\w-]{20,}$/.test(stored.value), 'the stored refresh token has an unexpected form');
   // The pilot store holds public identity only; the sign-in attempt is gone.
   const store = JSON.parse(await driver.executeScript('return localStorage.getItem("orvella.eve-connection.v1")'));
   assert.equal(store.activeCharacterId, PILOTS.aura.id);
