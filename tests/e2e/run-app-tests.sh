@@ -5,9 +5,10 @@
 #
 #   tests/e2e/run-app-tests.sh [build dir] [test file...]   (default: ./build, every *.test.mjs)
 #
-# The app must be built against the simulator (ESI 127.0.0.1:18410, SSO :18411,
-# zKillboard :18412, images :18413, client ID 0a1b2c3d4e5f60718293a4b5c6d7e8f9),
-# as scripts/test.sh does. Ports 18410-18419 and 127.0.0.1:8765 must be free.
+# The sign-in flows need the app built against the simulator (ESI 127.0.0.1:18410,
+# SSO :18411, zKillboard :18412, images :18413, client ID 0a1b2c3d4e5f60718293a4b5c6d7e8f9),
+# as scripts/test.sh builds build/test; otherwise only the other tests run.
+# Ports 18410-18419 and 127.0.0.1:8765 must be free; one run at a time.
 # Needs: dbus-run-session, gnome-keyring-daemon, xvfb-run, WebKitWebDriver
 # (webkit2gtk-driver), ImageMagick's convert, node. Output (screenshots, logs) goes to <build dir>/e2e/.
 set -euo pipefail
