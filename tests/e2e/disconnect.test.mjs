@@ -87,9 +87,7 @@ test('disconnecting the last pilot leaves local mode with no credential and no c
 // meanwhile (a pilot this page has not loaded before, so the sync goes to
 // the network): the refresh's rotated token and the assets it loads must not
 // reach the keyring and the cache after the disconnect removed them.
-test('a sync still under way when its pilot is disconnected leaves no credential and no cache behind', {
-  todo: 'known fault: the in-flight refresh stores the rotated token and the assets after the disconnect',
-}, async () => {
+test('a sync still under way when its pilot is disconnected leaves no credential and no cache behind', async () => {
   const DISCONNECTED = 'Character disconnected. Its protected EVE credential was removed from this device.';
   // The first token request (the sign-in's code exchange) passes; the second (the sync's refresh) waits.
   await simControl('DELETE', '/requests');

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { ESI_CACHE_PREFIX, EsiResponseCache } from './esiCache';
+import { clearCharacterEsiCache, ESI_CACHE_PREFIX, EsiResponseCache } from './esiCache';
 import { createCharacterSync, readPageCount } from './characterSync';
 import type { EsiHttpResponse } from './esiTransport';
 
@@ -148,6 +148,21 @@ describe('asset snapshot', () => {
     expect(await first).toBe(await second);
     expect(h.getAccessToken).toHaveBeenCalledTimes(1);
     expect(h.transport).toHaveBeenCalledTimes(1);
+  });
+
+  it('stores nothing for a pilot disconnected while the pages were read, and keeps later loads working', async () => {
+    const h = harness();
+    const load = h.sync.loadAssetSnapshot(ID);
+    await h.flush();
+    clearCharacterEsiCache(ID);
+    await h.answer(page(1), rows([tritanium]));
+    expect((await load).status).toBe('LIVE DATA');
+    expect(localStorage.getItem(ASSET_KEY)).toBeNull();
+
+    const again = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([tritanium]));
+    await again;
+    expect(localStorage.getItem(ASSET_KEY)).not.toBeNull();
   });
 
   it('serves the memo until the expiry, then goes to ESI again', async () => {

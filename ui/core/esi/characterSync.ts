@@ -5,7 +5,7 @@
 import { getShipByTypeId } from '../../static/ships';
 import type { LiveReadLabel } from '../provenance';
 import { isPlainObject } from '../storage/storage';
-import { characterCacheKey, type EsiCacheEntry, isoTime, parseExpiry } from './esiCache';
+import { cacheWriteGuard, characterCacheKey, type EsiCacheEntry, isoTime, parseExpiry } from './esiCache';
 import { EsiClient, EsiClientError, type EsiReadResult } from './esiClient';
 import { esiUrl, headerValue, type EsiHttpResponse } from './esiTransport';
 import { liveDataDeps, type LiveDataDeps } from './liveDeps';
@@ -130,6 +130,8 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
   }
 
   async function loadLiveAssets(characterId: string): Promise<AssetSnapshot> {
+    const cacheKey = characterCacheKey(characterId, 'assets');
+    const stillCurrent = cacheWriteGuard(cacheKey);
     const token = await deps.getAccessToken(characterId);
     const first = await readAssetPage(characterId, 1, token);
     const pageCount = readPageCount(headerValue(first.headers, 'X-Pages'));
@@ -148,12 +150,10 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
     const expiresAt = expiries.length > 0 ? Math.min(...expiries) : now + ASSET_LIFETIME_MS;
     const assets = pages.flatMap((page) => page.rows);
     const fetchedAt = isoTime(now);
-    deps.cache.save(characterCacheKey(characterId, 'assets'), {
-      data: { assets, pages: pageCount },
-      expiresAt: isoTime(expiresAt),
-      fetchedAt,
-    });
     const snapshot = snapshotOf(assets, 'LIVE DATA', fetchedAt);
+    // A pilot disconnected while the pages were read keeps nothing stored.
+    if (!stillCurrent()) return snapshot;
+    deps.cache.save(cacheKey, { data: { assets, pages: pageCount }, expiresAt: isoTime(expiresAt), fetchedAt });
     memo.set(characterId, { snapshot, expiresAt });
     return snapshot;
   }

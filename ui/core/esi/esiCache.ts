@@ -50,8 +50,25 @@ export class EsiResponseCache {
 
 export const esiResponseCache = new EsiResponseCache();
 
+// Each clear of a pilot's responses starts a new generation, so a load that was
+// already running when the pilot was disconnected does not write its answer back.
+const clearGenerations = new Map<string, number>();
+
+function characterOfCacheKey(cacheKey: string): string | undefined {
+  return /^character:([^:]*):/.exec(cacheKey)?.[1];
+}
+
+/** Taken when a load starts; tells at write time whether the pilot's responses were cleared meanwhile. */
+export function cacheWriteGuard(cacheKey: string): () => boolean {
+  const characterId = characterOfCacheKey(cacheKey);
+  if (characterId === undefined) return () => true;
+  const generation = clearGenerations.get(characterId) ?? 0;
+  return () => (clearGenerations.get(characterId) ?? 0) === generation;
+}
+
 /** Removes every stored response of one pilot (the colon keeps 123 away from 1234). */
 export function clearCharacterEsiCache(characterId: string): void {
+  clearGenerations.set(characterId, (clearGenerations.get(characterId) ?? 0) + 1);
   const prefix = `${ESI_CACHE_PREFIX}character:${characterId}:`;
   for (const key of listStoredKeys()) {
     if (key.startsWith(prefix)) removeStored(key);

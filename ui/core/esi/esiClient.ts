@@ -1,7 +1,7 @@
 // One authenticated ESI read with the response cache, ETag revalidation and a
 // small set of typed errors. No retries: the next call simply tries again.
 import type { LiveReadLabel } from '../provenance';
-import { esiResponseCache, type EsiCacheEntry, type EsiResponseCache, isoTime, parseExpiry } from './esiCache';
+import { cacheWriteGuard, esiResponseCache, type EsiCacheEntry, type EsiResponseCache, isoTime, parseExpiry } from './esiCache';
 import { esiUrl, EsiTransport, headerValue, type EsiFetcher } from './esiTransport';
 
 export type EsiClientErrorKind = 'AUTH_REQUIRED' | 'RATE_LIMITED' | 'ERROR_LIMIT_REACHED' | 'UNAVAILABLE';
@@ -74,6 +74,7 @@ export class EsiClient {
 
   async get<T = unknown>(path: string, cacheKey: string, accessToken: string): Promise<EsiReadResult<T>> {
     if (!accessToken) throw new EsiClientError('AUTH_REQUIRED', ESI_MESSAGES.AUTH_REQUIRED);
+    const stillCurrent = cacheWriteGuard(cacheKey);
     const entry = this.cache.load(cacheKey);
     if (entry) {
       const expiry = parseExpiry(entry.expiresAt);
@@ -110,7 +111,8 @@ export class EsiClient {
       };
       const etag = headerValue(response.headers, 'ETag');
       if (etag !== undefined && etag !== '') fresh.etag = etag;
-      this.cache.save(cacheKey, fresh);
+      // A pilot disconnected while this read ran keeps nothing stored.
+      if (stillCurrent()) this.cache.save(cacheKey, fresh);
       return { data, status: 'LIVE DATA', fetchedAt };
     } catch (error) {
       if (error instanceof EsiClientError) throw error;

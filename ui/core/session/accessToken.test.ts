@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, installFakeVault, type FakeHost } from '../host/fakeHost';
-import { getCharacterAccessToken } from './accessToken';
+import { getCharacterAccessToken, removeCharacterCredential } from './accessToken';
 import { SSO_CONFIG_KEY } from './ssoConfig';
 import { createFakeSso, formOf, json, testMetadata, type FakeSso } from './ssoTestServer';
 
@@ -69,6 +69,22 @@ describe('access token for pilot data', () => {
     });
     await expect(getCharacterAccessToken('90000001')).rejects.toBe('The keyring is locked.');
     expect(vault.get('90000001')).toBe('rt-0');
+  });
+
+  it('removes the credential only after a refresh already under way has stored its token', async () => {
+    host.handle('remove_eve_refresh_token', ({ characterId }) => {
+      vault.delete(characterId as string);
+      return null;
+    });
+    const token = getCharacterAccessToken('90000001');
+    const removal = removeCharacterCredential('90000001');
+    await expect(token).resolves.toBe('at-1');
+    await removal;
+    expect(vaultCalls()).toEqual(['load_eve_refresh_token', 'save_eve_refresh_token', 'remove_eve_refresh_token']);
+    expect(vault.has('90000001')).toBe(false);
+    await expect(getCharacterAccessToken('90000001')).rejects.toBe(
+      'No protected EVE connection was found. Connect the character again in Settings.',
+    );
   });
 
   it('passes the vault sentence on for a pilot without a stored token', async () => {

@@ -2,7 +2,7 @@
 // pilot's stored refresh token. CCP rotates refresh tokens, so the requests of
 // one pilot run one after another: each grant starts from the token the
 // previous one stored, and two grants never spend the same token.
-import { loadEveRefreshToken, saveEveRefreshToken } from '../host/commands';
+import { loadEveRefreshToken, removeEveRefreshToken, saveEveRefreshToken } from '../host/commands';
 import { fetchSsoMetadata, refreshTokenGrant } from './sso';
 import { loadSsoConfig } from './ssoConfig';
 
@@ -25,9 +25,9 @@ async function requestAccessToken(characterId: string): Promise<string> {
   return tokens.accessToken;
 }
 
-export function getCharacterAccessToken(characterId: string): Promise<string> {
+function enqueueForPilot<T>(characterId: string, task: () => Promise<T>): Promise<T> {
   const previous = pilotQueues.get(characterId) ?? Promise.resolve();
-  const request = previous.then(() => requestAccessToken(characterId));
+  const request = previous.then(task);
   const tail = request.then(
     () => undefined,
     () => undefined,
@@ -37,4 +37,18 @@ export function getCharacterAccessToken(characterId: string): Promise<string> {
     if (pilotQueues.get(characterId) === tail) pilotQueues.delete(characterId);
   });
   return request;
+}
+
+export function getCharacterAccessToken(characterId: string): Promise<string> {
+  return enqueueForPilot(characterId, () => requestAccessToken(characterId));
+}
+
+/**
+ * Deletes the pilot's refresh token from the vault after any token request of
+ * that pilot still running: a refresh that finished later would otherwise
+ * store a working token again for a pilot who was just disconnected.
+ * Fails with the host's bare sentence.
+ */
+export function removeCharacterCredential(characterId: string): Promise<void> {
+  return enqueueForPilot(characterId, () => removeEveRefreshToken(characterId));
 }

@@ -1,5 +1,5 @@
 import { clearCharacterEsiCache } from '../../core/esi/esiCache';
-import { invokeCommand } from '../../core/host/invokeCommand';
+import { removeCharacterCredential } from '../../core/session/accessToken';
 import { listPilots, removePilot } from '../../core/session/pilotStore';
 import { connectedSentence } from '../credentialStoreWording';
 import { getConnectionActivity, updateConnectionActivity } from './connectionActivity';
@@ -10,7 +10,7 @@ export async function disconnectCharacter(characterId: string): Promise<void> {
   if (getConnectionActivity().busy) return;
   updateConnectionActivity({ busy: true });
   try {
-    await invokeCommand('remove_eve_refresh_token', { characterId });
+    await removeCharacterCredential(characterId);
   } catch {
     updateConnectionActivity({
       busy: false,
