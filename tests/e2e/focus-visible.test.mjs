@@ -27,14 +27,14 @@ const ringOf = (element) => driver.executeScript(`
            offset: style.outlineOffset, focusVisible: el.matches(':focus-visible'), focused: el === document.activeElement };`,
 element);
 
-// Mean colour of the screen row just below the element, where a 2 px outline
-// set 2 px outside it is painted (both scaled by the shell's zoom). The rail's
-// scroll box clips the ring's sides (and the first item's top edge).
+// Mean colour of the element's bottom screen row, where the 2 px outline is
+// painted: rail buttons draw it just inside their edge, because the rail's
+// scroll box would clip a ring set outside.
 async function colourBelow(element, shotName) {
   const rect = await screenRect(driver, element);
   await sleep(1000);  // a fresh snapshot, not the layers of a moment ago
   const file = await saveScreenshot(driver, shotName);
-  const row = rect.top + rect.height + 3 * rect.zoom;
+  const row = rect.top + rect.height - 1 * rect.zoom;
   return meanColour(file, { left: rect.left + 6, top: row, width: rect.width - 12, height: 1 });
 }
 
@@ -54,7 +54,7 @@ test('Tab reaches the rail buttons and draws the cyan focus outline', async () =
   // WebKit reports the width after snapping the zoomed 2 px to whole device pixels.
   assert.ok(Math.abs(ring.width * 1.07 - 2) < 0.2, `outline width ${ring.width}`);
   assert.deepEqual({ ...ring, width: undefined },
-    { style: 'solid', width: undefined, color: 'rgba(87, 220, 233, 0.76)', offset: '2px', focusVisible: true, focused: true });
+    { style: 'solid', width: undefined, color: 'rgba(87, 220, 233, 0.76)', offset: '-2px', focusVisible: true, focused: true });
   const painted = await colourBelow(command, 'focus-keyboard');
   assert.ok(looksCyan(painted), `no cyan ring below the focused button: rgb(${painted})`);
 });
