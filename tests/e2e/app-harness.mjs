@@ -10,7 +10,7 @@ export const appPath = requireEnv('ORVELLA_APP');
 export const outputDir = requireEnv('ORVELLA_E2E_OUT');
 export const openedUrlsFile = requireEnv('ORVELLA_E2E_OPENED');
 
-function requireEnv(name) {
+export function requireEnv(name) {
   const value = process.env[name];
   if (!value) throw new Error(`${name} is not set: run these tests through run-app-tests.sh`);
   return value;
@@ -21,10 +21,10 @@ export const webProfileDirs = ['XDG_DATA_HOME', 'XDG_CACHE_HOME']
   .map((name) => join(requireEnv(name), 'com.orvella.companion'));
 
 // Every session is a first start: the web profile of earlier sessions is
-// removed (keyring entries stay). The runner's launcher execs the app with
-// its output kept in log files.
-export async function startAppSession() {
-  if (appPids().length === 0) {
+// removed (keyring entries stay), unless the test restarts on purpose. The
+// runner's launcher execs the app with its output kept in log files.
+export async function startAppSession({ keepProfile = false } = {}) {
+  if (!keepProfile && appPids().length === 0) {
     for (const dir of webProfileDirs) rmSync(dir, { recursive: true, force: true });
   }
   return new Builder()
@@ -171,8 +171,8 @@ export const connectedSentence = (name) => `Connected as ${name}. Refresh token 
 export const ESI_CACHE_PREFIX = 'orvella.esi-cache.v1.';
 
 // A fresh session on the rendered shell, with the first-start tour still open.
-export async function startOnShell() {
-  const driver = await startAppSession();
+export async function startOnShell(options) {
+  const driver = await startAppSession(options);
   await driver.wait(until.elementLocated(By.css('.app-shell')), 15000, 'the shell to render');
   return driver;
 }
