@@ -1,4 +1,5 @@
-import { invokeCommand, openExternalUrl } from '../../core/host/invokeCommand';
+import { saveEveRefreshToken, startSsoCallbackListener } from '../../core/host/commands';
+import { openExternalUrl } from '../../core/host/invokeCommand';
 import { addPilot } from '../../core/session/pilotStore';
 import {
   buildAuthorizationUrl,
@@ -37,7 +38,7 @@ export async function startCharacterSignIn(config: SsoConfig): Promise<void> {
   try {
     // While an earlier attempt's listener still waits, the host refuses here and that attempt
     // keeps its stored session and its polling.
-    await invokeCommand('start_sso_callback_listener');
+    await startSsoCallbackListener();
     const attempt = await createPkceAttempt();
     savePkceAttempt(attempt);
     const metadata = await fetchSsoMetadata();
@@ -80,9 +81,7 @@ export async function completeCharacterSignIn(url: string, config: SsoConfig): P
     const tokens = await exchangeAuthorizationCode(metadata, config.clientId, config.redirectUri, parsed.code, attempt);
     const identity = await verifyAccessToken(tokens.accessToken, metadata);
     // The pilot is listed only once its refresh token is safely in the vault.
-    await invokeCommand('save_eve_refresh_token', {
-      record: { characterId: identity.characterId, refreshToken: tokens.refreshToken },
-    });
+    await saveEveRefreshToken({ characterId: identity.characterId, refreshToken: tokens.refreshToken });
     addPilot({ characterId: identity.characterId, characterName: identity.characterName, scopes: identity.scopes });
     clearPkceAttempt();
     updateConnectionActivity({

@@ -1,4 +1,4 @@
-import { invokeCommand } from '../../core/host/invokeCommand';
+import { takeSsoCallback } from '../../core/host/commands';
 
 export const SIGN_IN_POLL_INTERVAL_MS = 500;
 export const SIGN_IN_POLL_LIMIT_MS = 300_000;
@@ -29,8 +29,8 @@ export function pollForSignInReturn(onReturn: (url: string) => void): void {
     if (taking) return; // the previous take is still on its way back
     taking = true;
     try {
-      const url = await invokeCommand<unknown>('take_sso_callback');
-      if (!stopped && typeof url === 'string' && url !== '') {
+      const url = await takeSsoCallback();
+      if (!stopped && url) {
         stop();
         onReturn(url);
       }
