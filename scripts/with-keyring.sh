@@ -20,24 +20,18 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/home" "$scratch/data" "$scratch/config" "$scratch/cache" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 
-# Inside the session: start the keyring with an empty password (the single
-# newline creates the "login" collection and makes it the default), then run
-# the command. dbus-run-session ends the bus and the daemon when it returns.
+# Inside the session: start the keyring, then run the command.
+# dbus-run-session ends the bus and the daemon when it returns.
 HOME="$scratch/home" \
 XDG_DATA_HOME="$scratch/data" \
 XDG_CONFIG_HOME="$scratch/config" \
 XDG_CACHE_HOME="$scratch/cache" \
 XDG_RUNTIME_DIR="$scratch/runtime" \
+ORVELLA_UNLOCK_KEYRING="$(cd "$(dirname "$0")" && pwd)/unlock-keyring.sh" \
   dbus-run-session -- bash -c '
     set -euo pipefail
-    echo "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-    # The daemon may claim its bus name just after it returns; a client that
-    # came first would start a second, locked one through D-Bus activation.
-    for _ in $(seq 100); do
-      dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true" && break
-      sleep 0.05
-    done
+    "$ORVELLA_UNLOCK_KEYRING"
+    unset ORVELLA_UNLOCK_KEYRING
     # Tells tests that the keyring is a throwaway one they may write to.
     export ORVELLA_PRIVATE_KEYRING=1
     exec "$@"

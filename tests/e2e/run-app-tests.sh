@@ -133,14 +133,8 @@ stop_all() {
 }
 trap stop_all EXIT
 
-# The keyring: a single newline creates the "login" collection with an empty
-# password and makes it the default; it ends with the private bus.
-echo "" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-for _ in $(seq 100); do
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true" && break
-  sleep 0.05
-done
+# The keyring ends with the private bus.
+"$repo/scripts/unlock-keyring.sh"
 
 # The CCP simulator prints one JSON line once every port is open.
 sim_out="$ORVELLA_E2E_WORK/ccp-sim.json"
