@@ -38,8 +38,8 @@ test('EXPLORATION with 10,000 signatures and NOTES with 5,000 notes', async () =
       localStorage.setItem('orvella.notes.v1', arguments[1]);`, JSON.stringify(signatures), JSON.stringify(notes));
     const figures = [];
     for (const [label, rowCss, heading, expected] of [
-      ['EXPLORATION', '.signature-row', '#signature-log-heading', '10000 signatures'],
-      ['NOTES', '.note-row', '#note-list-heading', '5000 notes'],
+      ['EXPLORATION', '.signature-row', '#signature-log-heading', '10,000 signatures'],
+      ['NOTES', '.note-row', '#note-list-heading', '5,000 notes'],
     ]) {
       for (const visit of ['first visit (loads the piece)', 'second visit']) {
         await openSection(driver, 'SETTINGS');
