@@ -32,6 +32,9 @@ async function typeInto(element, text) {
   await driver.actions().sendKeys(text).perform();
 }
 
+// Counts are shown in the web view's locale grouping (none under a POSIX locale).
+const grouped = (value) => driver.executeScript('return arguments[0].toLocaleString()', value);
+
 async function openFeedbackAndWaitFor(state) {
   await openSection(driver, 'FEEDBACK');
   await waitUntil(async () => (await textOf(driver, '.eligibility-state')) === state, `the check to read ${state}`, 20000);
@@ -40,7 +43,7 @@ async function openFeedbackAndWaitFor(state) {
 test('an eligible pilot saves a report and copies its text', async () => {
   await signIn(driver, PILOTS.aura);
   await openFeedbackAndWaitFor('BETA FEEDBACK UNLOCKED');
-  assert.equal(await textOf(driver, '.eligibility-line'), 'Aura Vesper qualifies with 3,725,025 skill points.');
+  assert.equal(await textOf(driver, '.eligibility-line'), `Aura Vesper qualifies with ${await grouped(3725025)} skill points.`);
   assert.equal(await textOf(driver, '.page-header .data-badge'), 'LIVE DATA');
 
   await typeInto(await fieldNamed('SHORT TITLE'), 'Route list loses its place');
@@ -65,7 +68,8 @@ test('an eligible pilot saves a report and copies its text', async () => {
 test('a pilot below the threshold sees the form locked and the saved report', async () => {
   await signIn(driver, PILOTS.kade);
   await openFeedbackAndWaitFor('FEEDBACK LOCKED');
-  assert.equal(await textOf(driver, '.eligibility-line'), '1,700,085 more skill points are required. The threshold is 2.5 million.');
+  assert.equal(await textOf(driver, '.eligibility-line'),
+    `${await grouped(1700085)} more skill points are required. The threshold is 2.5 million.`);
   assert.equal(await textOf(driver, '.feedback-lock'), 'VERIFY AN ELIGIBLE PILOT TO UNLOCK');
   assert.equal(await driver.executeScript('return document.querySelector(".feedback-form fieldset").disabled'), true);
   assert.equal(await textOf(driver, '.report-card:not(.sample) h3'), 'Route list loses its place');

@@ -37,9 +37,10 @@ test('EXPLORATION with 10,000 signatures and NOTES with 5,000 notes', async () =
     await driver.executeScript(`localStorage.setItem('orvella.signatures.v1', arguments[0]);
       localStorage.setItem('orvella.notes.v1', arguments[1]);`, JSON.stringify(signatures), JSON.stringify(notes));
     const figures = [];
+    const grouped = (value) => driver.executeScript('return arguments[0].toLocaleString()', value);
     for (const [label, rowCss, heading, expected] of [
-      ['EXPLORATION', '.signature-row', '#signature-log-heading', '10,000 signatures'],
-      ['NOTES', '.note-row', '#note-list-heading', '5,000 notes'],
+      ['EXPLORATION', '.signature-row', '#signature-log-heading', `${await grouped(10000)} signatures`],
+      ['NOTES', '.note-row', '#note-list-heading', `${await grouped(5000)} notes`],
     ]) {
       for (const visit of ['first visit (loads the piece)', 'second visit']) {
         await openSection(driver, 'SETTINGS');
