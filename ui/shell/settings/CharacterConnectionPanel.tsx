@@ -104,8 +104,12 @@ export function CharacterConnectionPanel() {
     return () => window.removeEventListener(CONNECTION_PANEL_FOCUS_EVENT, focusPanel);
   }, []);
 
+  // The question takes focus; when it goes, focus returns to the button that asked it.
+  const wasConfirming = useRef(false);
   useEffect(() => {
     if (confirming) keepRef.current?.focus();
+    else if (wasConfirming.current) disconnectRef.current?.focus();
+    wasConfirming.current = confirming !== null;
   }, [confirming]);
 
   // The panel always works on the pilot the whole app uses: the active one.
@@ -152,10 +156,7 @@ export function CharacterConnectionPanel() {
     void disconnectCharacter(pilot.characterId);
   };
 
-  const keepConnected = () => {
-    setConfirming(null);
-    disconnectRef.current?.focus();
-  };
+  const keepConnected = () => setConfirming(null);
 
   const message = activity.message ?? connectionSentence(selectedPilot);
   const failed = activity.message !== null && activity.tone === 'error';

@@ -1,6 +1,5 @@
 import { clearCharacterEsiCache } from '../../core/esi/esiCache';
 import { removeCharacterCredential } from '../../core/session/accessToken';
-import { forgetPilotAccess } from '../../core/session/pilotAccess';
 import { listPilots, removePilot } from '../../core/session/pilotStore';
 import { fetchSsoMetadata, revokeRefreshToken } from '../../core/session/sso';
 import { loadSsoConfig } from '../../core/session/ssoConfig';
@@ -45,7 +44,6 @@ export async function disconnectCharacter(characterId: string): Promise<void> {
   try {
     clearCharacterEsiCache(characterId);
     removePilot(characterId);
-    forgetPilotAccess(characterId);
     const [first] = listPilots();
     updateConnectionActivity({ selectedCharacterId: first?.characterId ?? null });
     leftAfterRemoval = first

@@ -121,8 +121,9 @@ export async function completeCharacterSignIn(url: string, config: SsoConfig): P
     const identity = await verifyAccessToken(tokens.accessToken, metadata);
     // The pilot is listed only once its refresh token is safely in the vault.
     await saveEveRefreshToken({ characterId: identity.characterId, refreshToken: tokens.refreshToken });
-    notePilotAccess(identity.characterId, 'live');
     addPilot({ characterId: identity.characterId, characterName: identity.characterName, scopes: identity.scopes });
+    // The token was just issued and verified: the pilot's connection is live.
+    notePilotAccess(identity.characterId, 'live');
     clearPkceAttempt();
     updateConnectionActivity({
       busy: false,
