@@ -19,7 +19,7 @@ export async function disconnectCharacter(characterId: string): Promise<void> {
     return;
   }
   try {
-    clearCharacterEsiCache(characterId);
+    await clearCharacterEsiCache(characterId);
     removePilot(characterId);
     const [first] = listPilots();
     updateConnectionActivity({
