@@ -15,6 +15,7 @@ export default defineConfig({
     __ORVELLA_SSO_BASE_URL__: setting('ORVELLA_SSO_BASE_URL', 'https://login.eveonline.com'),
     __ORVELLA_IMAGE_BASE_URL__: setting('ORVELLA_IMAGE_BASE_URL', 'https://images.evetech.net'),
     __ORVELLA_SSO_CLIENT_ID__: setting('ORVELLA_SSO_CLIENT_ID', ''),
+    __ORVELLA_ZKILL_BASE_URL__: setting('ORVELLA_ZKILL_BASE_URL', 'https://zkillboard.com'),
   },
   build: {
     outDir: process.env.ORVELLA_UI_OUT_DIR ?? 'dist',
