@@ -504,6 +504,12 @@ export const ZKILL_LOSSES = {
   30002659: [
     { id: 129000201, hoursAgo: 14.0, npc: false, totalValue: 88000000, solo: true },
   ],
+  // Amarr's list is not newest first: the newest loss is the second entry.
+  30002187: [
+    { id: 129000401, hoursAgo: 5.0, npc: false, totalValue: 42000000, solo: true },
+    { id: 129000402, hoursAgo: 0.8, npc: false, totalValue: 310000000, solo: false },
+    { id: 129000403, hoursAgo: 11.5, npc: false, totalValue: 1500000, solo: true },
+  ],
   // Every loss in Niarja is an NPC kill.
   30003504: [
     { id: 129000301, hoursAgo: 1.0, npc: true, totalValue: 5000000, solo: false },

@@ -34,11 +34,20 @@ export function namedRequirements(requirements: readonly SkillRequirement[]): Na
   return requirements.map((r) => ({ name: namedSkill(r.skillTypeId), level: r.level }));
 }
 
-/** A pilot's trained skills (ESI `skill_id`, `active_skill_level`) as named levels at their active level. */
-export function namedTrainedSkills(
-  skills: readonly { skill_id: number; active_skill_level: number }[],
-): NamedSkillLevel[] {
-  return skills.map((s) => ({ name: namedSkill(s.skill_id), level: s.active_skill_level }));
+/**
+ * A pilot's trained skills (ESI `skill_id`, `active_skill_level`) as named
+ * levels at their active level. Entries come from ESI or storage: one without
+ * a numeric ID and level is skipped rather than read as a skill.
+ */
+export function namedTrainedSkills(skills: readonly unknown[]): NamedSkillLevel[] {
+  const named: NamedSkillLevel[] = [];
+  for (const entry of skills) {
+    if (typeof entry !== 'object' || entry === null) continue;
+    const { skill_id: id, active_skill_level: level } = entry as Record<string, unknown>;
+    if (typeof id !== 'number' || !Number.isFinite(id) || typeof level !== 'number' || !Number.isFinite(level)) continue;
+    named.push({ name: namedSkill(id), level });
+  }
+  return named;
 }
 
 export function checkEligibility(
