@@ -2,6 +2,7 @@
 // public data (stations, types, activity, market orders) that ESI and
 // zKillboard hand out. Type, system and station IDs are real EVE IDs; pilots,
 // corporations and the alliance are invented.
+import { addTradeOrders, addTradeTypes, withTradeAssets } from './fixtures-trade.mjs';
 //
 // Everything is built once per simulator start so bodies (and ETags) stay
 // stable for the life of the process; times are placed relative to that start.
@@ -313,7 +314,7 @@ export function createFixtures(now = Date.now()) {
       skillRow(3303, 4), skillRow(3306, 4), skillRow(3309, 3), skillRow(3416, 3), skillRow(3419, 2),
     ], 12500),
     queue: queueBody(now, [[22551, 4, 50], [28374, 2, 30], [3309, 4, 120]]),
-    assetPages: auraAssets(),
+    assetPages: withTradeAssets(auraAssets()),
     fittings: auraFittings(),
     roles: {
       roles: ['Factory_Manager', 'Hangar_Take_1', 'Station_Manager'],
@@ -390,6 +391,7 @@ export function createFixtures(now = Date.now()) {
     capacity, description: `${name}.`, group_id, mass, name, packaged_volume: volume, portion_size: 1,
     published: true, radius: 1, type_id, volume, categoryId: category_id,
   }]));
+  addTradeTypes(types);
 
   const stations = new Map(Object.entries(STATIONS).map(([id, s]) => [Number(id), {
     max_dockable_ship_volume: 50000000, name: s.name, office_rental_cost: 1000000, owner: s.owner,
@@ -488,6 +490,7 @@ function createMarketOrders(now) {
 
   add(...RENS, 34, false, 4.6, 300000);
   add(...HEK, 34, true, 3.7, 150000, 'station');
+  addTradeOrders(add, DODI);
 
   return regions;
 }
