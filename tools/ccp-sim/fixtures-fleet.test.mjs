@@ -23,11 +23,9 @@ test('Tamsin Rook owns a hauler first, a Vexor and a Brutix, Miner II everywhere
   assert.ok(pilot.fittings.length > 0 && pilot.fittings.every((fit) => !owned.has(fit.ship_type_id)));
 });
 
-test('the first three pilots keep their holdings', () => {
+test('her item and fitting IDs are her own', () => {
   const fixtures = createFixtures();
-  const counts = [90000001, 90000002, 90000003].map((id) => {
-    const pilot = fixtures.pilots.get(id);
-    return [pilot.assetPages.flat().length, pilot.fittings.length, pilot.skills.skills.length];
-  });
-  assert.deepEqual(counts, [[29, 4, 30], [8, 1, 15], [0, 0, 4]]);
+  const idsOf = (pilot) => [...pilot.assetPages.flat().map((row) => `item:${row.item_id}`), ...pilot.fittings.map((fit) => `fit:${fit.fitting_id}`)];
+  const others = new Set([...fixtures.pilots].filter(([id]) => id !== FLEET_PILOT_ID).flatMap(([, pilot]) => idsOf(pilot)));
+  assert.deepEqual(idsOf(fixtures.pilots.get(FLEET_PILOT_ID)).filter((id) => others.has(id)), []);
 });
