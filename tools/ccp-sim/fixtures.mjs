@@ -1,4 +1,4 @@
-// Fixture universe: three pilots, their corporations and alliance, and the
+// Fixture universe: four pilots, their corporations and alliance, and the
 // public data (stations, types, activity, market orders) that ESI and
 // zKillboard hand out. Type, system and station IDs are real EVE IDs; pilots,
 // corporations and the alliance are invented.
@@ -6,8 +6,10 @@ import { addTradeOrders, addTradeTypes, withTradeAssets } from './fixtures-trade
 //
 // Everything is built once per simulator start so bodies (and ETags) stay
 // stable for the life of the process; times are placed relative to that start.
+import { addFleetPilot, FLEET_PILOT_ID, FLEET_TYPE_ROWS } from './fixtures-fleet.mjs';
 
 export const PILOT_IDS = [90000001, 90000002, 90000003];
+PILOT_IDS.push(FLEET_PILOT_ID);
 
 export const ALL_SCOPES = [
   'esi-skills.read_skills.v1',
@@ -89,6 +91,7 @@ const SKILLS = [
   [3321, 'Light Missiles', 2], [3416, 'Shield Operation', 2], [3419, 'Shield Management', 3],
   [58956, 'Industrial Reconfiguration', 10],
 ];
+TYPE_ROWS.push(...FLEET_TYPE_ROWS);
 const SKILL_RANK = new Map(SKILLS.map(([id, , rank]) => [id, rank]));
 for (const [id, name] of SKILLS) TYPE_ROWS.push([id, name, 0, 16, 0.01, 0, 0]);
 
@@ -361,6 +364,8 @@ export function createFixtures(now = Date.now()) {
     fittings: [],
     roles: { roles: [], roles_at_base: [], roles_at_hq: [], roles_at_other: [] },
   });
+
+  addFleetPilot(pilots, now, { skillRow, skillsBody, queueBody, asset });
 
   const corporations = new Map([
     [98000001, {
