@@ -14,7 +14,7 @@ export const ESI_ASSET_PAGE_SIZE = 1000;
 
 const STATIONS = [60003760, 60011866, 60008494, 60004588, 60005686];
 const JITA_SYSTEM = 30000142;
-const FIRST_ITEM_ID = 1060000000001;
+const FIRST_ITEM_ID = 1095000000001;
 
 // Stackable goods: [type_id, largest stack].
 const STACKS = [
