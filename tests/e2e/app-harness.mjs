@@ -168,7 +168,9 @@ export const PILOTS = {
 };
 
 export const connectedSentence = (name) => `Connected as ${name}. Refresh token protected by the system keyring.`;
-export const ESI_CACHE_PREFIX = 'orvella.esi-cache.v1.';
+// Stored ESI responses live in the page's IndexedDB (ui/core/storage/responseDatabase.ts).
+export const RESPONSE_DATABASE = 'orvella';
+export const RESPONSE_STORE = 'esi-responses';
 
 // A fresh session on the rendered shell, with the first-start tour still open.
 export async function startOnShell(options) {
@@ -234,8 +236,23 @@ export async function disconnectPilot(driver, pilot) {
 export const storageKeys = (driver) =>
   driver.executeScript('return Object.keys(localStorage).sort()');
 
-export const cacheKeysOf = async (driver, characterId) =>
-  (await storageKeys(driver)).filter((key) => key.startsWith(`${ESI_CACHE_PREFIX}character:${characterId}:`));
+// Cache keys ("character:{id}:{dataset}") of one pilot's stored ESI responses,
+// read from the page's IndexedDB without creating the database when absent.
+export const cacheKeysOf = (driver, characterId) => driver.executeAsyncScript(`
+  const done = arguments[arguments.length - 1];
+  const prefix = 'character:' + arguments[0] + ':';
+  indexedDB.databases().then((list) => {
+    if (!list.some((db) => db.name === ${JSON.stringify(RESPONSE_DATABASE)})) return done([]);
+    const open = indexedDB.open(${JSON.stringify(RESPONSE_DATABASE)});
+    open.onerror = () => done([]);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains(${JSON.stringify(RESPONSE_STORE)})) { db.close(); return done([]); }
+      const request = db.transaction(${JSON.stringify(RESPONSE_STORE)}).objectStore(${JSON.stringify(RESPONSE_STORE)}).getAllKeys();
+      request.onsuccess = () => { db.close(); done(request.result.map(String).filter((key) => key.startsWith(prefix)).sort()); };
+      request.onerror = () => { db.close(); done([]); };
+    };
+  }, () => done([]));`, characterId);
 
 export async function saveScreenshot(driver, name) {
   const png = Buffer.from(await driver.takeScreenshot(), 'base64');

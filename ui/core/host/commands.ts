@@ -19,6 +19,7 @@ export interface RefreshTokenRecord {
 }
 
 const UNREADABLE_ESI = 'CCP ESI returned a response that ORVELLA could not read.';
+const UNREADABLE_ZKILL = 'zKillboard returned a response that ORVELLA could not read.';
 
 function optionalText(value: unknown): string | null {
   return typeof value === 'string' ? value : null;
@@ -45,6 +46,11 @@ export async function fetchEveEsi(path: string, accessToken?: string, etag?: str
   if (accessToken !== undefined) args.accessToken = accessToken;
   if (etag !== undefined) args.etag = etag;
   return readGatewayResponse(await invokeCommand('fetch_eve_esi', args));
+}
+
+/** One system's zKillboard losses of the past day, as the raw gateway answer. */
+export async function fetchZkillSystemActivity(solarSystemId: number): Promise<GatewayResponse> {
+  return readGatewayResponse(await invokeCommand('fetch_zkill_system_activity', { solarSystemId }), UNREADABLE_ZKILL);
 }
 
 export async function saveEveRefreshToken(record: RefreshTokenRecord): Promise<void> {

@@ -42,7 +42,7 @@ export async function disconnectCharacter(characterId: string): Promise<void> {
   }
   let leftAfterRemoval: string;
   try {
-    clearCharacterEsiCache(characterId);
+    await clearCharacterEsiCache(characterId);
     removePilot(characterId);
     const [first] = listPilots();
     updateConnectionActivity({ selectedCharacterId: first?.characterId ?? null });
