@@ -12,17 +12,21 @@
 
 namespace orvella::app {
 
-DesktopApp::DesktopApp(bool automation)
+DesktopApp::DesktopApp(bool automation, bool keepSingleInstance)
     : automation_(automation),
       vault_(makePlatformVault()),
       dispatcher_(std::make_unique<CommandDispatcher>(
           HostContext{mainThread_, events_, opener_, *vault_, ssoState_, GatewayEndpoints{}})) {
+  // The window's WM_CLASS (instance and class) and its Wayland app ID are the
+  // application ID, which is also the desktop entry's name and StartupWMClass:
+  // launchers group the window with the entry.
   g_set_prgname(kApplicationId);
+  gdk_set_program_class(kApplicationId);
   g_set_application_name(kProductName);
   // Under a session bus a second start hands its arguments to the first copy
   // and exits; without one every start is its own primary.
   auto flags = static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_COMMAND_LINE |
-                                              (automation_ ? G_APPLICATION_NON_UNIQUE : 0));
+                                              (automation_ && !keepSingleInstance ? G_APPLICATION_NON_UNIQUE : 0));
   application_ = gtk_application_new(kApplicationId, flags);
   g_signal_connect(application_, "command-line", G_CALLBACK(onCommandLine), this);
   // A session logout or `kill` closes the window the normal way, so the web
