@@ -8,9 +8,8 @@
 #
 #   scripts/test-package.sh [build dir]   (default build/test, configured as scripts/test.sh does)
 #
-# Installs and removes the package system-wide: run as root or with sudo. The
-# real-app runner binds the simulator's fixed ports: one run at a time (on a
-# shared machine, under `flock /tmp/orvella-ports.lock`).
+# Installs and removes the package system-wide: run as root or with sudo. Binds
+# no fixed port (the real-app runner runs here without the simulator).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -85,7 +84,8 @@ dpkg -L orvella | sort >"$work/installed-paths"
 [[ -x /usr/bin/orvella ]] || fail "no /usr/bin/orvella after installing"
 
 echo "-- the installed app under Xvfb"
-ORVELLA_APP=/usr/bin/orvella ORVELLA_E2E_BUILD_APP="$build/src/orvella" ORVELLA_E2E_OUT="$build/e2e-package" \
+# No CCP service is reached here, so the simulator (and its fixed ports) stays out.
+ORVELLA_APP=/usr/bin/orvella ORVELLA_E2E_BUILD_APP="$build/src/orvella" ORVELLA_E2E_OUT="$build/e2e-package" ORVELLA_E2E_WITH_SIM=0 \
   "$root/tests/e2e/run-app-tests.sh" "$build" package/installed-app.test.mjs
 
 echo "-- removing"

@@ -29,7 +29,8 @@ if [[ "${1:-}" != "--inside-session" ]]; then
   fi
   # Flows through sign-in need an app built against the simulator; with CCP's
   # real services configured they are left out (nothing may reach the internet).
-  export ORVELLA_E2E_WITH_SIM=1
+  # ORVELLA_E2E_WITH_SIM=0 leaves the simulator out (tests that reach no CCP service).
+  export ORVELLA_E2E_WITH_SIM="${ORVELLA_E2E_WITH_SIM:-1}"
   for setting in ESI_BASE_URL=http://127.0.0.1:18410 SSO_BASE_URL=http://127.0.0.1:18411 \
       ZKILL_BASE_URL=http://127.0.0.1:18412 IMAGE_BASE_URL=http://127.0.0.1:18413 \
       SSO_CLIENT_ID=0a1b2c3d4e5f60718293a4b5c6d7e8f9; do

@@ -17,11 +17,7 @@ DesktopApp::DesktopApp(bool automation, bool keepSingleInstance)
       vault_(makePlatformVault()),
       dispatcher_(std::make_unique<CommandDispatcher>(
           HostContext{mainThread_, events_, opener_, *vault_, ssoState_, GatewayEndpoints{}})) {
-  // The window's WM_CLASS (instance and class) and its Wayland app ID are the
-  // application ID, which is also the desktop entry's name and StartupWMClass:
-  // launchers group the window with the entry.
   g_set_prgname(kApplicationId);
-  gdk_set_program_class(kApplicationId);
   g_set_application_name(kProductName);
   // Under a session bus a second start hands its arguments to the first copy
   // and exits; without one every start is its own primary.
@@ -75,6 +71,11 @@ int DesktopApp::handleCommandLine(const std::vector<std::string>& arguments) {
 }
 
 bool DesktopApp::openWindow() {
+  // The window's WM_CLASS (instance and class) and its Wayland app ID are the
+  // application ID, which is also the desktop entry's name and StartupWMClass:
+  // launchers group the window with the entry. GTK's start-up derives the
+  // class from the program name ("Com.…"), so it is set once GTK runs.
+  gdk_set_program_class(kApplicationId);
   AppWindowSession::Callbacks callbacks;
   // A page only hears events once it is loaded, so the start's own links wait.
   callbacks.pageLoaded = [this] { announceDeepLinks(std::exchange(startupDeepLinks_, {})); };

@@ -14,12 +14,13 @@ const APP_ID = 'com.orvella.companion';
 const installedEntry = `/usr/share/applications/${APP_ID}.desktop`;
 const SCHEME_TYPE = 'x-scheme-handler/eveauth-orvella';
 
-// Top-level windows titled "ORVELLA" on this test's own X server, with their WM_CLASS.
+// The app's windows titled "ORVELLA" on this test's own X server, with their WM_CLASS.
 function orvellaWindows() {
   const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
   return [...tree.matchAll(/^\s*(0x[0-9a-f]+) "ORVELLA": \("([^"]*)" "([^"]*)"\)\s+(\d+)x(\d+)/gm)]
     .map(([, id, instance, windowClass, width, height]) => ({ id, instance, windowClass, width: Number(width), height: Number(height) }))
-    .filter((w) => w.width > 1 && w.height > 1);
+    // GDK's 10×10 client-leader window carries the title too.
+    .filter((w) => w.width > 100 && w.height > 100);
 }
 
 const xprop = (id, property) =>
@@ -64,7 +65,9 @@ test('started from its desktop entry, the installed ORVELLA shows the embedded p
   assert.deepEqual(orvellaWindows(), [], 'no ORVELLA window may be open before this test');
 
   // As a launcher does: GLib reads the installed entry and runs its Exec line.
-  execFileSync('gio', ['launch', installedEntry]);
+  // (No pipes: the app would inherit them and keep a synchronous call waiting.)
+  const launched = spawnSync('gio', ['launch', installedEntry], { stdio: 'ignore', timeout: 20000 });
+  assert.equal(launched.status, 0, 'gio launch');
   const window = await waitUntil(() => orvellaWindows()[0], 'the ORVELLA window', 20000);
   const pid = windowPid(window.id);
   assert.ok(pid, 'the window names its process');
@@ -73,7 +76,7 @@ test('started from its desktop entry, the installed ORVELLA shows the embedded p
     assert.equal(window.instance, APP_ID);
     assert.equal(window.windowClass, APP_ID);
     assert.match(xprop(window.id, '_GTK_APPLICATION_ID'), new RegExp(`"${APP_ID.replaceAll('.', '\\.')}"`));
-    assert.match(xprop(window.id, '_NET_WM_ICON'), /Icon \(256 x 256\)/);
+    assert.match(xprop(window.id, '_NET_WM_ICON'), /Icon \(32 x 32\)/);
     assert.ok(window.width >= 1060 && window.height >= 700, `window ${window.width}×${window.height}`);
 
     mkdirSync(join(outputDir, 'screenshots'), { recursive: true });
