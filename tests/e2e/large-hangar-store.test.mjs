@@ -67,7 +67,9 @@ test('a 120,000-row hangar is stored, survives a restart and is served as CACHED
   try {
     await closeTourIfOpen(driver);
     await openSection(driver, 'MY STUFF');
-    await waitUntil(async () => (await textOf(driver, '[data-testid="asset-records"]')) === '120,000', 'the stored hangar in MY STUFF', 60_000)
+    // The count is grouped in the user's locale: compare its digits.
+    await waitUntil(async () => ((await textOf(driver, '[data-testid="asset-records"]')) ?? '').replace(/\D/g, '') === '120000',
+      'the stored hangar in MY STUFF', 60_000)
       .catch(async (error) => {
         error.message += ` (records read ${JSON.stringify(await textOf(driver, '[data-testid="asset-records"]'))})`;
         throw error;
