@@ -98,7 +98,7 @@ test('map drawing and interaction figures', { timeout: 600_000 }, async () => {
       const pointer = (type, x, y, buttons) => canvas.dispatchEvent(new PointerEvent(type, {
         bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0, buttons, pointerId: 1, pointerType: 'mouse', isPrimary: true }));
       pointer('pointerdown', cx, cy, 1);
-      const drag = await frames(3, (n) => pointer('pointermove', cx + 40 * Math.sin(n / 10), cy + 30 * Math.cos(n / 13), 1));
+      const drag = await frames(3, (n) => pointer('pointermove', Math.round(cx + 40 * Math.sin(n / 10)), Math.round(cy + 30 * Math.cos(n / 13)), 1));
       pointer('pointerup', cx, cy, 0);
       const wheel = await frames(3, (n) => canvas.dispatchEvent(new WheelEvent('wheel', {
         bubbles: true, cancelable: true, clientX: cx, clientY: cy, deltaY: Math.floor(n / 12) % 2 ? 120 : -120 })));

@@ -1,5 +1,5 @@
 import { useEffect, useRef, type PointerEvent as ReactPointerEvent } from 'react';
-import { drawMap, type MapActivity } from './drawMap';
+import { MapPainter, type MapActivity } from './drawMap';
 import type { MapModel } from './mapModel';
 import { LABEL_FONT } from './mapStyle';
 import { isClick, pointerToCanvas, type MapView, type Point } from './mapView';
@@ -40,6 +40,7 @@ export function MapCanvas(props: MapCanvasProps) {
   const size = useRef({ width: 0, height: 0, zoom: 1, ratio: 1 });
   const frame = useRef(0);
   const drag = useRef<Drag | null>(null);
+  const painter = useRef(new MapPainter()).current;
 
   // Redraws happen at most once per animation frame, with the latest props.
   const scheduleDraw = useRef(() => {
@@ -51,8 +52,7 @@ export function MapCanvas(props: MapCanvasProps) {
       const ctx = canvas?.getContext('2d');
       if (!canvas || !ctx || width === 0 || height === 0) return;
       const { model, view, route, selected, overlay, activity } = latest.current;
-      ctx.setTransform(zoom * ratio, 0, 0, zoom * ratio, 0, 0);
-      drawMap(ctx, { model, width, height, view, route, selected, overlay, activity });
+      painter.paint(ctx, { model, width, height, view, route, selected, overlay, activity }, zoom * ratio);
     });
   }).current;
 
