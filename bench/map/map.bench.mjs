@@ -1,4 +1,3 @@
-// needs: ccp-sim
 // Driven by run.mjs through the real-app runner: opens MAP in the real app,
 // loads the bundled drawing code into the page and measures there. Writes its
 // figures to <build>/e2e/map-bench.txt.
