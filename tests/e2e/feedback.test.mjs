@@ -8,9 +8,15 @@ import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  buttonNamed, closeTourIfOpen, mouseClick, openSection, PILOTS, resetSimulator, saveScreenshot, signIn, startOnShell, textOf,
-  waitUntil,
+  buttonNamed, closeTourIfOpen, mouseClick, openSection, PILOTS, resetSimulator, saveScreenshot as saveScreenshotNow, signIn,
+  startOnShell, textOf, waitUntil,
 } from './app-harness.mjs';
+
+// The window's picture can lag the page by a frame: wait until the last change is painted.
+async function screenshotAfterPaint(driver, name) {
+  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 250)))');
+  return saveScreenshotNow(driver, name);
+}
 
 let driver;
 
@@ -62,7 +68,7 @@ test('an eligible pilot saves a report and copies its text', async () => {
   assert.equal(lines[9], 'After a refresh the route list scrolls back to the top.');
   assert.deepEqual([lines[12], lines[15]], ['Not provided.', 'Not provided.']);
   assert.doesNotMatch(text, /90000001|3,?725,?025|eyJ/);
-  await saveScreenshot(driver, 'feedback');
+  await screenshotAfterPaint(driver, 'feedback');
 });
 
 test('a pilot below the threshold sees the form locked and the saved report', async () => {
@@ -73,5 +79,5 @@ test('a pilot below the threshold sees the form locked and the saved report', as
   assert.equal(await textOf(driver, '.feedback-lock'), 'VERIFY AN ELIGIBLE PILOT TO UNLOCK');
   assert.equal(await driver.executeScript('return document.querySelector(".feedback-form fieldset").disabled'), true);
   assert.equal(await textOf(driver, '.report-card:not(.sample) h3'), 'Route list loses its place');
-  await saveScreenshot(driver, 'feedback-locked');
+  await screenshotAfterPaint(driver, 'feedback-locked');
 });

@@ -18,17 +18,22 @@ const notes = Array.from({ length: 5000 }, (_, index) => ({
   body: 'Two Tornados on the Sivala gate around downtime.', updatedAt: '12/15/2026, 4:00:00 PM',
 }));
 
-// Clicks the rail button from the page and resolves after the frame that
-// follows the first drawn row of the list.
-const timeToDrawnList = (driver, label, rowCss) => driver.executeAsyncScript(`
-  const [label, rowCss, done] = arguments;
+// Clicks the rail button from the page; resolves with the times to the frame
+// after the first rows are drawn and to the frame after every row is in place
+// (long lists fill in after their first screenfuls).
+const timeToDrawnList = (driver, label, rowCss, rows) => driver.executeAsyncScript(`
+  const [label, rowCss, rows, done] = arguments;
   const started = performance.now();
+  let firstDrawn;
   document.querySelector('.icon-rail button[aria-label="' + label + '"]').click();
+  const afterPaint = (then) => requestAnimationFrame(() => requestAnimationFrame(() => then(performance.now() - started)));
   const poll = () => {
-    if (document.querySelector(rowCss)) requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - started)));
+    const drawn = document.querySelectorAll(rowCss).length;
+    if (firstDrawn === undefined && drawn > 0) afterPaint((ms) => { firstDrawn = ms; poll(); });
+    else if (drawn === rows) afterPaint((all) => done({ first: firstDrawn, all }));
     else requestAnimationFrame(poll);
   };
-  poll();`, label, rowCss);
+  poll();`, label, rowCss, rows);
 
 test('EXPLORATION with 10,000 signatures and NOTES with 5,000 notes', async () => {
   const driver = await startOnShell();
@@ -38,15 +43,16 @@ test('EXPLORATION with 10,000 signatures and NOTES with 5,000 notes', async () =
       localStorage.setItem('orvella.notes.v1', arguments[1]);`, JSON.stringify(signatures), JSON.stringify(notes));
     const figures = [];
     const grouped = (value) => driver.executeScript('return arguments[0].toLocaleString()', value);
-    for (const [label, rowCss, heading, expected] of [
-      ['EXPLORATION', '.signature-row', '#signature-log-heading', `${await grouped(10000)} signatures`],
-      ['NOTES', '.note-row', '#note-list-heading', `${await grouped(5000)} notes`],
+    for (const [label, rowCss, heading, rows, expected] of [
+      ['EXPLORATION', '.signature-row', '#signature-log-heading', 10000, `${await grouped(10000)} signatures`],
+      ['NOTES', '.note-row', '#note-list-heading', 5000, `${await grouped(5000)} notes`],
     ]) {
       for (const visit of ['first visit (loads the piece)', 'second visit']) {
         await openSection(driver, 'SETTINGS');
-        const ms = await timeToDrawnList(driver, label, rowCss);
+        const { first, all } = await timeToDrawnList(driver, label, rowCss, rows);
         assert.equal(await textOf(driver, heading), expected);
-        figures.push(`${label} ${expected}, ${visit}: ${Math.round(ms)} ms to the drawn list (goal: at most 300 ms)`);
+        figures.push(`${label} ${expected}, ${visit}: ${Math.round(first)} ms to the drawn list (goal: at most 300 ms), ` +
+          `${Math.round(all)} ms until every row is in place`);
       }
     }
     for (const line of figures) console.log(line);

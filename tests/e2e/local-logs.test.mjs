@@ -8,8 +8,15 @@ import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  appPids, buttonNamed, closeTourIfOpen, mouseClick, openSection, saveScreenshot, startOnShell, textOf, waitUntil,
+  appPids, buttonNamed, closeTourIfOpen, mouseClick, openSection, saveScreenshot as saveScreenshotNow, startOnShell, textOf,
+  waitUntil,
 } from './app-harness.mjs';
+
+// The window's picture can lag the page by a frame: wait until the last change is painted.
+async function screenshotAfterPaint(driver, name) {
+  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 250)))');
+  return saveScreenshotNow(driver, name);
+}
 
 const SIGNATURES_KEY = 'orvella.signatures.v1';
 const NOTES_KEY = 'orvella.notes.v1';
@@ -56,7 +63,7 @@ test('a note is kept first with its time text after a restart', async () => {
     assert.equal(saved.title, 'Uedama gate camp');
     assert.equal(saved.category, 'GENERAL');
     assert.equal(await driver.executeScript('return arguments[0].value', await fieldNamed(driver, 'TITLE')), '');
-    await saveScreenshot(driver, 'notes');
+    await screenshotAfterPaint(driver, 'notes');
 
     driver = await restart(driver);
     await openLog(driver, 'NOTES', '.notes-workspace');
@@ -115,7 +122,7 @@ test('signatures: upper-cased IDs, the share block through the clipboard, a host
     assert.deepEqual(await rowTitles(driver, '.signature-row h3'), [
       'NEW-001 · Forgotten Ruins', 'NEW-003 · Unresolved signature', 'ABC-123 · Unresolved signature', 'OLD-001 · Unresolved signature',
     ]);
-    await saveScreenshot(driver, 'exploration');
+    await screenshotAfterPaint(driver, 'exploration');
 
     driver = await restart(driver);
     await openLog(driver, 'EXPLORATION', '.exploration-workspace');
@@ -131,7 +138,7 @@ test('signatures: upper-cased IDs, the share block through the clipboard, a host
     await waitUntil(async () => (await textOf(driver, '#connection-list-heading')) === '1 wormholes', 'the connection in the list');
     assert.deepEqual(await rowTitles(driver, '.wormhole-row h3'), ['Brapelille → J123456']);
     assert.equal((await stored(driver, 'orvella.wormholes.v1'))[0].bookmarkCreated, true);
-    await saveScreenshot(driver, 'wormholes');
+    await screenshotAfterPaint(driver, 'wormholes');
   } finally {
     await driver.quit();
   }
