@@ -200,7 +200,8 @@ export const textOfElement = (driver, element) => driver.executeScript('return a
 export const textOf = (driver, css) =>
   driver.executeScript('const el = document.querySelector(arguments[0]); return el ? el.innerText.trim() : null', css);
 
-export const connectionStatus = (driver) => textOf(driver, '.connection-status');
+// The panel's message: its alert after a failure, else its calm status line (the other is empty).
+export const connectionStatus = (driver) => textOf(driver, '.connection-status:not(:empty)');
 
 export async function waitForConnectionStatus(driver, expected, timeoutMs = 20000) {
   try {
@@ -222,6 +223,14 @@ export async function signIn(driver, pilot) {
   await openSection(driver, 'SETTINGS');
   await clickButton(driver, 'CONNECT EVE CHARACTER');
   await waitForConnectionStatus(driver, connectedSentence(pilot.name));
+}
+
+// DISCONNECT asks first, naming the pilot; this answers yes.
+export async function disconnectPilot(driver, pilot) {
+  await clickButton(driver, 'DISCONNECT SELECTED CHARACTER');
+  const question = await textOf(driver, '.connection-confirm p');
+  if (!question?.startsWith(`Disconnect ${pilot.name}?`)) throw new Error(`the confirmation reads "${question}"`);
+  await clickButton(driver, `DISCONNECT ${pilot.name.toUpperCase()}`);
 }
 
 export const storageKeys = (driver) =>
