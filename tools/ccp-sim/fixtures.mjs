@@ -1,4 +1,4 @@
-// Fixture universe: four pilots, their corporations and alliance, and the
+// Fixture universe: five pilots, their corporations and alliance, and the
 // public data (stations, types, activity, market orders) that ESI and
 // zKillboard hand out. Type, system and station IDs are real EVE IDs; pilots,
 // corporations and the alliance are invented.
@@ -8,8 +8,10 @@ import { addTradeOrders, addTradeTypes, withTradeAssets } from './fixtures-trade
 // stable for the life of the process; times are placed relative to that start.
 import { addFleetPilot, FLEET_PILOT_ID, FLEET_TYPE_ROWS } from './fixtures-fleet.mjs';
 
+import { LARGE_HANGAR_PILOT_ID, largeHangarPages } from './largeHangar.mjs';
+
 export const PILOT_IDS = [90000001, 90000002, 90000003];
-PILOT_IDS.push(FLEET_PILOT_ID);
+PILOT_IDS.push(FLEET_PILOT_ID, LARGE_HANGAR_PILOT_ID);
 
 export const ALL_SCOPES = [
   'esi-skills.read_skills.v1',
@@ -367,6 +369,30 @@ export function createFixtures(now = Date.now()) {
 
   addFleetPilot(pilots, now, { skillRow, skillsBody, queueBody, asset });
 
+  // The veteran with a generated hangar (largeHangar.mjs); the row count is
+  // the `largeHangarRows` setting, so pages come from assetPagesOf.
+  pilots.set(LARGE_HANGAR_PILOT_ID, {
+    info: {
+      alliance_id: 99000001,
+      birthday: '2009-03-10T21:14:05Z',
+      bloodline_id: 4,
+      corporation_id: 98000001,
+      description: 'Fifteen years of hauling, mining and never throwing anything away.',
+      gender: 'male',
+      name: 'Orrin Kael',
+      race_id: 4,
+      security_status: 3.2,
+    },
+    skills: skillsBody(SKILLS.map(([id]) => skillRow(id, id === 58956 ? 4 : 5))),
+    queue: queueBody(now, [[58956, 5, 400]]),
+    assetPagesFor: (settings) => largeHangarPages(settings?.largeHangarRows),
+    get assetPages() {
+      return largeHangarPages();
+    },
+    fittings: [],
+    roles: { roles: [], roles_at_base: [], roles_at_hq: [], roles_at_other: [] },
+  });
+
   const corporations = new Map([
     [98000001, {
       alliance_id: 99000001, ceo_id: 90000001, creator_id: 90000001, date_founded: '2017-02-20T10:11:12Z',
@@ -528,6 +554,11 @@ export const ZKILL_LOSSES = {
 export function isKnownRegion(id) {
   return (id >= 10000001 && id <= 10000070) || (id >= 11000001 && id <= 11000033)
     || (id >= 12000001 && id <= 12000005) || (id >= 14000001 && id <= 14000005);
+}
+
+/** A pilot's asset pages under the current settings. */
+export function assetPagesOf(pilot, settings) {
+  return pilot.assetPagesFor ? pilot.assetPagesFor(settings) : pilot.assetPages;
 }
 
 export function isHull(typeId, fixtures) {
