@@ -2,7 +2,7 @@
 // gateway and the CCP simulator's fixture pilots.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { createCharacterSync } from '../core/esi/characterSync';
-import { ESI_CACHE_PREFIX } from '../core/esi/esiCache';
+import { storedValue } from '../core/esi/responseStoreTestKit';
 import { eligibilityText, isEligible, startSkillCheck, type SkillCheck } from '../workspaces/FeedbackWorkspace/skillCheck';
 import { signInPilot, startWorld, type World } from './harness/world';
 
@@ -41,7 +41,7 @@ describe('FEEDBACK skill-point check against the simulator', () => {
 
   it('says verification is unavailable when skills answer 503 and nothing is cached', async () => {
     const mira = await signInAs(90000003);
-    expect(localStorage.getItem(`${ESI_CACHE_PREFIX}character:${mira}:skills`)).toBeNull();
+    expect(await storedValue(`character:${mira}:skills`)).toBeUndefined();
     await world.sim.addFault({ kind: 'server-error', status: 503, path: `/v4/characters/${mira}/skills/` });
     const result = await check(mira);
     expect(result).toEqual({ state: 'failed', message: 'Skill-point verification is unavailable.' });

@@ -50,12 +50,24 @@ export function namedTrainedSkills(skills: readonly unknown[]): NamedSkillLevel[
   return named;
 }
 
+// A pilot's skill list is checked against many hulls and modules in a row;
+// its name → level map is built once per list (lists are never changed once built).
+const trainedMaps = new WeakMap<readonly NamedSkillLevel[], Map<string, number>>();
+function levelsOf(trained: readonly NamedSkillLevel[]): Map<string, number> {
+  let levels = trainedMaps.get(trained);
+  if (!levels) {
+    levels = new Map<string, number>();
+    for (const skill of trained) levels.set(skill.name, skill.level); // a later entry wins
+    trainedMaps.set(trained, levels);
+  }
+  return levels;
+}
+
 export function checkEligibility(
   required: readonly NamedSkillLevel[],
   trained: readonly NamedSkillLevel[],
 ): EligibilityResult {
-  const trainedLevels = new Map<string, number>();
-  for (const skill of trained) trainedLevels.set(skill.name, skill.level); // a later entry wins
+  const trainedLevels = levelsOf(trained);
   const missing = required
     .filter((need) => (trainedLevels.get(need.name) ?? 0) < need.level)
     .map((need) => ({ name: need.name, level: need.level }));

@@ -69,6 +69,11 @@ export async function startSsoCallbackListener(): Promise<void> {
   await invokeCommand('start_sso_callback_listener');
 }
 
+/** Ends a listener that still waits for the browser, freeing the sign-in port. */
+export async function stopSsoCallbackListener(): Promise<void> {
+  await invokeCommand('stop_sso_callback_listener');
+}
+
 /** The captured return URL, or null while none is waiting. */
 export async function takeSsoCallback(): Promise<string | null> {
   const value = await invokeCommand<unknown>('take_sso_callback');

@@ -15,7 +15,7 @@ const counts = new Intl.NumberFormat();
 
 export function OwnedFleet({ status, groups, expanded, onToggle, onViewHull }: OwnedFleetProps) {
   return (
-    <section className="panel assets-section" aria-labelledby="assets-fleet-heading">
+    <section className="panel assets-section assets-fleet" aria-labelledby="assets-fleet-heading">
       <div className="assets-section-head">
         <div>
           <p className="eyebrow">CCP ESI · {status}</p>

@@ -10,9 +10,9 @@ import { getSystemById } from '../../static/systems';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
 import { InventoryList } from './InventoryList';
 import { OwnedFleet } from './OwnedFleet';
-import { buildInventoryIndex, filterInventory, readInventoryRow, type FilterResult, type InventoryIndex } from './inventoryIndex';
+import { buildInventoryIndex, filterInventory, inventoryRowAt, readInventoryRow, type FilterResult, type InventoryIndex } from './inventoryIndex';
 import { layoutInventory, type InventoryLine } from './inventoryLayout';
-import { groupByLocation, locationLabel, type LocationGroup, type LocationLabel } from './locationGroups';
+import { groupByLocation, locationLabel, splitLocationKey, type LocationGroup, type LocationLabel } from './locationGroups';
 import { typesToLookUp } from './nameLookups';
 import { PAGE_SIZE, moreButtonText, plural } from './paging';
 import { resolveTypeNames } from './typeNameCache';
@@ -101,9 +101,9 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
     if (!index) return;
     const stationIds: number[] = [];
     for (const key of index.byLocation.keys()) {
-      const row = index.rows[index.byLocation.get(key)![0]];
-      const id = Number(row.locationId);
-      if (row.locationType === 'station' && Number.isSafeInteger(id) && id > 0) stationIds.push(id);
+      const { locationType, locationId } = splitLocationKey(key);
+      const id = Number(locationId);
+      if (locationType === 'station' && Number.isSafeInteger(id) && id > 0) stationIds.push(id);
     }
     if (stationIds.length === 0) return;
     void resolveStationNames(stationIds).then((found) => {
@@ -146,7 +146,7 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
         entries: index.byLocation.get(group.key) as number[],
       }));
     }
-    return groupByLocation(filtered.matches, (i) => index.rows[i].key, labelOf);
+    return groupByLocation(filtered.matches, (i) => index.keys[i], labelOf);
   }, [index, filtered, labelOf]);
 
   const fleetGroups = useMemo<LocationGroup<OwnedShip>[]>(
@@ -161,7 +161,7 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
     if (!index || !staticNames) return;
     const members = index.byLocation.get(key) ?? [];
     const wanted = typesToLookUp(
-      members.map((i) => index.rows[i].typeId),
+      members.map((i) => index.typeIds[i]),
       (typeId) => nameOf(typeId) !== undefined,
       askedForNames.current,
     );
@@ -231,7 +231,7 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
         </button>
       );
     }
-    const row = index!.rows[group.entries[line.row]];
+    const row = inventoryRowAt(index!, group.entries[line.row]);
     const name = nameOf(row.typeId);
     return (
       <div className="assets-row">

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { EsiAssetRow } from '../../core/esi/characterSync';
 import type { StationInfo } from '../../core/esi/stationNames';
-import { buildInventoryIndex, filterInventory, type NameOf } from './inventoryIndex';
+import { buildInventoryIndex, filterInventory, inventoryRowAt, type NameOf } from './inventoryIndex';
 import { layoutInventory, linesInRange, visibleWindow } from './inventoryLayout';
 import { groupByLocation, locationLabel, UNRESOLVED_DETAIL } from './locationGroups';
 import { typesToLookUp } from './nameLookups';
@@ -37,11 +37,11 @@ const labelOf = (key: string) => locationLabel(key, stations, systemName);
 function search(query: string) {
   const index = buildInventoryIndex(assets);
   const result = filterInventory(index, query, nameOf);
-  const matches = result.matches ?? index.rows.map((_, i) => i);
-  return groupByLocation(matches, (i) => index.rows[i].key, labelOf).map((group) => ({
+  const matches = result.matches ?? index.keys.map((_, i) => i);
+  return groupByLocation(matches, (i) => index.keys[i], labelOf).map((group) => ({
     label: group.label,
     detail: group.detail,
-    items: group.entries.map((i) => index.rows[i].itemId),
+    items: group.entries.map((i) => inventoryRowAt(index, i).itemId),
   }));
 }
 
@@ -57,6 +57,7 @@ describe('inventory search and grouping', () => {
     ]],
     ['item names match in any case', 'trit', [['Jita IV - Moon 4 - Caldari Navy Assembly Plant', [2]]]],
     ['a query across the name and the type ID', 'venture 32880', [['Jita IV - Moon 4 - Caldari Navy Assembly Plant', [1]]]],
+    ['a query across a name with blanks and the type ID', 'miner ii 482', [['ITEM #1', [3]]]],
     ['flags match', 'unlocked', [['ITEM #4', [5, 6]]]],
     ['no match', 'zzzz', []],
     ['malformed rows are searchable by what they have', 'unknown', [['UNKNOWN #unknown', [9, 10]]]],
@@ -79,7 +80,7 @@ describe('inventory search and grouping', () => {
 
   it('reads malformed rows without throwing', () => {
     const index = buildInventoryIndex(assets);
-    expect(index.rows[9]).toMatchObject({ typeId: 37, quantity: null, locationType: 'unknown', locationId: 'unknown', locationFlag: '', singleton: false });
+    expect(inventoryRowAt(index, 9)).toMatchObject({ typeId: 37, quantity: null, locationType: 'unknown', locationId: 'unknown', locationFlag: '', singleton: false });
   });
 
   it('narrows from the previous matches while the query grows, and starts over when names change', () => {

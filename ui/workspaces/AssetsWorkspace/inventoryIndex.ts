@@ -43,26 +43,52 @@ export function readInventoryRow(row: EsiAssetRow): InventoryRow {
 export type NameOf = (typeId: number) => string | undefined;
 
 export interface InventoryIndex {
-  readonly rows: readonly InventoryRow[];
+  readonly assets: readonly EsiAssetRow[];
+  /** type_id of each row */
+  readonly typeIds: readonly number[];
+  /** location group key of each row */
+  readonly keys: readonly string[];
   /** every row at a location, in snapshot order (search ignored) */
   readonly byLocation: ReadonlyMap<string, readonly number[]>;
   /** search text after the item name: " type_id location_id location_type location_flag", lower case */
   readonly rest: readonly string[];
 }
 
+/** One row read leniently; rows are read this way only when they are drawn. */
+export function inventoryRowAt(index: InventoryIndex, i: number): InventoryRow {
+  return readInventoryRow(index.assets[i]);
+}
+
 export function buildInventoryIndex(assets: readonly EsiAssetRow[]): InventoryIndex {
-  const rows: InventoryRow[] = new Array(assets.length);
-  const rest: string[] = new Array(assets.length);
+  const count = assets.length;
+  const typeIds: number[] = new Array(count);
+  const keys: string[] = new Array(count);
+  const rest: string[] = new Array(count);
   const byLocation = new Map<string, number[]>();
-  for (let i = 0; i < assets.length; i += 1) {
-    const row = readInventoryRow(assets[i]);
-    rows[i] = row;
-    rest[i] = ` ${row.typeId} ${row.locationId} ${row.locationType} ${row.locationFlag}`.toLowerCase();
-    const members = byLocation.get(row.key);
+  // Location types and flags are a handful of words: lower-case each once.
+  const lower = new Map<string, string>();
+  const lowerOf = (text: string) => {
+    let value = lower.get(text);
+    if (value === undefined) {
+      value = text.toLowerCase();
+      lower.set(text, value);
+    }
+    return value;
+  };
+  for (let i = 0; i < count; i += 1) {
+    const asset = assets[i];
+    const locationType = typeof asset.location_type === 'string' && asset.location_type !== '' ? asset.location_type : 'unknown';
+    const locationId = idText(asset.location_id);
+    const flag = typeof asset.location_flag === 'string' ? asset.location_flag : '';
+    const key = `${locationType}:${locationId}`;
+    typeIds[i] = asset.type_id;
+    keys[i] = key;
+    rest[i] = ` ${asset.type_id} ${locationId} ${lowerOf(locationType)} ${lowerOf(flag)}`;
+    const members = byLocation.get(key);
     if (members) members.push(i);
-    else byLocation.set(row.key, [i]);
+    else byLocation.set(key, [i]);
   }
-  return { rows, byLocation, rest };
+  return { assets, typeIds, keys, byLocation, rest };
 }
 
 export interface FilterResult {
@@ -90,25 +116,31 @@ export function filterInventory(
     previous && previous.nameOf === nameOf && previous.matches !== null && needle.includes(previous.query)
       ? previous.matches
       : null;
-  const lowerNames = new Map<number, string>();
-  const lowerName = (typeId: number) => {
-    let lower = lowerNames.get(typeId);
-    if (lower === undefined) {
-      lower = (nameOf(typeId) ?? '').toLowerCase();
-      lowerNames.set(typeId, lower);
+  // A match can run across the name and the rest only at a blank of the query
+  // (the rest starts with one): note, per type, the blanks where its name ends
+  // with the part of the query before them.
+  const blanks: number[] = [];
+  for (let at = 1; at < needle.length; at += 1) if (needle[at] === ' ') blanks.push(at);
+  const perType = new Map<number, { name: string; spans: number[] }>();
+  const typeInfo = (typeId: number) => {
+    let info = perType.get(typeId);
+    if (info === undefined) {
+      const name = (nameOf(typeId) ?? '').toLowerCase();
+      info = { name, spans: name === '' ? [] : blanks.filter((at) => name.endsWith(needle.slice(0, at))) };
+      perType.set(typeId, info);
     }
-    return lower;
+    return info;
   };
-  // Without a blank the query cannot run across the name and the rest.
-  const spansParts = needle.includes(' ');
-  const { rows, rest } = index;
+  const { typeIds, rest } = index;
   const matches: number[] = [];
   const test = (i: number) => {
-    const name = lowerName(rows[i].typeId);
-    const hit = spansParts ? (name + rest[i]).includes(needle) : rest[i].includes(needle) || name.includes(needle);
-    if (hit) matches.push(i);
+    const info = typeInfo(typeIds[i]);
+    const text = rest[i];
+    if (text.includes(needle) || info.name.includes(needle) || info.spans.some((at) => text.startsWith(needle.slice(at)))) {
+      matches.push(i);
+    }
   };
   if (candidates) for (const i of candidates) test(i);
-  else for (let i = 0; i < rows.length; i += 1) test(i);
+  else for (let i = 0; i < typeIds.length; i += 1) test(i);
   return { query: needle, nameOf, matches };
 }

@@ -43,6 +43,7 @@ const searchBox = () => screen.getByLabelText('SEARCH NAME, GROUP, OR TYPE ID') 
 async function openFittings() {
   render(<FittingsWorkspace />);
   await screen.findByText('MODULE & RIG LOOKUP', undefined, { timeout: 5000 });
+  await act(async () => undefined); // the list follows the search field one render later
 }
 
 describe('FittingsWorkspace', () => {

@@ -1,5 +1,5 @@
 import { AlertTriangle, Search } from 'lucide-react';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { loadAssetSnapshot, loadTrainingSnapshot } from '../../core/esi/characterSync';
 import { useActivePilotOnce } from '../../shell/activePilot';
 import { DataBadge } from '../../shell/DataBadge';
@@ -54,7 +54,9 @@ export function FittingsWorkspace() {
   const trained = useMemo(() => trainedSkillsOf(training.value), [training.value]);
 
   const rows = catalog.kind === 'ready' ? catalog.rows : undefined;
-  const search = useMemo(() => (rows ? searchModules(rows, searchText) : undefined), [rows, searchText]);
+  // The field echoes each key at once; the list follows as soon as it can.
+  const listedText = useDeferredValue(searchText);
+  const search = useMemo(() => (rows ? searchModules(rows, listedText) : undefined), [rows, listedText]);
   const selected = useMemo(() => rows?.find((row) => row.typeId === selectedTypeId), [rows, selectedTypeId]);
   const assetRows = assets.value?.assets;
   const owned = useMemo(

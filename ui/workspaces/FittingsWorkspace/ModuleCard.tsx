@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { TypeImage, typeImageFallbackText } from '../../shell/TypeImage';
 import type { ModuleRecord } from '../../static/sdeFittings';
 import { moduleFactLine } from './fittingRules';
@@ -8,7 +9,8 @@ interface ModuleCardProps {
   onSelect: (typeId: number) => void;
 }
 
-export function ModuleCard({ row, selected, onSelect }: ModuleCardProps) {
+// Memoised: a keystroke re-renders only the cards whose props changed.
+export const ModuleCard = memo(function ModuleCard({ row, selected, onSelect }: ModuleCardProps) {
   return (
     <li>
       <button
@@ -27,4 +29,4 @@ export function ModuleCard({ row, selected, onSelect }: ModuleCardProps) {
       </button>
     </li>
   );
-}
+});

@@ -18,7 +18,7 @@ export function ModuleInspector({ row, pilot, trained, owned, assetStatus }: Mod
   return (
     <aside className="module-inspector panel" aria-label="Selected item">
       <div className="module-inspector-head">
-        <TypeImage typeId={row.typeId} name={row.name} kind="icon" fallback={typeImageFallbackText(row.name)} />
+        <TypeImage key={row.typeId} typeId={row.typeId} name={row.name} kind="icon" fallback={typeImageFallbackText(row.name)} />
         <div>
           <p className="eyebrow">FITTING ITEM / CCP SDE</p>
           <h2>{row.name}</h2>

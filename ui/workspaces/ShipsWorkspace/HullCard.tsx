@@ -1,4 +1,5 @@
 import { Star } from 'lucide-react';
+import { memo } from 'react';
 import { TypeImage, typeImageFallbackText } from '../../shell/TypeImage';
 import type { EligibilityResult } from '../../static/eligibility';
 import type { ShipHull } from '../../static/ships';
@@ -13,7 +14,8 @@ interface HullCardProps {
   onToggleCompare: (typeId: number) => void;
 }
 
-export function HullCard({ hull, verdict, selected, comparing, onSelect, onToggleCompare }: HullCardProps) {
+// Memoised: a keystroke re-renders only the cards whose props changed.
+export const HullCard = memo(function HullCard({ hull, verdict, selected, comparing, onSelect, onToggleCompare }: HullCardProps) {
   const tag = readinessTag(verdict);
   return (
     <li className="hull-card-cell">
@@ -51,4 +53,4 @@ export function HullCard({ hull, verdict, selected, comparing, onSelect, onToggl
       </button>
     </li>
   );
-}
+});

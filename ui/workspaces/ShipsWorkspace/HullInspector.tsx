@@ -40,7 +40,8 @@ export function HullInspector(props: HullInspectorProps) {
   return (
     <aside className="hull-inspector panel" aria-label="Selected hull">
       <div className="hull-inspector-head">
-        <TypeImage typeId={hull.typeId} name={hull.name} kind="render" size={512} fallback={typeImageFallbackText(hull.name)} />
+        {/* Keyed: a picture that failed for one hull must not hide the next one's. */}
+        <TypeImage key={hull.typeId} typeId={hull.typeId} name={hull.name} kind="render" size={512} fallback={typeImageFallbackText(hull.name)} />
         <div>
           <p className="eyebrow">CAN {(pilot?.characterName || 'A CONNECTED CHARACTER').toUpperCase()} FLY THIS?</p>
           <h2>{hull.name}</h2>

@@ -1,5 +1,5 @@
 import { Search } from 'lucide-react';
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { loadTrainingSnapshot } from '../../core/esi/characterSync';
 import { loadSavedFittings, type SavedFitting } from '../../core/esi/savedFittings';
 import { useActivePilotOnce } from '../../shell/activePilot';
@@ -50,7 +50,10 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
   const trained = useMemo(() => trainedSkillsOf(training.value), [training.value]);
   const selectedTypeId = chosenTypeId ?? initialHullTypeId(handOff.value);
   const selected = selectedHullOf(ships, selectedTypeId);
-  const search = useMemo(() => searchHulls(ships, searchText), [ships, searchText]);
+  // The field echoes each key at once; the list follows as soon as it can.
+  const listedText = useDeferredValue(searchText);
+  const search = useMemo(() => searchHulls(ships, listedText), [ships, listedText]);
+  const toggle = useCallback((typeId: number) => setCompareList((list) => toggleCompare(list, typeId)), []);
   const cardVerdicts = useMemo(
     () => new Map(search.shown.map((hull) => [hull.typeId, hullVerdict(hull, trained)])),
     [search.shown, trained],
@@ -107,7 +110,7 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
                 selected={hull.typeId === selected.typeId}
                 comparing={compareList.includes(hull.typeId)}
                 onSelect={setChosenTypeId}
-                onToggleCompare={(typeId) => setCompareList((list) => toggleCompare(list, typeId))}
+                onToggleCompare={toggle}
               />
             ))}
           </ul>
