@@ -7,14 +7,10 @@ export function textField(value: unknown): string {
 }
 
 /**
- * A plain copy of an object's own fields. Each field is defined, not assigned,
- * so a parsed "__proto__" key stays an ordinary field and never becomes the
- * copy's prototype.
+ * A plain copy of an object's own fields. Spreading defines each field (unlike
+ * Object.assign, which sets them), so a parsed "__proto__" key stays an
+ * ordinary field and never becomes the copy's prototype.
  */
 export function copyOwnFields(source: Record<string, unknown>): Record<string, unknown> {
-  const copy: Record<string, unknown> = {};
-  for (const [key, value] of Object.entries(source)) {
-    Object.defineProperty(copy, key, { value, enumerable: true, writable: true, configurable: true });
-  }
-  return copy;
+  return { ...source };
 }

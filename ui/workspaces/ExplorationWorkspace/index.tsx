@@ -170,7 +170,7 @@ export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspacePr
           </section>
           <section className="logbook-card" aria-labelledby="signature-log-heading">
             <p className="eyebrow">LOCAL SIGNATURE LOG</p>
-            <h2 id="signature-log-heading">{log.length} signatures</h2>
+            <h2 id="signature-log-heading">{log.length.toLocaleString()} signatures</h2>
             <SignatureList signatures={log} />
           </section>
         </div>

@@ -79,7 +79,7 @@ export function NotesWorkspace() {
             </div>
           ) : (
             <>
-              <h2 id="note-list-heading">{notes.length} notes</h2>
+              <h2 id="note-list-heading">{notes.length.toLocaleString()} notes</h2>
               <div className="log-filter">
                 <input
                   type="search"

@@ -113,7 +113,7 @@ export function WormholesWorkspace() {
         </div>
         <section className="logbook-card" aria-labelledby="connection-list-heading">
           <p className="eyebrow">LOCAL CONNECTIONS</p>
-          <h2 id="connection-list-heading">{connections.length} wormholes</h2>
+          <h2 id="connection-list-heading">{connections.length.toLocaleString()} wormholes</h2>
           {connections.length === 0 ? (
             <p className="log-muted">No wormhole connections logged yet.</p>
           ) : (

@@ -130,6 +130,7 @@ describe('share messages', () => {
     [1, '1 signature copied for sharing.', '1 shared signature imported as MANUAL data.'],
     [2, '2 signatures copied for sharing.', '2 shared signatures imported as MANUAL data.'],
     [0, '0 signatures copied for sharing.', '0 shared signatures imported as MANUAL data.'],
+    [10000, '10,000 signatures copied for sharing.', '10,000 shared signatures imported as MANUAL data.'],
   ])('%i', (count, copied, imported) => {
     expect(copiedMessage(count)).toBe(copied);
     expect(importedMessage(count)).toBe(imported);

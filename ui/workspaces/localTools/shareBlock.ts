@@ -42,12 +42,13 @@ export function importShareBlock(text: string, newId: () => string = () => crypt
   return kept.length > 0 ? kept : undefined;
 }
 
+// Counts in the user's locale grouping.
 export function copiedMessage(count: number): string {
-  return count === 1 ? '1 signature copied for sharing.' : `${count} signatures copied for sharing.`;
+  return count === 1 ? '1 signature copied for sharing.' : `${count.toLocaleString()} signatures copied for sharing.`;
 }
 
 export function importedMessage(count: number): string {
   return count === 1
     ? '1 shared signature imported as MANUAL data.'
-    : `${count} shared signatures imported as MANUAL data.`;
+    : `${count.toLocaleString()} shared signatures imported as MANUAL data.`;
 }
