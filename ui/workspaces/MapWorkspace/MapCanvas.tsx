@@ -1,5 +1,5 @@
 import { useEffect, useRef, type PointerEvent as ReactPointerEvent } from 'react';
-import { drawMap, type MapActivity } from './drawMap';
+import { MapPainter, type MapActivity } from './drawMap';
 import type { MapModel } from './mapModel';
 import { LABEL_FONT } from './mapStyle';
 import { isClick, pointerToCanvas, type MapView, type Point } from './mapView';
@@ -31,6 +31,9 @@ export function effectiveZoom(element: Element): number {
 interface Drag {
   press: Point;
   last: Point;
+  /** Movement not yet applied because pans go by whole device pixels. */
+  restX: number;
+  restY: number;
 }
 
 export function MapCanvas(props: MapCanvasProps) {
@@ -40,6 +43,7 @@ export function MapCanvas(props: MapCanvasProps) {
   const size = useRef({ width: 0, height: 0, zoom: 1, ratio: 1 });
   const frame = useRef(0);
   const drag = useRef<Drag | null>(null);
+  const painter = useRef(new MapPainter()).current;
 
   // Redraws happen at most once per animation frame, with the latest props.
   const scheduleDraw = useRef(() => {
@@ -51,8 +55,7 @@ export function MapCanvas(props: MapCanvasProps) {
       const ctx = canvas?.getContext('2d');
       if (!canvas || !ctx || width === 0 || height === 0) return;
       const { model, view, route, selected, overlay, activity } = latest.current;
-      ctx.setTransform(zoom * ratio, 0, 0, zoom * ratio, 0, 0);
-      drawMap(ctx, { model, width, height, view, route, selected, overlay, activity });
+      painter.paint(ctx, { model, width, height, view, route, selected, overlay, activity }, zoom * ratio);
     });
   }).current;
 
@@ -103,7 +106,7 @@ export function MapCanvas(props: MapCanvasProps) {
   const onPointerDown = (event: ReactPointerEvent<HTMLCanvasElement>) => {
     if (event.button !== 0) return;
     const point = pointAt(event);
-    drag.current = { press: point, last: point };
+    drag.current = { press: point, last: point, restX: 0, restY: 0 };
   };
   const onPointerMove = (event: ReactPointerEvent<HTMLCanvasElement>) => {
     const current = drag.current;
@@ -112,18 +115,27 @@ export function MapCanvas(props: MapCanvasProps) {
       drag.current = null;
       return;
     }
-    const point = pointAt(event);
-    latest.current.onPanBy(point.x - current.last.x, point.y - current.last.y);
+    panTo(current, pointAt(event));
+  };
+  // Pans go by whole device pixels (the rest is carried to the next move), so
+  // the kept layer can be moved instead of drawn again.
+  const panTo = (current: Drag, point: Point) => {
+    const scale = size.current.zoom * size.current.ratio;
+    const wantX = point.x - current.last.x + current.restX;
+    const wantY = point.y - current.last.y + current.restY;
+    const stepX = Math.round(wantX * scale) / scale;
+    const stepY = Math.round(wantY * scale) / scale;
+    current.restX = wantX - stepX;
+    current.restY = wantY - stepY;
     current.last = point;
+    if (stepX !== 0 || stepY !== 0) latest.current.onPanBy(stepX, stepY);
   };
   const onPointerUp = (event: ReactPointerEvent<HTMLCanvasElement>) => {
     const current = drag.current;
     if (!current) return;
     drag.current = null;
     const point = pointAt(event);
-    if (point.x !== current.last.x || point.y !== current.last.y) {
-      latest.current.onPanBy(point.x - current.last.x, point.y - current.last.y);
-    }
+    panTo(current, point);
     if (isClick(current.press, point)) latest.current.onClickAt(point);
   };
 

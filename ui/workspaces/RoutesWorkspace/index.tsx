@@ -52,10 +52,9 @@ export function RoutesWorkspace() {
     const result = calculateRoute(fromText, toText, avoidLowSecurity);
     setPlanned(result.planned);
     setMessage(result.message);
-    if (!result.planned) {
-      setCommunity(null);
-      setCommunityError(null);
-    }
+    // The record shown belongs to the old destination until the new one arrives.
+    setCommunity(null);
+    setCommunityError(null);
   };
 
   return (
