@@ -214,6 +214,10 @@ export async function clearCharacterEsiCache(characterId: string): Promise<void>
   } catch {
     return; // Nothing can be stored where the database cannot be opened.
   }
-  // Every key from the prefix up to the prefix followed by the highest code unit.
-  await database.delete(ESI_RESPONSES, IDBKeyRange.bound(prefix, `${prefix}\uffff`));
+  try {
+    // Every key from the prefix up to the prefix followed by the highest code unit.
+    await database.delete(ESI_RESPONSES, IDBKeyRange.bound(prefix, `${prefix}\uffff`));
+  } catch {
+    throw new Error('ORVELLA could not remove the saved ESI responses of this character.');
+  }
 }
