@@ -62,9 +62,9 @@ describe('draft context and draft', () => {
   });
 
   it('stores the canonical destination, "" for none, and refuses an unmatched one', () => {
-    const built = buildOperationDraft(90000001, candidate('MINE', 'Jita'), ' dodixie ', '2 HOURS', { cargo: '' });
-    expect(built).toMatchObject({ draft: { characterId: 90000001, origin: 'Jita', destination: 'Dodixie', timeWindow: '2 HOURS', checklist: ['One.'] } });
-    expect(buildOperationDraft(1, candidate('EXPLORE'), '  ', '1 HOUR', { cargo: '' })).toMatchObject({ draft: { origin: '', destination: '' } });
-    expect(buildOperationDraft(1, candidate('HAUL', 'Jita'), 'dodix', '1 HOUR', { cargo: '' })).toEqual({ error: DESTINATION_UNMATCHED });
+    const built = buildOperationDraft('90000001', candidate('MINE', 'Jita'), ' dodixie ', '2 HOURS', { cargo: '' });
+    expect(built).toMatchObject({ draft: { characterId: '90000001', origin: 'Jita', destination: 'Dodixie', timeWindow: '2 HOURS', checklist: ['One.'] } });
+    expect(buildOperationDraft('1', candidate('EXPLORE'), '  ', '1 HOUR', { cargo: '' })).toMatchObject({ draft: { origin: '', destination: '' } });
+    expect(buildOperationDraft('1', candidate('HAUL', 'Jita'), 'dodix', '1 HOUR', { cargo: '' })).toEqual({ error: DESTINATION_UNMATCHED });
   });
 });

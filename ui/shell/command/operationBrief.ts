@@ -53,7 +53,7 @@ export function draftContext(candidate: OperationCandidate, inputs: PreparationI
  * names no system. A blank destination means "decide later".
  */
 export function buildOperationDraft(
-  characterId: number,
+  characterId: string,
   candidate: OperationCandidate,
   destinationText: string,
   timeWindow: TimeWindow,
