@@ -15,7 +15,7 @@ beforeEach(() => localStorage.clear());
 afterEach(() => vi.restoreAllMocks());
 
 const draft: OperationDraft = {
-  characterId: 90000001,
+  characterId: '90000001',
   activity: 'MINE',
   shipItemId: 1_000_000_000_101,
   origin: 'Jita',
@@ -29,15 +29,15 @@ describe('operation draft store', () => {
   it('writes the draft with its activity and reads it back only for its pilot', () => {
     saveOperationDraft(draft);
     expect(localStorage.getItem(DRAFT_ACTIVITY_KEY)).toBe('MINE');
-    expect(loadOperationDraft(90000001)).toEqual(draft);
-    expect(loadOperationDraft(90000002)).toBeUndefined();
+    expect(loadOperationDraft('90000001')).toEqual(draft);
+    expect(loadOperationDraft('90000002')).toBeUndefined();
   });
 
   it.each([
     ['not JSON', '{"characterId":'],
     ['a list', '[]'],
-    ['another pilot', { characterId: 90000002 }],
-    ['a text pilot id', { characterId: '90000001' }],
+    ['another pilot', { characterId: '90000002' }],
+    ['a numeric pilot id', { characterId: 90000001 }],
     ['an unknown activity', { activity: 'SALVAGE' }],
     ['a lower-case activity', { activity: 'mine' }],
     ['a fractional ship id', { shipItemId: 1.5 }],
@@ -51,12 +51,12 @@ describe('operation draft store', () => {
   ])('reads %s as absent', (_case, change) => {
     const text = typeof change === 'string' ? change : JSON.stringify({ ...draft, ...change });
     localStorage.setItem(OPERATION_DRAFT_KEY, text);
-    expect(loadOperationDraft(90000001)).toBeUndefined();
+    expect(loadOperationDraft('90000001')).toBeUndefined();
   });
 
   it('accepts an empty origin, destination and checklist', () => {
     localStorage.setItem(OPERATION_DRAFT_KEY, JSON.stringify({ ...draft, origin: '', destination: '', checklist: [] }));
-    expect(loadOperationDraft(90000001)).toMatchObject({ origin: '', destination: '', checklist: [] });
+    expect(loadOperationDraft('90000001')).toMatchObject({ origin: '', destination: '', checklist: [] });
   });
 
   it.each([
@@ -76,7 +76,7 @@ describe('operation draft store', () => {
     });
     expect(() => saveOperationDraft(draft)).toThrow(DRAFT_NOT_SAVED);
     vi.restoreAllMocks();
-    expect(loadOperationDraft(90000001)).toBeUndefined();
+    expect(loadOperationDraft('90000001')).toBeUndefined();
     expect(loadDraftActivity()).toBe('PVE');
   });
 });

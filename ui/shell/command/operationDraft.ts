@@ -10,7 +10,8 @@ export const TIME_WINDOWS = Object.freeze(['30 MIN', '1 HOUR', '2 HOURS', 'TONIG
 export type TimeWindow = (typeof TIME_WINDOWS)[number];
 
 export interface OperationDraft {
-  characterId: number;
+  /** The pilot's character ID as the session keeps it (decimal text). */
+  characterId: string;
   activity: ActivityCode;
   shipItemId: number;
   /** Staging system of the ship, or "" when unknown. */
@@ -35,7 +36,7 @@ export function isTimeWindow(value: unknown): value is TimeWindow {
 }
 
 /** The stored draft if it belongs to `characterId` and every field has its expected shape. */
-export function loadOperationDraft(characterId: number): OperationDraft | undefined {
+export function loadOperationDraft(characterId: string): OperationDraft | undefined {
   const stored = readStoredJson(OPERATION_DRAFT_KEY);
   if (!isPlainObject(stored)) return undefined;
   const { activity, shipItemId, origin, destination, timeWindow, checklist, context } = stored;

@@ -22,7 +22,7 @@ function operation(id: string): PlannedOperation {
     createdAt: '2026-12-15T18:00:00.000Z',
     activity: 'MINE',
     characterName: 'Aura Vesper',
-    characterId: 90000001,
+    characterId: '90000001',
     shipName: 'Venture',
     shipItemId: 1_000_000_000_101,
     destinationName: 'Dodixie',

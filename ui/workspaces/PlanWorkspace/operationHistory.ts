@@ -14,7 +14,8 @@ export interface PlannedOperation {
   createdAt: string;
   activity: ActivityCode;
   characterName: string;
-  characterId: number;
+  /** The pilot's character ID as the session keeps it (decimal text). */
+  characterId: string;
   shipName: string;
   shipItemId: number;
   destinationName: string | null;
