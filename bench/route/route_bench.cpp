@@ -1,7 +1,11 @@
 // Reference Dijkstra over the same generated tables and pairs as the UI's
-// route search: std::priority_queue keyed by (cost, first-added sequence).
+// route search, in two builds of the same algorithm and tie-break (open set
+// ordered by cost, then by first-added sequence):
+//   plain  std::priority_queue of (cost, sequence, node) tuples, fresh per search;
+//   tuned  cost, sequence and node packed into one 64-bit key, a binary heap
+//          whose storage is reused from search to search.
 //
-//   route_bench <ui/static/data> <pairs.txt> <avoid 0|1>
+//   route_bench <ui/static/data> <pairs.txt> <avoid 0|1> <plain|tuned>
 // pairs.txt: one "fromId toId expectedCost" per line.
 // Prints each pair's search time in microseconds, one per line, in pair order;
 // exits with 1 when any cost differs from the expected one.
@@ -13,6 +17,7 @@
 #include <iostream>
 #include <limits>
 #include <queue>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -94,16 +99,63 @@ int shortestCost(const Graph& g, int start, int goal, bool avoid, std::vector<in
   return dist[goal] == kUnreached ? -1 : dist[goal];
 }
 
+// Key layout, high to low: cost (22 bits), sequence (21 bits), node (21 bits).
+// Ordering keys orders by (cost, sequence); the node rides along.
+constexpr int kKeyFieldBits = 21;
+constexpr std::uint64_t kKeyFieldMask = (std::uint64_t{1} << kKeyFieldBits) - 1;
+
+std::uint64_t packKey(int cost, int sequence, int node) {
+  return (static_cast<std::uint64_t>(cost) << (2 * kKeyFieldBits)) |
+         (static_cast<std::uint64_t>(sequence) << kKeyFieldBits) | static_cast<std::uint64_t>(node);
+}
+
+// Same search and answers as shortestCost; `heap` keeps its capacity between calls.
+int tunedShortestCost(const Graph& g, int start, int goal, bool avoid, std::vector<int>& dist, std::vector<int>& seq,
+                      std::vector<int>& pred, std::vector<std::uint8_t>& closed, std::vector<std::uint64_t>& heap) {
+  std::fill(dist.begin(), dist.end(), kUnreached);
+  std::fill(closed.begin(), closed.end(), 0);
+  heap.clear();
+  const auto later = std::greater<std::uint64_t>();
+  int nextSeq = 0;
+  dist[start] = 0;
+  seq[start] = nextSeq++;
+  pred[start] = -1;
+  heap.push_back(packKey(0, seq[start], start));
+  const int lowStep = avoid ? 12 : 1;
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    const std::uint64_t key = heap.back();
+    heap.pop_back();
+    const int node = static_cast<int>(key & kKeyFieldMask);
+    const int cost = static_cast<int>(key >> (2 * kKeyFieldBits));
+    if (closed[node] || cost != dist[node]) continue;
+    closed[node] = 1;
+    if (node == goal) break;
+    for (int k = g.offsets[node]; k < g.offsets[node + 1]; ++k) {
+      const int next = g.targets[k];
+      const int candidate = cost + (g.lowSecurity[next] ? lowStep : 1);
+      if (candidate >= dist[next]) continue;
+      if (dist[next] == kUnreached) seq[next] = nextSeq++;
+      dist[next] = candidate;
+      pred[next] = node;
+      heap.push_back(packKey(candidate, seq[next], next));
+      std::push_heap(heap.begin(), heap.end(), later);
+    }
+  }
+  return dist[goal] == kUnreached ? -1 : dist[goal];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: route_bench <data dir> <pairs file> <avoid 0|1>\n";
+  if (argc != 5 || (std::string(argv[4]) != "plain" && std::string(argv[4]) != "tuned")) {
+    std::cerr << "usage: route_bench <data dir> <pairs file> <avoid 0|1> <plain|tuned>\n";
     return 2;
   }
   try {
     const Graph g = loadGraph(argv[1]);
     const bool avoid = std::string(argv[3]) == "1";
+    const bool tuned = std::string(argv[4]) == "tuned";
     std::ifstream pairsIn(argv[2]);
     std::vector<std::tuple<int, int, int>> pairs;
     std::int64_t from = 0;
@@ -112,18 +164,24 @@ int main(int argc, char** argv) {
     while (pairsIn >> from >> to >> expected) pairs.emplace_back(g.indexById.at(from), g.indexById.at(to), expected);
 
     const std::size_t n = g.lowSecurity.size();
+    if (n > kKeyFieldMask) throw std::runtime_error("too many systems for the packed heap key");
     std::vector<int> dist(n), seq(n), pred(n);
     std::vector<std::uint8_t> closed(n);
+    std::vector<std::uint64_t> heap;
+    const auto search = [&](int a, int b) {
+      return tuned ? tunedShortestCost(g, a, b, avoid, dist, seq, pred, closed, heap)
+                   : shortestCost(g, a, b, avoid, dist, seq, pred, closed);
+    };
     volatile int sink = 0;
     for (std::size_t i = 0; i < std::min<std::size_t>(pairs.size(), 1000); ++i) {
-      sink = sink + shortestCost(g, std::get<0>(pairs[i]), std::get<1>(pairs[i]), avoid, dist, seq, pred, closed);
+      sink = sink + search(std::get<0>(pairs[i]), std::get<1>(pairs[i]));
     }
     std::vector<double> micros;
     micros.reserve(pairs.size());
     int mismatches = 0;
     for (const auto& [a, b, want] : pairs) {
       const auto t0 = std::chrono::steady_clock::now();
-      const int cost = shortestCost(g, a, b, avoid, dist, seq, pred, closed);
+      const int cost = search(a, b);
       const auto t1 = std::chrono::steady_clock::now();
       micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
       if (cost != want) ++mismatches;

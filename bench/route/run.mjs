@@ -1,12 +1,17 @@
 #!/usr/bin/env node
 // Route search benchmark: the UI's findRoute (bundled by the UI's own Vite,
-// run under Node) against a plain C++ Dijkstra (std::priority_queue, g++ -O2)
-// on the same generated tables and the same 10,000 random reachable pairs.
-// Also times parsing and indexing the start-up tables in fresh processes.
+// run under Node) against a C++ Dijkstra with the same tie-break on the same
+// generated tables and the same 10,000 random reachable pairs. The C++ side
+// runs twice: the tuned reference (one 64-bit heap key, reused heap storage,
+// -O3 -march=native) that the UI is held to, and the plain one
+// (std::priority_queue of tuples, -O2) for comparison.
+// Also times parsing and indexing the start-up tables in fresh processes, and
+// sizes the UI build's first-screen JavaScript and its largest lazy pieces.
 //
 //   node bench/route/run.mjs [--pairs N] [--seed S] [--rounds R]
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -72,9 +77,16 @@ try {
     if (part.get(a.id) === part.get(b.id)) pairs.push([a, b]);
   }
 
-  // 4. Make sure the C++ reference is built.
-  const cppBinary = join(work, 'route_bench');
-  execFileSync('g++', ['-std=c++20', '-O2', '-Wall', '-Wextra', '-o', cppBinary, join(here, 'route_bench.cpp')], { stdio: 'inherit' });
+  // 4. Build the C++ references: the plain one as it always was, the tuned one for this machine.
+  const references = [
+    { name: 'tuned', label: 'C++ tuned -O3 -march=native', flags: ['-O3', '-march=native'] },
+    { name: 'plain', label: 'C++ std::priority_queue -O2', flags: ['-O2'] },
+  ].map((reference) => {
+    const binary = join(work, `route_bench_${reference.name}`);
+    const source = join(here, 'route_bench.cpp');
+    execFileSync('g++', ['-std=c++20', ...reference.flags, '-Wall', '-Wextra', '-o', binary, source], { stdio: 'inherit' });
+    return { ...reference, binary };
+  });
 
   const lines = [];
   for (const avoid of [true, false]) {
@@ -90,7 +102,7 @@ try {
     writeFileSync(pairsFile, pairs.map(([a, b], i) => `${a.id} ${b.id} ${costs[i]}`).join('\n') + '\n');
 
     const jsBest = new Float64Array(pairs.length).fill(Infinity);
-    const cppBest = new Float64Array(pairs.length).fill(Infinity);
+    const cppBest = references.map(() => new Float64Array(pairs.length).fill(Infinity));
     for (let round = 0; round < rounds; round += 1) {
       for (let i = 0; i < pairs.length; i += 1) {
         const [a, b] = pairs[i];
@@ -98,22 +110,31 @@ try {
         ui.findRoute(a.name, b.name, avoid);
         jsBest[i] = Math.min(jsBest[i], (performance.now() - t0) * 1000);
       }
-      const run = spawnSync(cppBinary, [dataDir, pairsFile, avoid ? '1' : '0'], { encoding: 'utf8', maxBuffer: 64 << 20 });
-      if (run.status !== 0) throw new Error(`C++ reference failed (${run.status}): ${run.stderr}`);
-      run.stdout
-        .trim()
-        .split('\n')
-        .forEach((line, i) => {
-          cppBest[i] = Math.min(cppBest[i], Number(line));
-        });
+      references.forEach((reference, r) => {
+        const args = [dataDir, pairsFile, avoid ? '1' : '0', reference.name];
+        const run = spawnSync(reference.binary, args, { encoding: 'utf8', maxBuffer: 64 << 20 });
+        if (run.status !== 0) throw new Error(`C++ reference (${reference.name}) failed (${run.status}): ${run.stderr}`);
+        run.stdout
+          .trim()
+          .split('\n')
+          .forEach((line, i) => {
+            cppBest[r][i] = Math.min(cppBest[r][i], Number(line));
+          });
+      });
     }
     const js = percentiles(jsBest);
-    const cpp = percentiles(cppBest);
     lines.push(
-      `avoidLowSecurity=${avoid}: findRoute (UI bundle, Node ${process.versions.node}) median ${fmt(js.median)} µs, p99 ${fmt(js.p99)} µs | ` +
-        `C++ std::priority_queue -O2 median ${fmt(cpp.median)} µs, p99 ${fmt(cpp.p99)} µs | ` +
-        `UI/C++ median ${(js.median / cpp.median).toFixed(2)}×, p99 ${(js.p99 / cpp.p99).toFixed(2)}× | costs agree on all ${pairs.length}`,
+      `avoidLowSecurity=${avoid}: findRoute (UI bundle, Node ${process.versions.node}) median ${fmt(js.median)} µs, p99 ${fmt(js.p99)} µs; ` +
+        `costs agree with both references on all ${pairs.length}`,
     );
+    references.forEach((reference, r) => {
+      const cpp = percentiles(cppBest[r]);
+      lines.push(
+        `  ${reference.label}: median ${fmt(cpp.median)} µs, p99 ${fmt(cpp.p99)} µs | ` +
+          `UI/C++ median ${(js.median / cpp.median).toFixed(2)}×, p99 ${(js.p99 / cpp.p99).toFixed(2)}×` +
+          (reference.name === 'tuned' ? ' (goal: within 1.5×)' : ''),
+      );
+    });
   }
 
   console.log(
@@ -126,6 +147,38 @@ try {
     `start-up tables (systems, stargates, ships, resources, skills) load, parse + index in a fresh process: median ${fmt(s.median)} ms ` +
       `(empty-module import ${fmt(b.median)} ms, difference ${fmt(s.median - b.median)} ms) over ${startupRuns} runs`,
   );
+
+  // 5. The UI build as the app embeds it: what the first screen loads, and the largest lazy pieces.
+  const output = await vite.build({
+    configFile: join(uiDir, 'vite.config.ts'),
+    root: uiDir,
+    logLevel: 'error',
+    build: { outDir: join(work, 'ui-dist'), emptyOutDir: true },
+  });
+  const chunks = (Array.isArray(output) ? output : [output]).flatMap((o) => o.output).filter((o) => o.type === 'chunk');
+  const byFile = new Map(chunks.map((chunk) => [chunk.fileName, chunk]));
+  const initial = new Set();
+  const visit = (fileName) => {
+    if (initial.has(fileName)) return;
+    initial.add(fileName);
+    for (const imported of byFile.get(fileName)?.imports ?? []) visit(imported);
+  };
+  for (const chunk of chunks) if (chunk.isEntry) visit(chunk.fileName);
+  const sized = (chunk) => ({ name: chunk.fileName, raw: Buffer.byteLength(chunk.code), gzip: gzipSync(chunk.code).length });
+  const first = [...initial].map((fileName) => sized(byFile.get(fileName)));
+  const lazy = chunks.filter((chunk) => !initial.has(chunk.fileName)).map(sized).sort((a, b) => b.raw - a.raw);
+  const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+  const total = (list, field) => list.reduce((sum, item) => sum + item[field], 0);
+  console.log(
+    `UI first screen JavaScript: ${kb(total(first, 'raw'))} raw, ${kb(total(first, 'gzip'))} gzip in ${first.length} chunk(s) ` +
+      `(${first.map((c) => c.name).join(', ')}); ${lazy.length} lazy chunks, ${kb(total(lazy, 'raw'))} raw in all`,
+  );
+  const firstTables = [...initial]
+    .flatMap((fileName) => Object.entries(byFile.get(fileName).modules))
+    .filter(([id]) => /[\\/]static[\\/]data[\\/][^\\/]+\.json$/.test(id))
+    .map(([id, info]) => `${id.split(/[\\/]/).pop()} ${kb(info.renderedLength)}`);
+  console.log(`  static tables in the first screen: ${firstTables.join(', ') || 'none'}`);
+  for (const chunk of lazy.slice(0, 5)) console.log(`  lazy ${chunk.name}: ${kb(chunk.raw)} raw, ${kb(chunk.gzip)} gzip`);
 } finally {
   rmSync(work, { recursive: true, force: true });
 }

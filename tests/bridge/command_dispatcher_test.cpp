@@ -143,6 +143,7 @@ TEST_F(CommandDispatcherTest, MatchesNamesExactlyAndChecksArgumentsFirst) {
        "ok:null"},
       {"remove_eve_refresh_token", R"({"characterId":"never-saved"})", "ok:null"},
       {"take_sso_callback", "null", "ok:null"},
+      {"stop_sso_callback_listener", "{}", "ok:null"},  // nothing waiting: nothing to stop
       {"take_sso_callback", R"({"unexpected":1})", "ok:null"},
       {"take_sso_callback", "[1]",
        "invalid args for command `take_sso_callback`: the arguments must be a JSON object of named values, not a "

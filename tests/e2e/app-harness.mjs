@@ -168,7 +168,9 @@ export const PILOTS = {
 };
 
 export const connectedSentence = (name) => `Connected as ${name}. Refresh token protected by the system keyring.`;
-export const ESI_CACHE_PREFIX = 'orvella.esi-cache.v1.';
+// Stored ESI responses live in the page's IndexedDB (ui/core/storage/responseDatabase.ts).
+export const RESPONSE_DATABASE = 'orvella';
+export const RESPONSE_STORE = 'esi-responses';
 
 // A fresh session on the rendered shell, with the first-start tour still open.
 export async function startOnShell(options) {
@@ -198,7 +200,8 @@ export const textOfElement = (driver, element) => driver.executeScript('return a
 export const textOf = (driver, css) =>
   driver.executeScript('const el = document.querySelector(arguments[0]); return el ? el.innerText.trim() : null', css);
 
-export const connectionStatus = (driver) => textOf(driver, '.connection-status');
+// The panel's message: its alert after a failure, else its calm status line (the other is empty).
+export const connectionStatus = (driver) => textOf(driver, '.connection-status:not(:empty)');
 
 export async function waitForConnectionStatus(driver, expected, timeoutMs = 20000) {
   try {
@@ -222,11 +225,34 @@ export async function signIn(driver, pilot) {
   await waitForConnectionStatus(driver, connectedSentence(pilot.name));
 }
 
+// DISCONNECT asks first, naming the pilot; this answers yes.
+export async function disconnectPilot(driver, pilot) {
+  await clickButton(driver, 'DISCONNECT SELECTED CHARACTER');
+  const question = await textOf(driver, '.connection-confirm p');
+  if (!question?.startsWith(`Disconnect ${pilot.name}?`)) throw new Error(`the confirmation reads "${question}"`);
+  await clickButton(driver, `DISCONNECT ${pilot.name.toUpperCase()}`);
+}
+
 export const storageKeys = (driver) =>
   driver.executeScript('return Object.keys(localStorage).sort()');
 
-export const cacheKeysOf = async (driver, characterId) =>
-  (await storageKeys(driver)).filter((key) => key.startsWith(`${ESI_CACHE_PREFIX}character:${characterId}:`));
+// Cache keys ("character:{id}:{dataset}") of one pilot's stored ESI responses,
+// read from the page's IndexedDB without creating the database when absent.
+export const cacheKeysOf = (driver, characterId) => driver.executeAsyncScript(`
+  const done = arguments[arguments.length - 1];
+  const prefix = 'character:' + arguments[0] + ':';
+  indexedDB.databases().then((list) => {
+    if (!list.some((db) => db.name === ${JSON.stringify(RESPONSE_DATABASE)})) return done([]);
+    const open = indexedDB.open(${JSON.stringify(RESPONSE_DATABASE)});
+    open.onerror = () => done([]);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains(${JSON.stringify(RESPONSE_STORE)})) { db.close(); return done([]); }
+      const request = db.transaction(${JSON.stringify(RESPONSE_STORE)}).objectStore(${JSON.stringify(RESPONSE_STORE)}).getAllKeys();
+      request.onsuccess = () => { db.close(); done(request.result.map(String).filter((key) => key.startsWith(prefix)).sort()); };
+      request.onerror = () => { db.close(); done([]); };
+    };
+  }, () => done([]));`, characterId);
 
 export async function saveScreenshot(driver, name) {
   const png = Buffer.from(await driver.takeScreenshot(), 'base64');

@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  cacheKeysOf, callHost, clickButton, closeTourIfOpen, connectedSentence, PILOTS, resetSimulator, signIn, simControl,
+  cacheKeysOf, callHost, closeTourIfOpen, connectedSentence, disconnectPilot, PILOTS, resetSimulator, signIn, simControl,
   sleep, startOnShell, textOf, waitForConnectionStatus, waitUntil,
 } from './app-harness.mjs';
 
@@ -48,7 +48,7 @@ test('disconnecting the selected pilot removes its token and cache; the remainin
   assert.equal(await selectedInPanel(), PILOTS.kade.id, 'the newly connected pilot is selected');
   assert.equal((await loadToken(PILOTS.kade)).ok, true);
 
-  await clickButton(driver, 'DISCONNECT SELECTED CHARACTER');
+  await disconnectPilot(driver, PILOTS.kade);
   await waitForConnectionStatus(driver, connectedSentence(PILOTS.aura.name));
 
   await assertNoToken(PILOTS.kade);
@@ -64,7 +64,7 @@ test('disconnecting the selected pilot removes its token and cache; the remainin
 });
 
 test('disconnecting the last pilot leaves local mode with no credential and no cache', async () => {
-  await clickButton(driver, 'DISCONNECT SELECTED CHARACTER');
+  await disconnectPilot(driver, PILOTS.aura);
   await waitForConnectionStatus(driver,
     'Character disconnected. Its protected EVE credential was removed from this device.');
 
@@ -96,7 +96,7 @@ test('a sync still under way when its pilot is disconnected leaves no credential
   }
   try {
     await signIn(driver, PILOTS.mira);
-    await clickButton(driver, 'DISCONNECT SELECTED CHARACTER');
+    await disconnectPilot(driver, PILOTS.mira);
     await waitForConnectionStatus(driver, DISCONNECTED);
     const refreshAnswered = async () => (await simControl('GET', '/requests?service=sso')).requests
       .some((entry) => entry.info?.grantType === 'refresh_token' && entry.status === 200);

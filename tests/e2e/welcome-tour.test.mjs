@@ -2,7 +2,7 @@
 // for good by ENTER ORVELLA, replayed from SETTINGS and closed by its X.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { By } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 
 import {
   buttonNamed, clickButton, mouseClick, openSection, startOnShell, textOf, waitUntil,
@@ -95,4 +95,24 @@ test('SETTINGS replays the tour from its first step; the close button ends it', 
   // The shell underneath kept its place.
   assert.equal(await textOf(driver, '.icon-rail button.active'), 'SETTINGS');
   assert.ok(await buttonNamed(driver, 'CONNECT EVE CHARACTER'));
+});
+
+test('the open tour is a modal: Tab never leaves it, and focus returns to REPLAY when it closes', async () => {
+  await clickButton(driver, 'REPLAY WELCOME & TUTORIAL');
+  await waitUntil(tourOpen, 'the replayed tour');
+  assert.equal(await driver.executeScript('return document.querySelector(".welcome-tour").getAttribute("aria-modal")'), 'true');
+  const focusInside = () => driver.executeScript(
+    'const el = document.activeElement; return { inside: !!el.closest(".welcome-tour"), what: el.outerHTML.slice(0, 80) }');
+  for (let presses = 1; presses <= 8; presses += 1) {
+    await driver.actions().sendKeys(Key.TAB).perform();
+    const focus = await focusInside();
+    assert.ok(focus.inside, `Tab press ${presses} left the tour for ${focus.what}`);
+  }
+  // Enter on whatever has focus acts inside the tour, never on the rail behind it.
+  await driver.actions().sendKeys(Key.ENTER).perform();
+  assert.equal(await textOf(driver, '.icon-rail button.active'), 'SETTINGS');
+
+  await driver.actions().sendKeys(Key.ESCAPE).perform();
+  await waitUntil(async () => !(await tourOpen()), 'the tour to close on Escape');
+  assert.equal(await driver.executeScript('return document.activeElement.innerText.trim()'), 'REPLAY WELCOME & TUTORIAL');
 });

@@ -30,7 +30,10 @@ test('a return with a tampered state is rejected and nothing is connected', asyn
   await simControl('POST', '/settings', { nextPilot: Number(PILOTS.aura.id) });
   await openSection(driver, 'SETTINGS');
   await clickButton(driver, 'CONNECT EVE CHARACTER');
-  await waitForConnectionStatus(driver, 'Sign-in return rejected because its security state did not match.');
+  await waitForConnectionStatus(driver,
+    'Sign-in return rejected because its security state did not match. Press CONNECT EVE CHARACTER to try again.');
+  assert.equal(await textOf(driver, '.connection-panel [role="alert"]:not([hidden])'),
+    'Sign-in return rejected because its security state did not match. Press CONNECT EVE CHARACTER to try again.');
 
   const attempt = JSON.parse(await driver.executeScript('return sessionStorage.getItem("orvella.sso-pkce.v1")'));
   assert.match(attempt?.state ?? '', /^[\w-]{32}$/, 'the genuine attempt stays stored');
@@ -44,5 +47,5 @@ test('a new attempt after the refusal connects normally', async () => {
   await signIn(driver, PILOTS.aura);
   assert.equal(await textOf(driver, '.active-pilot-name'), PILOTS.aura.name);
   assert.equal((await tokenRequests()).length >= 1, true);
-  assert.equal(await textOf(driver, '.connection-status'), connectedSentence(PILOTS.aura.name));
+  assert.equal(await textOf(driver, '.connection-panel [role="status"]'), connectedSentence(PILOTS.aura.name));
 });

@@ -1,7 +1,7 @@
 // Control interface: JSON over HTTP for tests and for people driving the
 // simulator by hand. It reports counts, never token values.
 import http from 'node:http';
-import { ALL_SCOPES, PILOT_IDS } from './fixtures.mjs';
+import { ALL_SCOPES, assetPagesOf, PILOT_IDS } from './fixtures.mjs';
 import { FAULT_KINDS, SERVICES } from './faults.mjs';
 
 const MAX_BODY_BYTES = 16 * 1024;
@@ -51,6 +51,7 @@ const SETTINGS = {
   expiresOffsetSeconds: { check: INT(-86400, 86400), hint: 'an integer from -86400 to 86400' },
   accessTokenLifetimeSeconds: { check: INT(-3600, 86400), hint: 'an integer from -3600 to 86400' },
   errorLimitRemain: { check: INT(0, 100), hint: 'an integer from 0 to 100' },
+  largeHangarRows: { check: INT(0, 500000), hint: 'an integer from 0 to 500000' },
 };
 
 function applySettings(ctx, input) {
@@ -70,8 +71,8 @@ function pilotSummary(ctx) {
     name: p.info.name,
     corporationId: p.info.corporation_id,
     allianceId: p.info.alliance_id ?? null,
-    assetPages: p.assetPages.length,
-    assetRows: p.assetPages.reduce((n, page) => n + page.length, 0),
+    assetPages: assetPagesOf(p, ctx.settings).length,
+    assetRows: assetPagesOf(p, ctx.settings).reduce((n, page) => n + page.length, 0),
     skills: p.skills.skills.length,
     totalSp: p.skills.total_sp,
     queueLength: p.queue.length,
@@ -83,7 +84,7 @@ function pilotSummary(ctx) {
 const HELP = {
   'GET /state': 'settings, faults, refresh-token counts and service URLs',
   'GET /settings': 'current switches',
-  'POST /settings': 'partial update of nextPilot, authorizeError, grantedScopes, expiresOffsetSeconds, accessTokenLifetimeSeconds, errorLimitRemain',
+  'POST /settings': 'partial update of nextPilot, authorizeError, grantedScopes, expiresOffsetSeconds, accessTokenLifetimeSeconds, errorLimitRemain, largeHangarRows',
   'GET /faults': 'active faults',
   'POST /faults': `add {kind, service?, path?, method?, count?, status?, retryAfter?, delayMs?}; kinds ${FAULT_KINDS.join(', ')}; services ${SERVICES.join(', ')}`,
   'DELETE /faults': 'remove all faults',

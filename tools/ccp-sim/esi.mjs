@@ -2,7 +2,7 @@
 // Expires, X-Pages, the error-limit header and bearer-token checks.
 import crypto from 'node:crypto';
 import { createService, etagMatches, httpDate, jsonReply, strongEtag } from './http-common.mjs';
-import { isKnownRegion } from './fixtures.mjs';
+import { assetPagesOf, isKnownRegion } from './fixtures.mjs';
 import { verifyJwt } from './tokens.mjs';
 
 // Per-page Expires offsets (seconds subtracted) so that page 2 expires first.
@@ -106,7 +106,7 @@ function characterRoute(ctx, request, version, id, dataset) {
     if (!pilot) return esiError(ctx, 404, 'Character not found');
     const page = pageNumber(request.query);
     if (page === null) return esiError(ctx, 400, 'Invalid page');
-    const pages = pilot.assetPages;
+    const pages = assetPagesOf(pilot, ctx.settings);
     if (page > pages.length) return esiError(ctx, 404, 'Requested page does not exist!');
     return cached(ctx, request, pages[page - 1], {
       pages: pages.length, expiresShift: PAGE_EXPIRES_SHIFT[(page - 1) % PAGE_EXPIRES_SHIFT.length], isPrivate: true,

@@ -1,12 +1,17 @@
-// Fixture universe: three pilots, their corporations and alliance, and the
+// Fixture universe: five pilots, their corporations and alliance, and the
 // public data (stations, types, activity, market orders) that ESI and
 // zKillboard hand out. Type, system and station IDs are real EVE IDs; pilots,
 // corporations and the alliance are invented.
+import { addTradeOrders, addTradeTypes, withTradeAssets } from './fixtures-trade.mjs';
 //
 // Everything is built once per simulator start so bodies (and ETags) stay
 // stable for the life of the process; times are placed relative to that start.
+import { addFleetPilot, FLEET_PILOT_ID, FLEET_TYPE_ROWS } from './fixtures-fleet.mjs';
+
+import { LARGE_HANGAR_PILOT_ID, largeHangarPages } from './largeHangar.mjs';
 
 export const PILOT_IDS = [90000001, 90000002, 90000003];
+PILOT_IDS.push(FLEET_PILOT_ID, LARGE_HANGAR_PILOT_ID);
 
 export const ALL_SCOPES = [
   'esi-skills.read_skills.v1',
@@ -88,6 +93,7 @@ const SKILLS = [
   [3321, 'Light Missiles', 2], [3416, 'Shield Operation', 2], [3419, 'Shield Management', 3],
   [58956, 'Industrial Reconfiguration', 10],
 ];
+TYPE_ROWS.push(...FLEET_TYPE_ROWS);
 const SKILL_RANK = new Map(SKILLS.map(([id, , rank]) => [id, rank]));
 for (const [id, name] of SKILLS) TYPE_ROWS.push([id, name, 0, 16, 0.01, 0, 0]);
 
@@ -310,7 +316,7 @@ export function createFixtures(now = Date.now()) {
       skillRow(3303, 4), skillRow(3306, 4), skillRow(3309, 3), skillRow(3416, 3), skillRow(3419, 2),
     ], 12500),
     queue: queueBody(now, [[22551, 4, 50], [28374, 2, 30], [3309, 4, 120]]),
-    assetPages: auraAssets(),
+    assetPages: withTradeAssets(auraAssets()),
     fittings: auraFittings(),
     roles: {
       roles: ['Factory_Manager', 'Hangar_Take_1', 'Station_Manager'],
@@ -361,6 +367,32 @@ export function createFixtures(now = Date.now()) {
     roles: { roles: [], roles_at_base: [], roles_at_hq: [], roles_at_other: [] },
   });
 
+  addFleetPilot(pilots, now, { skillRow, skillsBody, queueBody, asset });
+
+  // The veteran with a generated hangar (largeHangar.mjs); the row count is
+  // the `largeHangarRows` setting, so pages come from assetPagesOf.
+  pilots.set(LARGE_HANGAR_PILOT_ID, {
+    info: {
+      alliance_id: 99000001,
+      birthday: '2009-03-10T21:14:05Z',
+      bloodline_id: 4,
+      corporation_id: 98000001,
+      description: 'Fifteen years of hauling, mining and never throwing anything away.',
+      gender: 'male',
+      name: 'Orrin Kael',
+      race_id: 4,
+      security_status: 3.2,
+    },
+    skills: skillsBody(SKILLS.map(([id]) => skillRow(id, id === 58956 ? 4 : 5))),
+    queue: queueBody(now, [[58956, 5, 400]]),
+    assetPagesFor: (settings) => largeHangarPages(settings?.largeHangarRows),
+    get assetPages() {
+      return largeHangarPages();
+    },
+    fittings: [],
+    roles: { roles: [], roles_at_base: [], roles_at_hq: [], roles_at_other: [] },
+  });
+
   const corporations = new Map([
     [98000001, {
       alliance_id: 99000001, ceo_id: 90000001, creator_id: 90000001, date_founded: '2017-02-20T10:11:12Z',
@@ -385,6 +417,7 @@ export function createFixtures(now = Date.now()) {
     capacity, description: `${name}.`, group_id, mass, name, packaged_volume: volume, portion_size: 1,
     published: true, radius: 1, type_id, volume, categoryId: category_id,
   }]));
+  addTradeTypes(types);
 
   const stations = new Map(Object.entries(STATIONS).map(([id, s]) => [Number(id), {
     max_dockable_ship_volume: 50000000, name: s.name, office_rental_cost: 1000000, owner: s.owner,
@@ -483,6 +516,7 @@ function createMarketOrders(now) {
 
   add(...RENS, 34, false, 4.6, 300000);
   add(...HEK, 34, true, 3.7, 150000, 'station');
+  addTradeOrders(add, DODI);
 
   return regions;
 }
@@ -504,6 +538,12 @@ export const ZKILL_LOSSES = {
   30002659: [
     { id: 129000201, hoursAgo: 14.0, npc: false, totalValue: 88000000, solo: true },
   ],
+  // Amarr's list is not newest first: the newest loss is the second entry.
+  30002187: [
+    { id: 129000401, hoursAgo: 5.0, npc: false, totalValue: 42000000, solo: true },
+    { id: 129000402, hoursAgo: 0.8, npc: false, totalValue: 310000000, solo: false },
+    { id: 129000403, hoursAgo: 11.5, npc: false, totalValue: 1500000, solo: true },
+  ],
   // Every loss in Niarja is an NPC kill.
   30003504: [
     { id: 129000301, hoursAgo: 1.0, npc: true, totalValue: 5000000, solo: false },
@@ -514,6 +554,11 @@ export const ZKILL_LOSSES = {
 export function isKnownRegion(id) {
   return (id >= 10000001 && id <= 10000070) || (id >= 11000001 && id <= 11000033)
     || (id >= 12000001 && id <= 12000005) || (id >= 14000001 && id <= 14000005);
+}
+
+/** A pilot's asset pages under the current settings. */
+export function assetPagesOf(pilot, settings) {
+  return pilot.assetPagesFor ? pilot.assetPagesFor(settings) : pilot.assetPages;
 }
 
 export function isHull(typeId, fixtures) {

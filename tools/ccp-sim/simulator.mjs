@@ -24,6 +24,7 @@ function defaultSettings(options) {
     expiresOffsetSeconds: options.expiresOffsetSeconds ?? 300,
     accessTokenLifetimeSeconds: options.accessTokenLifetimeSeconds ?? 1200,
     errorLimitRemain: 100,
+    largeHangarRows: 120000,
   };
 }
 

@@ -259,6 +259,28 @@ test('refresh tokens rotate; a used one is refused and counted, and no token is 
   assert.deepEqual(grants, ['authorization_code', 'refresh_token', 'refresh_token', 'refresh_token']);
 });
 
+test('revocation (RFC 7009): the public client revokes a refresh token, which is refused afterwards', async () => {
+  const metadata = await (await fetch(urls.sso + '/.well-known/oauth-authorization-server')).json();
+  assert.equal(metadata.revocation_endpoint, urls.sso + '/v2/oauth/revoke');
+  const revoke = (fields) => fetch(metadata.revocation_endpoint, {
+    method: 'POST',
+    headers: { 'content-type': 'application/x-www-form-urlencoded', origin: 'orvella://app' },
+    body: new URLSearchParams(fields).toString(),
+  });
+  const tokens = await signIn();
+  const res = await revoke({ token: tokens.refresh_token, token_type_hint: 'refresh_token', client_id: DEFAULT_CLIENT_ID });
+  assert.equal(res.status, 200);
+  assert.equal(res.headers.get('access-control-allow-origin'), 'orvella://app');
+  const refused = await refresh(tokens.refresh_token);
+  assert.equal(refused.status, 400);
+  assert.equal((await refused.json()).error, 'invalid_grant');
+  assert.equal((await control('GET', '/refresh-tokens')).pilots['90000001'].revoked, 1);
+
+  // An unknown or already revoked token is answered 200 as well; another client is refused.
+  assert.equal((await revoke({ token: 'unknown', token_type_hint: 'refresh_token', client_id: DEFAULT_CLIENT_ID })).status, 200);
+  assert.equal((await revoke({ token: tokens.refresh_token, client_id: 'f'.repeat(32) })).status, 401);
+});
+
 test('ESI token checks: missing, malformed, expired, wrong pilot, missing scope', async () => {
   const aura = (await signIn()).access_token;
   await control('POST', '/settings', { grantedScopes: ['esi-skills.read_skills.v1'] });

@@ -132,15 +132,19 @@ function shipsTable(types) {
 //       Hedbergite, Hemorphite, Jaspet, Kernite, Plagioclase, Pyroxeres,
 //       Scordite, Spodumain, Veldspar, Gneiss, Mercoxit, Omber): the base ore
 //       (name equals the group name), its "II-", "III-", "IV-" and "0-Grade"
-//       variants, and the "Batch Compressed …" forms of all of these.
-//       Excluded: the "Compressed …" forms, the odd-named variants of those
-//       groups (Lyavite, Polygypsum, …), and moon, Pochven and newer ore groups.
+//       variants, the "Batch Compressed …" forms of all of these, and the ten
+//       odd-named variants 28617-28626 (Banidine, Augumene, Mercium, Lyavite,
+//       Pithix, Green Arisite, Oeryl, Geodite, Polygypsum, Zuthrine), which
+//       players still find and sell.
+//       Excluded: the "Compressed …" forms, and moon, Pochven and newer ore groups.
 const CLASSIC_ORE_GROUPS = new Set([450, 451, 452, 453, 454, 455, 456, 457, 458, 459, 460, 461, 462, 467, 468, 469]);
 const ORE_GRADE_SUFFIXES = [' II-Grade', ' III-Grade', ' IV-Grade', ' 0-Grade'];
 const BATCH_PREFIX = 'Batch Compressed ';
+const ODD_NAMED_ORES = { first: 28617, last: 28626 };
 
 function isClassicOre(type) {
   if (!CLASSIC_ORE_GROUPS.has(type.groupId)) return false;
+  if (type.typeId >= ODD_NAMED_ORES.first && type.typeId <= ODD_NAMED_ORES.last) return true;
   const base = type.name.startsWith(BATCH_PREFIX) ? type.name.slice(BATCH_PREFIX.length) : type.name;
   return base === type.groupName || ORE_GRADE_SUFFIXES.some((suffix) => base === type.groupName + suffix);
 }

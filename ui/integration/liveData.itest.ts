@@ -3,9 +3,10 @@
 // and rejected tokens. The UI clock is moved forward to expire stored answers.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { createCharacterSync } from '../core/esi/characterSync';
-import { characterCacheKey, ESI_CACHE_PREFIX, type EsiCacheEntry } from '../core/esi/esiCache';
+import { characterCacheKey, type EsiCacheEntry } from '../core/esi/esiCache';
 import { EsiClient, EsiClientError, type EsiReadResult } from '../core/esi/esiClient';
 import { EsiTransport, headerValue, type EsiHttpResponse } from '../core/esi/esiTransport';
+import { loadEntry, removeStoredValue, seedEntry, storedValue } from '../core/esi/responseStoreTestKit';
 import { loadSavedFittings } from '../core/esi/savedFittings';
 import { getCharacterAccessToken } from '../core/session/accessToken';
 import { webStores } from './harness/memoryStorage';
@@ -39,8 +40,9 @@ async function accessToken(): Promise<string> {
   return token;
 }
 
-const stored = (cacheKey: string) => localStorage.getItem(ESI_CACHE_PREFIX + cacheKey);
-const storedEntry = (cacheKey: string) => JSON.parse(stored(cacheKey) ?? 'null') as EsiCacheEntry;
+// The value exactly as stored, and the entry read back from it.
+const stored = (cacheKey: string) => storedValue(cacheKey);
+const storedEntry = async (cacheKey: string) => (await loadEntry(cacheKey)) as EsiCacheEntry;
 const client = () => new EsiClient({ now: clock.now });
 const readSkills = async (token?: string) => client().get(SKILLS_PATH, SKILLS_KEY, token ?? (await accessToken()));
 const loadAssets = (getAccessToken?: () => Promise<string>) =>
@@ -78,11 +80,11 @@ describe('three-page asset load', () => {
     const pageRows = ['1', '2', '3'].map((page) => JSON.parse(answers.get(page)!.body) as unknown[]);
     expect(pageRows.map((rows) => rows.length).every((count) => count > 0)).toBe(true);
     expect(snapshot.assets).toEqual(pageRows.flat());
-    expect(snapshot.assets).toHaveLength(29);
+    expect(snapshot.assets).toHaveLength(31);
     expect(snapshot.ownedShips.map((ship) => ship.name)).toEqual(expect.arrayContaining(['Rorqual', 'Prospect', 'Covetor', 'Heron']));
 
     const expiries = ['1', '2', '3'].map((page) => Date.parse(headerValue(answers.get(page)!.headers, 'Expires')!));
-    const entry = storedEntry(ASSETS_KEY);
+    const entry = await storedEntry(ASSETS_KEY);
     expect(entry.expiresAt).toBe(new Date(Math.min(...expiries)).toISOString());
     expect(entry.expiresAt).toBe(new Date(expiries[1]).toISOString());
     expect(entry.data).toEqual({ assets: snapshot.assets, pages: 3 });
@@ -93,7 +95,7 @@ describe('three-page asset load', () => {
     const since = await lastSeq();
     const snapshot = await loadAssets();
     expect(snapshot.status).toBe('CACHED DATA');
-    expect(snapshot.fetchedAt).toBe(storedEntry(ASSETS_KEY).fetchedAt);
+    expect(snapshot.fetchedAt).toBe((await storedEntry(ASSETS_KEY)).fetchedAt);
     expect(await esiRequestsSince(since)).toEqual([]);
     expect(await tokenGrantsSince(since)).toEqual([]);
   });
@@ -130,8 +132,8 @@ describe('skills, queue, fittings and roles', () => {
 
 describe('revalidation', () => {
   it('revalidates an expired entry with its ETag; the 304 keeps it byte for byte, every time', async () => {
-    const before = stored(SKILLS_KEY);
-    const entry = storedEntry(SKILLS_KEY);
+    const before = await stored(SKILLS_KEY);
+    const entry = await storedEntry(SKILLS_KEY);
     expect(entry.etag).toMatch(/^"/);
     clock.advance(HOUR_MS);
 
@@ -143,7 +145,7 @@ describe('revalidation', () => {
       const [request] = await esiRequestsSince(since);
       expect(request).toMatchObject({ path: SKILLS_PATH, status: 304 });
       expect(request.headers['if-none-match']).toBe(entry.etag);
-      expect(stored(SKILLS_KEY)).toBe(before);
+      expect(await stored(SKILLS_KEY)).toEqual(before);
     }
   });
 });
@@ -189,12 +191,12 @@ const faults: { name: string; fault: Record<string, unknown>; client: Expected; 
   { name: 'slow answer (1.5 s)', fault: { kind: 'delay', delayMs: 1500 }, client: live, assets: live },
 ];
 
-function expectOutcome(
+async function expectOutcome(
   outcome: { value?: { status: string; fetchedAt: string; data?: unknown; assets?: unknown }; error?: unknown },
   expected: Expected,
   before: EsiCacheEntry,
-  after: string | null,
-  beforeText: string | null,
+  cacheKey: string,
+  beforeValue: unknown,
 ) {
   if ('error' in expected) {
     expect(outcome.error).toBeInstanceOf(EsiClientError);
@@ -206,10 +208,10 @@ function expectOutcome(
   }
   if ('status' in expected && expected.status === 'LIVE DATA') {
     // A new good answer replaces the entry; the data is the same fixture.
-    expect((JSON.parse(after ?? 'null') as EsiCacheEntry).data).toEqual(before.data);
+    expect((await storedEntry(cacheKey)).data).toEqual(before.data);
   } else {
     if (outcome.value) expect(outcome.value.fetchedAt).toBe(before.fetchedAt);
-    expect(after).toBe(beforeText);
+    expect(await stored(cacheKey)).toEqual(beforeValue);
   }
 }
 
@@ -223,18 +225,18 @@ describe('injected faults over expired entries', () => {
     const since = await lastSeq();
 
     // ESI's data changed since it was stored, so the plain answer would be a 200.
-    localStorage.setItem(ESI_CACHE_PREFIX + SKILLS_KEY, JSON.stringify({ ...storedEntry(SKILLS_KEY), etag: '"superseded"' }));
-    const skillsText = stored(SKILLS_KEY);
-    const skillsBefore = storedEntry(SKILLS_KEY);
+    await seedEntry(SKILLS_KEY, { ...(await storedEntry(SKILLS_KEY)), etag: '"superseded"' });
+    const skillsText = await stored(SKILLS_KEY);
+    const skillsBefore = await storedEntry(SKILLS_KEY);
     await world.sim.addFault({ ...fault, path: '/v4/characters/*/skills/' });
     const skills = await settle(readSkills(token));
-    expectOutcome(skills, clientExpected, skillsBefore, stored(SKILLS_KEY), skillsText);
+    await expectOutcome(skills, clientExpected, skillsBefore, SKILLS_KEY, skillsText);
 
-    const assetsText = stored(ASSETS_KEY);
-    const assetsBefore = storedEntry(ASSETS_KEY);
+    const assetsText = await stored(ASSETS_KEY);
+    const assetsBefore = await storedEntry(ASSETS_KEY);
     await world.sim.addFault({ ...fault, path: `/v5/characters/*/assets/?page=${assetPage ?? 1}` });
     const assets = await settle(loadAssets());
-    expectOutcome(assets, assetsExpected, assetsBefore, stored(ASSETS_KEY), assetsText);
+    await expectOutcome(assets, assetsExpected, assetsBefore, ASSETS_KEY, assetsText);
     if (assets.value) expect(assets.value.assets).toEqual((assetsBefore.data as { assets: unknown[] }).assets);
 
     // Both faults were actually served.
@@ -242,18 +244,56 @@ describe('injected faults over expired entries', () => {
   });
 
   it('with nothing stored, a failed read ends in the no-saved-response errors and stores nothing', async () => {
-    localStorage.removeItem(ESI_CACHE_PREFIX + SKILLS_KEY);
-    localStorage.removeItem(ESI_CACHE_PREFIX + ASSETS_KEY);
+    await removeStoredValue(SKILLS_KEY);
+    await removeStoredValue(ASSETS_KEY);
     await world.sim.addFault({ kind: 'drop', path: '/v4/characters/*/skills/' });
     await world.sim.addFault({ kind: 'drop', path: '/v5/characters/*/assets/*' });
 
     await expect(readSkills()).rejects.toMatchObject({ kind: 'UNAVAILABLE', message: 'ESI is unavailable and no saved response exists.' });
     await expect(loadAssets()).rejects.toThrow('CCP assets are unavailable and no saved asset response exists.');
-    expect(stored(SKILLS_KEY)).toBeNull();
-    expect(stored(ASSETS_KEY)).toBeNull();
+    expect(await stored(SKILLS_KEY)).toBeUndefined();
+    expect(await stored(ASSETS_KEY)).toBeUndefined();
 
     // Once ESI answers again, both are stored anew.
     await expect(readSkills()).resolves.toMatchObject({ status: 'LIVE DATA' });
+    await expect(loadAssets()).resolves.toMatchObject({ status: 'LIVE DATA' });
+  });
+});
+
+describe('outages show the last good value', () => {
+  const QUEUE_KEY = characterCacheKey(AURA, 'skillqueue');
+  const training = () => createCharacterSync({ now: clock.now }).loadTrainingSnapshot(AURA);
+  const outages = [
+    { name: '503', fault: { kind: 'server-error', count: 'unlimited' }, message: 'ESI returned 503.' },
+    { name: '420', fault: { kind: 'error-limited', count: 'unlimited' }, message: 'ESI error limit reached. Requests are paused until CCP resets it.' },
+  ];
+
+  it.each(outages)('$name: training and assets come from the store as CACHED DATA with the stored time', async ({ fault }) => {
+    await training();
+    await loadAssets();
+    clock.advance(HOUR_MS);
+    const skillsEntry = await storedEntry(SKILLS_KEY);
+    const queueEntry = await storedEntry(QUEUE_KEY);
+    const assetsEntry = await storedEntry(ASSETS_KEY);
+    await world.sim.addFault({ ...fault, path: '/v*/characters/*' });
+
+    await expect(training()).resolves.toEqual({
+      skills: skillsEntry.data,
+      queue: queueEntry.data,
+      status: 'CACHED DATA',
+      fetchedAt: skillsEntry.fetchedAt,
+    });
+    await expect(loadAssets()).resolves.toMatchObject({ status: 'CACHED DATA', fetchedAt: assetsEntry.fetchedAt });
+    expect(await stored(SKILLS_KEY)).toBeDefined();
+  });
+
+  it.each(outages)('$name with nothing stored: the error of the read, and the asset sentence', async ({ fault, message }) => {
+    for (const key of [SKILLS_KEY, QUEUE_KEY, ASSETS_KEY]) await removeStoredValue(key);
+    await world.sim.addFault({ ...fault, path: '/v*/characters/*' });
+    await expect(training()).rejects.toMatchObject({ message });
+    await expect(loadAssets()).rejects.toThrow('CCP assets are unavailable and no saved asset response exists.');
+    await world.sim.control('DELETE', '/faults');
+    await expect(training()).resolves.toMatchObject({ status: 'LIVE DATA' });
     await expect(loadAssets()).resolves.toMatchObject({ status: 'LIVE DATA' });
   });
 });
@@ -274,8 +314,8 @@ describe('tokens ESI refuses', () => {
     ['an expired token', expiredToken],
   ])('%s: 401 is an error for the client, CACHED DATA for the asset loader; nothing is lost', async (_name, tokenOf) => {
     clock.advance(HOUR_MS);
-    const skillsText = stored(SKILLS_KEY);
-    const assetsText = stored(ASSETS_KEY);
+    const skillsText = await stored(SKILLS_KEY);
+    const assetsText = await stored(ASSETS_KEY);
     const token = await tokenOf();
     const since = await lastSeq();
 
@@ -283,8 +323,8 @@ describe('tokens ESI refuses', () => {
     await expect(loadAssets(async () => token)).resolves.toMatchObject({ status: 'CACHED DATA' });
 
     expect((await esiRequestsSince(since)).map((entry) => entry.status)).toEqual([401, 401]);
-    expect(stored(SKILLS_KEY)).toBe(skillsText);
-    expect(stored(ASSETS_KEY)).toBe(assetsText);
+    expect(await stored(SKILLS_KEY)).toEqual(skillsText);
+    expect(await stored(ASSETS_KEY)).toEqual(assetsText);
   });
 
   it("another pilot's data gets 403 and creates no entry", async () => {
@@ -296,8 +336,8 @@ describe('tokens ESI refuses', () => {
     await expect(createCharacterSync({ now: clock.now, getAccessToken: accessToken }).loadAssetSnapshot(other)).rejects.toThrow(
       'CCP assets are unavailable and no saved asset response exists.',
     );
-    expect(localStorage.getItem(ESI_CACHE_PREFIX + characterCacheKey(other, 'skills'))).toBeNull();
-    expect(localStorage.getItem(ESI_CACHE_PREFIX + characterCacheKey(other, 'assets'))).toBeNull();
+    expect(await stored(characterCacheKey(other, 'skills'))).toBeUndefined();
+    expect(await stored(characterCacheKey(other, 'assets'))).toBeUndefined();
   });
 });
 

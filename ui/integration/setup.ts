@@ -1,4 +1,6 @@
-// Node has no web storage; the UI core reads it from globalThis on each call.
+// Node has no web storage and no IndexedDB; the UI core reads both from
+// globalThis on each call.
+import 'fake-indexeddb/auto';
 import { installWebStorage } from './harness/memoryStorage';
 
 installWebStorage();

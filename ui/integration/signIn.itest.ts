@@ -2,14 +2,14 @@
 // (listener, vault) against the CCP simulator.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { loadEveRefreshToken, removeEveRefreshToken } from '../core/host/commands';
-import { clearCharacterEsiCache, ESI_CACHE_PREFIX } from '../core/esi/esiCache';
+import { clearCharacterEsiCache } from '../core/esi/esiCache';
+import { storedKeys } from '../core/esi/responseStoreTestKit';
 import { loadSavedFittings } from '../core/esi/savedFittings';
 import { createCharacterSync } from '../core/esi/characterSync';
 import { getCharacterAccessToken } from '../core/session/accessToken';
 import { getActivePilot, listPilots, removePilot } from '../core/session/pilotStore';
 import { clearPkceAttempt, loadPkceAttempt, parseSignInReturn } from '../core/session/sso';
 import { SSO_SCOPES } from '../core/session/ssoConfig';
-import { listStoredKeys } from '../core/storage/storage';
 import { webStores } from './harness/memoryStorage';
 import { captureSignInReturn, completeSignIn, keysHoldingSecrets, signInPilot, startWorld, type World } from './harness/world';
 
@@ -115,9 +115,8 @@ describe('access tokens for pilot data', () => {
     await expect(getCharacterAccessToken(AURA)).rejects.toThrow(
       'CCP could not refresh the secure EVE connection. Connect the character again in Settings.',
     );
-    await expect(createCharacterSync().loadTrainingSnapshot(AURA)).rejects.toThrow(
-      'CCP could not refresh the secure EVE connection. Connect the character again in Settings.',
-    );
+    // The training already stored is still shown, labelled as such.
+    await expect(createCharacterSync().loadTrainingSnapshot(AURA)).resolves.toMatchObject({ status: 'CACHED DATA' });
 
     expect(await loadEveRefreshToken(AURA)).toBe(storedBefore);
     expect(listPilots().map((pilot) => pilot.characterId)).toEqual([AURA]);
@@ -135,23 +134,23 @@ describe('disconnect', () => {
       await createCharacterSync().loadTrainingSnapshot(pilot);
       await loadSavedFittings(pilot);
     }
-    const cachedKeys = (pilot: string) =>
-      listStoredKeys().filter((key) => key.startsWith(`${ESI_CACHE_PREFIX}character:${pilot}:`));
-    expect(cachedKeys(AURA)).toHaveLength(3);
-    const kadeKeys = cachedKeys(KADE);
+    const cachedKeys = async (pilot: string) =>
+      (await storedKeys()).filter((key) => key.startsWith(`character:${pilot}:`));
+    expect(await cachedKeys(AURA)).toHaveLength(3);
+    const kadeKeys = await cachedKeys(KADE);
     const kadeToken = await loadEveRefreshToken(KADE);
 
     await removeEveRefreshToken(AURA);
-    clearCharacterEsiCache(AURA);
+    await clearCharacterEsiCache(AURA);
     removePilot(AURA);
 
     await expect(loadEveRefreshToken(AURA)).rejects.toBe(NO_CONNECTION);
     await expect(getCharacterAccessToken(AURA)).rejects.toBe(NO_CONNECTION);
     await expect(removeEveRefreshToken(AURA)).resolves.toBeUndefined();
-    expect(cachedKeys(AURA)).toEqual([]);
+    expect(await cachedKeys(AURA)).toEqual([]);
     expect(listPilots().map((pilot) => pilot.characterId)).toEqual([KADE]);
     expect(getActivePilot()?.characterId).toBe(KADE);
-    expect(cachedKeys(KADE)).toEqual(kadeKeys);
+    expect(await cachedKeys(KADE)).toEqual(kadeKeys);
     expect(await loadEveRefreshToken(KADE)).toBe(kadeToken);
   });
 });

@@ -19,6 +19,7 @@ export default defineConfig({
     __ORVELLA_SSO_BASE_URL__: JSON.stringify(ssoBaseUrl),
     __ORVELLA_IMAGE_BASE_URL__: JSON.stringify(`http://127.0.0.1:${portBase + 3}`),
     __ORVELLA_SSO_CLIENT_ID__: JSON.stringify(clientId),
+    __ORVELLA_ZKILL_BASE_URL__: JSON.stringify(`http://127.0.0.1:${portBase + 2}`),
   },
   test: {
     environment: 'node',

@@ -1,5 +1,6 @@
 import { setActivePilot } from '../core/session/pilotStore';
 import { PilotStatusDot } from './PilotStatusDot';
+import { usePilotAccess } from './usePilotAccess';
 import { usePilotConnections } from './usePilotConnections';
 
 interface ActivePilotBarProps {
@@ -8,6 +9,8 @@ interface ActivePilotBarProps {
 
 export function ActivePilotBar({ onManagePilots }: ActivePilotBarProps) {
   const { pilots, activePilot } = usePilotConnections();
+  const accessOf = usePilotAccess();
+  const lapsed = activePilot !== null && accessOf(activePilot.characterId) === 'lapsed';
 
   return (
     <div className="active-pilot-bar">
@@ -15,6 +18,16 @@ export function ActivePilotBar({ onManagePilots }: ActivePilotBarProps) {
         <PilotStatusDot connected={activePilot !== null} />
         <span className="active-pilot-caption">ACTIVE PILOT</span>
         <strong className="active-pilot-name">{activePilot ? activePilot.characterName : 'NO CHARACTER CONNECTED'}</strong>
+        {lapsed ? (
+          <button
+            type="button"
+            className="pilot-sign-in-again"
+            title="CCP no longer accepts this pilot’s stored sign-in."
+            onClick={onManagePilots}
+          >
+            SIGN IN AGAIN
+          </button>
+        ) : null}
       </div>
       <div className="active-pilot-actions">
         {pilots.length > 1 ? (

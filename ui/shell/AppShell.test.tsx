@@ -6,6 +6,7 @@ import { addPilot, listPilots, setActivePilot } from '../core/session/pilotStore
 import { refreshAssetSnapshot } from '../core/esi/characterSync';
 import { resetConnectionActivity } from './settings/connectionActivity';
 import { ONBOARDING_STORAGE_KEY } from './tour/onboarding';
+import { PILOT_ACCESS_KEY } from '../core/session/pilotAccess';
 import { AppShell } from './AppShell';
 
 vi.mock('../core/esi/characterSync', () => ({ refreshAssetSnapshot: vi.fn(async () => undefined) }));
@@ -159,8 +160,8 @@ describe('AppShell background sync', () => {
 });
 
 describe('SETTINGS inside the shell', () => {
-  // Every pilot change rebuilds the open workspace; the panel's choice and message must survive it.
-  it('keeps the panel selection and messages across the rebuilds its own actions cause', async () => {
+  // The shell rebuilds SETTINGS whenever the active pilot changes.
+  it('keeps the panel on the active pilot and its messages across the rebuilds its own actions cause', async () => {
     const previous = setCommandTransport(async () => null);
     try {
       addPilot(ALPHA);
@@ -168,28 +169,32 @@ describe('SETTINGS inside the shell', () => {
       render(<AppShell />);
       fireEvent.click(screen.getByRole('button', { name: 'SETTINGS' }));
       const panelSelect = () => screen.getByRole('combobox', { name: 'CONNECTED CHARACTER' }) as HTMLSelectElement;
-      const status = () => screen.getByRole('status').textContent;
-      expect(panelSelect().value).toBe(ALPHA.characterId);
+      const status = () => (screen.queryByRole('alert') ?? screen.getByRole('status')).textContent;
+      // The panel and the bar name the same pilot: the active one.
+      expect(panelSelect().value).toBe(BRAVO.characterId);
+      expect(bar().getByRole('combobox', { name: 'Active EVE pilot' })).toHaveProperty('value', BRAVO.characterId);
 
-      fireEvent.change(panelSelect(), { target: { value: BRAVO.characterId } });
       fireEvent.change(panelSelect(), { target: { value: ALPHA.characterId } });
       await act(async () => undefined);
       expect(bar().getByRole('combobox', { name: 'Active EVE pilot' })).toHaveProperty('value', ALPHA.characterId);
       expect(panelSelect().value).toBe(ALPHA.characterId);
       expect(status()).toBe('Connected as Alpha Pilot. Refresh token protected by the system keyring.');
 
-      fireEvent.change(panelSelect(), { target: { value: BRAVO.characterId } });
+      // Switching in the bar moves the panel along, so a disconnect can only hit the pilot shown.
+      fireEvent.change(bar().getByRole('combobox', { name: 'Active EVE pilot' }), { target: { value: BRAVO.characterId } });
       await act(async () => undefined);
       expect(panelSelect().value).toBe(BRAVO.characterId);
 
       fireEvent.click(screen.getByRole('button', { name: 'DISCONNECT SELECTED CHARACTER' }));
+      fireEvent.click(screen.getByRole('button', { name: 'DISCONNECT BRAVO PILOT' }));
       await act(async () => undefined);
       expect(listPilots()).toEqual([ALPHA]);
-      expect(status()).toBe('Connected as Alpha Pilot. Refresh token protected by the system keyring.');
+      expect(status()).toMatch(/^Connected as Alpha Pilot\. Refresh token protected by the system keyring\./);
 
       fireEvent.click(screen.getByRole('button', { name: 'DISCONNECT SELECTED CHARACTER' }));
+      fireEvent.click(screen.getByRole('button', { name: 'DISCONNECT ALPHA PILOT' }));
       await act(async () => undefined);
-      expect(status()).toBe('Character disconnected. Its protected EVE credential was removed from this device.');
+      expect(status()).toMatch(/^Character disconnected\. Its protected EVE credential was removed from this device\./);
       expect(screen.queryByRole('combobox', { name: 'CONNECTED CHARACTER' })).toBeNull();
       expect(bar().getByText('NO CHARACTER CONNECTED')).toBeTruthy();
 
@@ -202,5 +207,49 @@ describe('SETTINGS inside the shell', () => {
       setCommandTransport(previous);
       resetConnectionActivity();
     }
+  });
+
+  it.each(['squad', 'bar'] as const)(
+    'CONNECT PILOT in the %s opens the connection panel with its first control focused',
+    async (where) => {
+      render(<AppShell />);
+      const scrolled = vi.fn();
+      Element.prototype.scrollIntoView = scrolled;
+      const scope = where === 'squad' ? squad() : bar();
+      fireEvent.click(scope.getByRole('button', { name: 'CONNECT PILOT' }));
+      await act(async () => undefined);
+      const panel = screen.getByRole('region', { name: 'Character connection' });
+      expect(scrolled).toHaveBeenCalled();
+      expect(panel.contains(document.activeElement)).toBe(true);
+      expect(document.activeElement).toBe(within(panel).getAllByRole('textbox')[0]);
+
+      // Already in SETTINGS: the panel is brought back into view all the same.
+      (document.activeElement as HTMLElement).blur();
+      fireEvent.click(squad().getByRole('button', { name: 'CONNECT PILOT' }));
+      await act(async () => undefined);
+      expect(panel.contains(document.activeElement)).toBe(true);
+    },
+  );
+});
+
+describe('AppShell lapsed pilots', () => {
+  it('marks a pilot whose access lapsed in the squad and the bar, and leads to SETTINGS', async () => {
+    addPilot(ALPHA);
+    addPilot(BRAVO);
+    localStorage.setItem(PILOT_ACCESS_KEY, JSON.stringify({ [BRAVO.characterId]: 'lapsed' }));
+    render(<AppShell />);
+    const bravoCard = squad().getByRole('button', { name: /Bravo Pilot/ });
+    expect(within(bravoCard).getByText('SIGN IN AGAIN')).toBeTruthy();
+    expect(within(squad().getByRole('button', { name: /Alpha Pilot/ })).queryByText('SIGN IN AGAIN')).toBeNull();
+
+    fireEvent.click(bar().getByRole('button', { name: 'SIGN IN AGAIN' }));
+    await act(async () => undefined);
+    expect(screen.getByRole('heading', { name: 'SETTINGS' })).toBeTruthy();
+    expect(document.activeElement).toBe(screen.getByRole('button', { name: 'RECONNECT SELECTED CHARACTER' }));
+
+    // Switching to the pilot that still works clears the bar.
+    fireEvent.change(bar().getByRole('combobox', { name: 'Active EVE pilot' }), { target: { value: ALPHA.characterId } });
+    await act(async () => undefined);
+    expect(bar().queryByRole('button', { name: 'SIGN IN AGAIN' })).toBeNull();
   });
 });

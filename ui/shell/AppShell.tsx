@@ -4,6 +4,7 @@ import { NavigationRail } from './NavigationRail';
 import { PilotSquad } from './PilotSquad';
 import { loadPreferences, savePreferences, type Preferences } from './preferences';
 import { SectionView } from './SectionView';
+import { requestConnectionPanelFocus } from './settings/connectionPanelFocus';
 import type { SectionContext, SectionLabel } from './sectionTable';
 import { WelcomeTour } from './tour/WelcomeTour';
 import { useBackgroundAssetSync } from './useBackgroundAssetSync';
@@ -28,7 +29,11 @@ export function AppShell() {
 
   useBackgroundAssetSync(activePilot?.characterId ?? null);
 
-  const openSettings = useCallback(() => setSection('SETTINGS'), []);
+  // CONNECT PILOT and MANAGE PILOTS lead to the connection panel itself, not the top of SETTINGS.
+  const openSettings = useCallback(() => {
+    requestConnectionPanelFocus();
+    setSection('SETTINGS');
+  }, []);
   const context = useMemo<SectionContext>(
     () => ({ navigate: setSection, preferences, onPreferencesChange: setPreferences }),
     [preferences],

@@ -3,6 +3,7 @@ import { APP_VERSION } from '../core/buildSettings';
 import { setActivePilot } from '../core/session/pilotStore';
 import { PilotPortrait } from './PilotPortrait';
 import { PilotStatusDot } from './PilotStatusDot';
+import { usePilotAccess } from './usePilotAccess';
 import { usePilotConnections } from './usePilotConnections';
 
 interface PilotSquadProps {
@@ -12,6 +13,7 @@ interface PilotSquadProps {
 export function PilotSquad({ onManagePilots }: PilotSquadProps) {
   const { pilots, activePilot } = usePilotConnections();
   const activeId = activePilot?.characterId ?? null;
+  const accessOf = usePilotAccess();
 
   return (
     <section className="pilot-squad" aria-label="Pilot squad">
@@ -28,11 +30,12 @@ export function PilotSquad({ onManagePilots }: PilotSquadProps) {
       <div className="pilot-cards">
         {pilots.map((pilot) => {
           const active = pilot.characterId === activeId;
+          const lapsed = accessOf(pilot.characterId) === 'lapsed';
           return (
             <button
               key={pilot.characterId}
               type="button"
-              className={active ? 'pilot-card active' : 'pilot-card'}
+              className={['pilot-card', active ? 'active' : '', lapsed ? 'lapsed' : ''].filter(Boolean).join(' ')}
               aria-pressed={active}
               onClick={() => setActivePilot(pilot.characterId)}
             >
@@ -40,9 +43,11 @@ export function PilotSquad({ onManagePilots }: PilotSquadProps) {
               <span className="pilot-card-text">
                 <span className="pilot-card-status">{active ? '● ACTIVE PILOT' : '○ AVAILABLE'}</span>
                 <span className="pilot-card-name">{pilot.characterName}</span>
-                <span className="pilot-card-note">
-                  {active ? 'All workspaces use this pilot' : 'Switch to this pilot'}
-                </span>
+                {lapsed ? (
+                  <span className="pilot-card-note pilot-sign-in-again">SIGN IN AGAIN</span>
+                ) : (
+                  <span className="pilot-card-note">{active ? 'All workspaces use this pilot' : 'Switch to this pilot'}</span>
+                )}
               </span>
             </button>
           );

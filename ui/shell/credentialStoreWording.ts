@@ -10,7 +10,10 @@ export function connectedSentence(characterName: string): string {
 }
 
 export const CREDENTIAL_FACT_TITLE = onWindows ? 'WINDOWS PROTECTED' : 'KEYRING PROTECTED';
-export const CREDENTIAL_FACT_TEXT = `Refresh tokens are stored in ${STORE_NAME}, never local storage.`;
+export const CREDENTIAL_FACT_TEXT = `Refresh tokens are stored in ${STORE_NAME}, never in local storage.`;
+export const CREDENTIAL_RETRY_SENTENCE = onWindows
+  ? 'Check that Windows Credential Manager is available, then try again.'
+  : 'Check that the system keyring is unlocked, then try again.';
 export const TOUR_ACCOUNT_BODY =
   'ORVELLA sends you to CCP’s official sign-in page. The app never asks for or sees your EVE password. ' +
   'Authorization can be removed at any time, and protected refresh credentials are stored by ' +

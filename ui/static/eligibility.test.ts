@@ -50,6 +50,18 @@ describe('checkEligibility', () => {
     expect(checkEligibility(required, trained)).toEqual({ ready: false, missing: named([['Gunnery', 3]]) });
     expect(namedSkill(3327)).toBe('Spaceship Command');
   });
+
+  it('skips stored skill entries without a numeric ID and level', () => {
+    const trained = namedTrainedSkills([
+      { skill_id: '3300', active_skill_level: 5 },
+      { skill_id: 3300 },
+      { skill_id: 3327, active_skill_level: '4' },
+      null,
+      'Gunnery',
+      { skill_id: 3327, active_skill_level: 3 },
+    ]);
+    expect(trained).toEqual(named([['Spaceship Command', 3]]));
+  });
 });
 
 describe('collectFitRequirements', () => {

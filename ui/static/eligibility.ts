@@ -34,19 +34,40 @@ export function namedRequirements(requirements: readonly SkillRequirement[]): Na
   return requirements.map((r) => ({ name: namedSkill(r.skillTypeId), level: r.level }));
 }
 
-/** A pilot's trained skills (ESI `skill_id`, `active_skill_level`) as named levels at their active level. */
-export function namedTrainedSkills(
-  skills: readonly { skill_id: number; active_skill_level: number }[],
-): NamedSkillLevel[] {
-  return skills.map((s) => ({ name: namedSkill(s.skill_id), level: s.active_skill_level }));
+/**
+ * A pilot's trained skills (ESI `skill_id`, `active_skill_level`) as named
+ * levels at their active level. Entries come from ESI or storage: one without
+ * a numeric ID and level is skipped rather than read as a skill.
+ */
+export function namedTrainedSkills(skills: readonly unknown[]): NamedSkillLevel[] {
+  const named: NamedSkillLevel[] = [];
+  for (const entry of skills) {
+    if (typeof entry !== 'object' || entry === null) continue;
+    const { skill_id: id, active_skill_level: level } = entry as Record<string, unknown>;
+    if (typeof id !== 'number' || !Number.isFinite(id) || typeof level !== 'number' || !Number.isFinite(level)) continue;
+    named.push({ name: namedSkill(id), level });
+  }
+  return named;
+}
+
+// A pilot's skill list is checked against many hulls and modules in a row;
+// its name → level map is built once per list (lists are never changed once built).
+const trainedMaps = new WeakMap<readonly NamedSkillLevel[], Map<string, number>>();
+function levelsOf(trained: readonly NamedSkillLevel[]): Map<string, number> {
+  let levels = trainedMaps.get(trained);
+  if (!levels) {
+    levels = new Map<string, number>();
+    for (const skill of trained) levels.set(skill.name, skill.level); // a later entry wins
+    trainedMaps.set(trained, levels);
+  }
+  return levels;
 }
 
 export function checkEligibility(
   required: readonly NamedSkillLevel[],
   trained: readonly NamedSkillLevel[],
 ): EligibilityResult {
-  const trainedLevels = new Map<string, number>();
-  for (const skill of trained) trainedLevels.set(skill.name, skill.level); // a later entry wins
+  const trainedLevels = levelsOf(trained);
   const missing = required
     .filter((need) => (trainedLevels.get(need.name) ?? 0) < need.level)
     .map((need) => ({ name: need.name, level: need.level }));

@@ -7,8 +7,9 @@ describe('resources table', () => {
     const kinds = resourceTypes.map((r) => r.kind);
     expect(kinds.filter((k) => k === 'GAS')).toHaveLength(28);
     expect(kinds.filter((k) => k === 'ICE')).toHaveLength(14);
-    // Classic ore groups: base, II/III/IV/0-Grade and their Batch Compressed forms.
-    expect(kinds.filter((k) => k === 'ORE')).toHaveLength(129);
+    // Classic ore groups: base, II/III/IV/0-Grade, their Batch Compressed forms
+    // and the ten odd-named variants.
+    expect(kinds.filter((k) => k === 'ORE')).toHaveLength(139);
     expect(kinds.join(',')).toBe(['GAS', 'ICE', 'ORE'].flatMap((k) => kinds.filter((x) => x === k)).join(','));
     for (const kind of ['GAS', 'ICE', 'ORE']) {
       const block = resourceTypes.filter((r) => r.kind === kind);
@@ -20,6 +21,8 @@ describe('resources table', () => {
   it.each([
     ['ore-28367', 'Batch Compressed Arkonor', 8.8, 'ORE'],
     ['ore-1230', 'Veldspar', 0.1, 'ORE'],
+    ['ore-28626', 'Zuthrine', 40, 'ORE'],
+    ['ore-28617', 'Banidine', 0.1, 'ORE'],
     ['gas-25268', 'Amber Cytoserocin', 10, 'GAS'],
     ['ice-16264', 'Blue Ice', 1000, 'ICE'],
   ])('row %s', (id, name, volume, kind) => {
@@ -27,12 +30,13 @@ describe('resources table', () => {
     expect(row).toEqual({ id, typeId: Number(id.split('-')[1]), name, volume, kind, provenance: 'STATIC DATA' });
   });
 
-  it('keeps graded variants and leaves out compressed forms and odd-named variants', () => {
+  it('keeps graded and the ten odd-named variants, and leaves out compressed forms and other ore groups', () => {
     const ore = new Set(resourceTypes.filter((r) => r.kind === 'ORE').map((r) => r.name));
-    for (const name of ['Veldspar IV-Grade', 'Veldspar 0-Grade', 'Batch Compressed Veldspar IV-Grade', 'Mercoxit III-Grade']) {
+    const oddNamed = ['Banidine', 'Augumene', 'Mercium', 'Lyavite', 'Pithix', 'Green Arisite', 'Oeryl', 'Geodite', 'Polygypsum', 'Zuthrine'];
+    for (const name of ['Veldspar IV-Grade', 'Veldspar 0-Grade', 'Batch Compressed Veldspar IV-Grade', 'Mercoxit III-Grade', ...oddNamed]) {
       expect(ore.has(name)).toBe(true);
     }
-    for (const name of ['Compressed Veldspar', 'Banidine', 'Zeolites', 'Talassonite', 'Mordunium']) {
+    for (const name of ['Compressed Veldspar', 'Zeolites', 'Talassonite', 'Mordunium']) {
       expect(ore.has(name)).toBe(false);
     }
     expect(resourceTypes.some((r) => r.name.startsWith('Compressed '))).toBe(false);

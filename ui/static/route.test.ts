@@ -202,7 +202,7 @@ function random(seed: number) {
   };
 }
 
-describe('heap search equals the linear-scan search', () => {
+describe('the route search equals the linear-scan search', () => {
   it('on random pairs of the shipped map', () => {
     const graph = createRouteGraph(allSystems(), allStargateLinks());
     const next = random(20261215);

@@ -30,7 +30,7 @@ list(FILTER orvella_ui_sources EXCLUDE REGEX "\\.test\\.tsx?$")
 # changed setting rebuilds the UI.
 set(orvella_ui_settings ${CMAKE_BINARY_DIR}/ui-build-settings.txt)
 file(CONFIGURE OUTPUT ${orvella_ui_settings} CONTENT
-  "ORVELLA_SSO_BASE_URL=${ORVELLA_SSO_BASE_URL}\nORVELLA_IMAGE_BASE_URL=${ORVELLA_IMAGE_BASE_URL}\nORVELLA_SSO_CLIENT_ID=${ORVELLA_SSO_CLIENT_ID}\n")
+  "ORVELLA_SSO_BASE_URL=${ORVELLA_SSO_BASE_URL}\nORVELLA_IMAGE_BASE_URL=${ORVELLA_IMAGE_BASE_URL}\nORVELLA_ZKILL_BASE_URL=${ORVELLA_ZKILL_BASE_URL}\nORVELLA_SSO_CLIENT_ID=${ORVELLA_SSO_CLIENT_ID}\n")
 
 set(orvella_ui_stamp ${CMAKE_BINARY_DIR}/ui-dist.stamp)
 add_custom_command(
@@ -39,6 +39,7 @@ add_custom_command(
     ORVELLA_UI_OUT_DIR=${orvella_ui_out_dir}
     ORVELLA_SSO_BASE_URL=${ORVELLA_SSO_BASE_URL}
     ORVELLA_IMAGE_BASE_URL=${ORVELLA_IMAGE_BASE_URL}
+    ORVELLA_ZKILL_BASE_URL=${ORVELLA_ZKILL_BASE_URL}
     ORVELLA_SSO_CLIENT_ID=${ORVELLA_SSO_CLIENT_ID}
     ${CMAKE_COMMAND} -DNPM=${ORVELLA_NPM} -DUI_DIR=${orvella_ui_dir} -P ${PROJECT_SOURCE_DIR}/tools/embed-ui/build-ui.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${orvella_ui_stamp}

@@ -47,6 +47,8 @@ const std::unordered_map<std::string_view, LocalCommand>& localCommands() {
        }},
       {"start_sso_callback_listener",
        [](HostContext& host, const CommandArguments&) { return startSsoCallbackListener(host.ssoState, host.events); }},
+      {"stop_sso_callback_listener",
+       [](HostContext& host, const CommandArguments&) { return stopSsoCallbackListener(host.ssoState); }},
       {"take_sso_callback", [](HostContext& host, const CommandArguments&) { return takeSsoCallback(host.ssoState); }},
       {"plugin:opener|open_url",
        [](HostContext& host, const CommandArguments& args) {

@@ -28,23 +28,30 @@ class SocketHandle {
   int fd_ = -1;
 };
 
-// A TCP socket listening on 127.0.0.1:port (0 picks a free port). Address reuse
-// is on so a finished listener's TIME_WAIT does not block the next one; on
-// Linux it still refuses a second listener on the same port.
-std::optional<SocketHandle> listenOnLoopback(std::uint16_t port);
+// The sockets of one listener: always 127.0.0.1, and [::1] on the same port
+// whenever the machine has an IPv6 loopback (browsers try "localhost" as ::1
+// first, so another program must not be able to take that address from us).
+struct LoopbackListeners {
+  SocketHandle v4;
+  SocketHandle v6;  // empty without IPv6 loopback
+  std::uint16_t port = 0;
+};
 
-// The port a bound socket ended up on.
-std::uint16_t boundPortOf(const SocketHandle& socket);
+// Non-blocking TCP sockets listening on the loopback addresses at port (0
+// picks a free port, the same on both). Nothing when either address is taken.
+// Address reuse is on so a finished listener's TIME_WAIT does not block the
+// next one; on Linux it still refuses a second listener on the same port.
+std::optional<LoopbackListeners> listenOnLoopback(std::uint16_t port);
 
-// Waits for one connection; nothing when accepting fails.
-std::optional<SocketHandle> acceptOne(const SocketHandle& listener);
+// Accepts one waiting connection, non-blocking and close-on-exec. Nothing with
+// errno EAGAIN when none is waiting.
+std::optional<SocketHandle> acceptWaiting(const SocketHandle& listener);
 
-// Reads until the first line break, the peer's end of stream or limit bytes,
-// whichever comes first. Nothing when the very first read fails; a later
-// failure keeps what had arrived, as a single read would have.
-std::optional<std::string> readRequestHead(const SocketHandle& connection, std::size_t limit);
+// True once the bytes hold a whole request line (a line break) or reach limit.
+bool requestHeadComplete(std::string_view bytes, std::size_t limit);
 
-// Writes all bytes, ignoring errors (a vanished peer never raises SIGPIPE).
+// Writes all bytes with a short send deadline, ignoring errors (a vanished or
+// stalled peer never raises SIGPIPE nor holds the listener).
 void writeIgnoringErrors(const SocketHandle& connection, std::string_view bytes);
 
 }  // namespace orvella

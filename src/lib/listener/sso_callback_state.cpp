@@ -21,4 +21,10 @@ std::optional<std::string> SsoCallbackState::take() {
   return out;
 }
 
+std::shared_ptr<ListenerAttempt> SsoCallbackState::exchangeAttempt(std::shared_ptr<ListenerAttempt> next) {
+  std::lock_guard lock(slot_->mutex);
+  slot_->attempt.swap(next);
+  return next;
+}
+
 }  // namespace orvella

@@ -1,10 +1,12 @@
 #pragma once
 // The host's single sign-in return slot, shared between the command thread and
-// the listener threads.
+// the listener threads, beside the stop switch of the listener still waiting.
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include "listener/listener_attempt.h"
 
 namespace orvella {
 
@@ -19,10 +21,14 @@ class SsoCallbackState {
   void store(std::string url);  // a newer capture replaces an uncollected one
   std::optional<std::string> take();
 
+  // Makes `next` the attempt in progress and hands back the one it replaces.
+  std::shared_ptr<ListenerAttempt> exchangeAttempt(std::shared_ptr<ListenerAttempt> next);
+
  private:
   struct Slot {
     std::mutex mutex;
     std::optional<std::string> url;
+    std::shared_ptr<ListenerAttempt> attempt;
   };
   std::shared_ptr<Slot> slot_;
 };

@@ -1,13 +1,23 @@
 #include "listener/sso_listener.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "listener/callback_request.h"
+#include "listener/listener_attempt.h"
 #include "listener/loopback_socket.h"
 
 namespace orvella {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kPortUnavailable =
     "ORVELLA could not open its local sign-in return port. Close any previous ORVELLA sign-in attempt and try again.";
@@ -16,54 +26,192 @@ constexpr std::string_view kCannotRead = "ORVELLA could not read its secure sign
 
 // Enough for any request line a browser sends; a longer one is cut here.
 constexpr std::size_t kRequestHeadLimit = 8192;
+// Connections still owing their request line. Beyond this the oldest goes:
+// silent connections must not crowd out the browser's.
+constexpr std::size_t kMaxWaitingConnections = 16;
+// An abandoned listener closes in microseconds; this only bounds a stuck one.
+constexpr std::chrono::milliseconds kCloseWait{2000};
 
-// Serves exactly one connection, then closes the listening socket. Nothing
-// may escape this thread: an uncaught exception would end the host.
-void serveOneConnection(SocketHandle listener, SsoCallbackState state, EventSink& events) noexcept {
-  try {
-    std::optional<SocketHandle> connection = acceptOne(listener);
-    if (!connection) return;
-    const std::optional<std::string> head = readRequestHead(*connection, kRequestHeadLimit);
-    if (!head) return;
-    const std::string target = requestTargetOf(*head);
-    writeIgnoringErrors(*connection, kSsoAnswerPage);
+struct WaitingConnection {
+  SocketHandle socket;
+  std::string bytes;
+  Clock::time_point deadline;
+};
+
+class ListenerThread {
+ public:
+  ListenerThread(LoopbackListeners sockets, std::chrono::milliseconds readDeadline, SsoCallbackState state,
+                 EventSink& events, std::shared_ptr<ListenerAttempt> attempt)
+      : sockets_(std::move(sockets)),
+        readDeadline_(readDeadline),
+        state_(std::move(state)),
+        events_(events),
+        attempt_(std::move(attempt)) {}
+
+  // Serves exactly one request, from either address, then closes every
+  // socket. Nothing may escape this thread: an uncaught exception would end
+  // the host.
+  void run() noexcept {
+    try {
+      serve();
+    } catch (...) {
+    }
+    waiting_.clear();
+    sockets_.v4.reset();
+    sockets_.v6.reset();
+    attempt_->markClosed();
+  }
+
+ private:
+  enum class Step { kContinue, kDone };
+
+  void serve() {
+    std::vector<pollfd> fds;
+    for (;;) {
+      fds.clear();
+      fds.push_back({attempt_->wakeFd(), POLLIN, 0});
+      fds.push_back({sockets_.v4.get(), POLLIN, 0});
+      fds.push_back({sockets_.v6 ? sockets_.v6.get() : -1, POLLIN, 0});
+      for (const WaitingConnection& connection : waiting_) fds.push_back({connection.socket.get(), POLLIN, 0});
+
+      const int ready = ::poll(fds.data(), fds.size(), pollTimeoutMs());
+      if (ready < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (fds[0].revents != 0) return;  // abandoned: close without a capture
+
+      // Connections first (their indexes shift once new ones are accepted).
+      for (std::size_t i = waiting_.size(); i-- > 0;) {
+        if (fds[3 + i].revents == 0) continue;
+        if (readFrom(i) == Step::kDone) return;
+      }
+      if (fds[1].revents != 0 && acceptFrom(sockets_.v4) == Step::kDone) return;
+      if (fds[2].revents != 0 && acceptFrom(sockets_.v6) == Step::kDone) return;
+      dropExpired();
+    }
+  }
+
+  int pollTimeoutMs() const {
+    if (waiting_.empty()) return -1;
+    Clock::time_point first = waiting_.front().deadline;
+    for (const WaitingConnection& connection : waiting_) first = std::min(first, connection.deadline);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+  }
+
+  Step acceptFrom(const SocketHandle& listener) {
+    for (;;) {
+      std::optional<SocketHandle> connection = acceptWaiting(listener);
+      if (!connection) {
+        // Nothing more waiting, or a connection that went away before it was
+        // taken; anything else means accepting failed, which ends the listener.
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED || errno == EPROTO) return Step::kContinue;
+        return Step::kDone;
+      }
+      if (waiting_.size() >= kMaxWaitingConnections) waiting_.pop_front();
+      waiting_.push_back({std::move(*connection), {}, Clock::now() + readDeadline_});
+    }
+  }
+
+  Step readFrom(std::size_t index) {
+    WaitingConnection& connection = waiting_[index];
+    char buffer[4096];
+    const std::size_t wanted = std::min(sizeof buffer, kRequestHeadLimit - connection.bytes.size());
+    const ssize_t got = ::recv(connection.socket.get(), buffer, wanted, 0);
+    if (got < 0) {
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return Step::kContinue;
+      // A connection that failed before sending anything ends the listener
+      // without an answer; a later failure keeps what had arrived.
+      if (connection.bytes.empty()) return Step::kDone;
+      answer(connection);
+      return Step::kDone;
+    }
+    connection.bytes.append(buffer, static_cast<std::size_t>(got));
+    if (got == 0 || requestHeadComplete(connection.bytes, kRequestHeadLimit)) {
+      answer(connection);
+      return Step::kDone;
+    }
+    return Step::kContinue;
+  }
+
+  void dropExpired() {
+    const Clock::time_point now = Clock::now();
+    std::erase_if(waiting_, [now](const WaitingConnection& connection) { return connection.deadline <= now; });
+  }
+
+  void answer(WaitingConnection& connection) {
+    const std::string target = requestTargetOf(connection.bytes);
+    writeIgnoringErrors(connection.socket, kSsoAnswerPage);
     if (const std::optional<std::string> url = callbackUrlFor(target)) {
       try {
-        state.store(*url);
+        state_.store(*url);
       } catch (const std::system_error&) {
         // The slot's lock is unusable: the capture is lost, the event still goes out.
       }
       try {
-        events.emit("sso://callback", Json(*url));
+        events_.emit("sso://callback", Json(*url));
       } catch (...) {
       }
     }
-  } catch (...) {
+  }
+
+  LoopbackListeners sockets_;
+  std::chrono::milliseconds readDeadline_;
+  SsoCallbackState state_;
+  EventSink& events_;
+  std::shared_ptr<ListenerAttempt> attempt_;
+  std::deque<WaitingConnection> waiting_;
+};
+
+void endWaitingAttempt(SsoCallbackState& state) {
+  if (std::shared_ptr<ListenerAttempt> earlier = state.exchangeAttempt(nullptr)) {
+    earlier->abandon();
+    earlier->waitUntilClosed(kCloseWait);
   }
 }
 
 }  // namespace
 
-CommandOutcome startSsoCallbackListenerOn(SsoCallbackState& state, EventSink& events, std::uint16_t port,
-                                          std::uint16_t* boundPort) {
-  std::optional<SocketHandle> listener = listenOnLoopback(port);
-  if (!listener) return CommandOutcome::failure(std::string(kPortUnavailable));
+CommandOutcome startSsoCallbackListenerWith(SsoCallbackState& state, EventSink& events, const ListenerSettings& settings,
+                                            std::uint16_t* boundPort) {
   try {
-    state.clear();
+    endWaitingAttempt(state);
   } catch (const std::system_error&) {
     return CommandOutcome::failure(std::string(kCannotPrepare));
   }
-  if (boundPort) *boundPort = boundPortOf(*listener);
+  std::optional<LoopbackListeners> sockets = listenOnLoopback(settings.port);
+  if (!sockets) return CommandOutcome::failure(std::string(kPortUnavailable));
+  std::shared_ptr<ListenerAttempt> attempt = ListenerAttempt::create();
+  if (!attempt) return CommandOutcome::failure(std::string(kCannotPrepare));
   try {
-    std::thread(serveOneConnection, std::move(*listener), state, std::ref(events)).detach();
+    state.clear();
+    state.exchangeAttempt(attempt);
   } catch (const std::system_error&) {
+    return CommandOutcome::failure(std::string(kCannotPrepare));
+  }
+  if (boundPort) *boundPort = sockets->port;
+  try {
+    auto thread = std::make_unique<ListenerThread>(std::move(*sockets), settings.readDeadline, state, events, attempt);
+    std::thread([thread = std::move(thread)] { thread->run(); }).detach();
+  } catch (const std::exception&) {
+    attempt->markClosed();  // the sockets went with the thread that never ran
     return CommandOutcome::failure(std::string(kCannotPrepare));
   }
   return CommandOutcome::success();
 }
 
 CommandOutcome startSsoCallbackListener(SsoCallbackState& state, EventSink& events) {
-  return startSsoCallbackListenerOn(state, events, kSsoCallbackPort);
+  return startSsoCallbackListenerWith(state, events, ListenerSettings{});
+}
+
+CommandOutcome stopSsoCallbackListener(SsoCallbackState& state) {
+  try {
+    endWaitingAttempt(state);
+  } catch (const std::system_error&) {
+    // Nothing to stop that could be reached; the next start tries again.
+  }
+  return CommandOutcome::success();
 }
 
 CommandOutcome takeSsoCallback(SsoCallbackState& state) {

@@ -1,5 +1,7 @@
 #pragma once
-// Loopback sign-in return listener on 127.0.0.1:8765 and its shared slot.
+// Loopback sign-in return listener on localhost:8765 (127.0.0.1 and, where the
+// machine has it, ::1) and its shared slot.
+#include <chrono>
 #include <cstdint>
 
 #include "bridge/host_services.h"
@@ -10,16 +12,29 @@ namespace orvella {
 
 inline constexpr std::uint16_t kSsoCallbackPort = 8765;
 
-// start_sso_callback_listener: binds the port, empties the slot and starts one
-// detached single-use listener thread. Returns null or the failure sentence.
-// The thread shares the slot; `events` must live as long as the host does.
+struct ListenerSettings {
+  std::uint16_t port = kSsoCallbackPort;  // 0 picks a free one
+  // A browser sends its request line at once; a connection that has not sent
+  // it by then is closed without an answer and the listener keeps waiting.
+  std::chrono::milliseconds readDeadline{5000};
+};
+
+// start_sso_callback_listener: ends this process's listener of an earlier
+// attempt that still waits (it closes without a capture), binds the port,
+// empties the slot and starts one detached single-use listener thread. Returns
+// null or the failure sentence. The thread shares the slot; `events` must live
+// as long as the host does.
 CommandOutcome startSsoCallbackListener(SsoCallbackState& state, EventSink& events);
 
-// The same on another port (0 picks a free one, reported in *boundPort), so
-// tests never compete with a real sign-in for 8765. Return URLs always name
-// the registered origin http://localhost:8765.
-CommandOutcome startSsoCallbackListenerOn(SsoCallbackState& state, EventSink& events, std::uint16_t port,
-                                          std::uint16_t* boundPort = nullptr);
+// The same with other settings (tests use a free port so they never compete
+// with a real sign-in for 8765; *boundPort reports it). Return URLs always
+// name the registered origin http://localhost:8765.
+CommandOutcome startSsoCallbackListenerWith(SsoCallbackState& state, EventSink& events, const ListenerSettings& settings,
+                                            std::uint16_t* boundPort = nullptr);
+
+// stop_sso_callback_listener: ends a listener that still waits, so the port is
+// free when the sign-in is given up. Always null.
+CommandOutcome stopSsoCallbackListener(SsoCallbackState& state);
 
 // take_sso_callback: moves the captured URL out (string), or null.
 CommandOutcome takeSsoCallback(SsoCallbackState& state);

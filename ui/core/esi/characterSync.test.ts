@@ -1,11 +1,12 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { clearCharacterEsiCache, ESI_CACHE_PREFIX, EsiResponseCache } from './esiCache';
+import { clearCharacterEsiCache, EsiResponseCache } from './esiCache';
 import { createCharacterSync, readPageCount } from './characterSync';
 import type { EsiHttpResponse } from './esiTransport';
+import { loadEntry, seedEntry, storedValue, storeRawValue, useFreshResponseStore } from './responseStoreTestKit';
 
 const ID = '90000001';
-const ASSET_KEY = `${ESI_CACHE_PREFIX}character:${ID}:assets`;
+const ASSET_KEY = `character:${ID}:assets`;
 const T0 = Date.UTC(2026, 11, 14, 17, 0, 0, 0);
 const httpDate = (ms: number) => new Date(ms).toUTCString();
 
@@ -13,13 +14,24 @@ const rifterInHangar = { item_id: 1, type_id: 587, quantity: 1, location_id: 600
 const tritanium = { item_id: 2, type_id: 34, quantity: 5000, location_id: 60003760, location_type: 'station', location_flag: 'Hangar', is_singleton: false };
 const drakeInContainer = { item_id: 3, type_id: 24698, quantity: 1, location_id: 1, location_type: 'item', location_flag: 'Unlocked', is_singleton: true };
 
+// A store that reads as usual and refuses every write, as a full disk does.
+function fullStore() {
+  const cache = new EsiResponseCache();
+  return {
+    load: (key: string) => cache.load(key),
+    save: async () => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    },
+  };
+}
+
 interface Deferred {
   url: string;
   resolve(response: EsiHttpResponse): void;
   reject(reason: unknown): void;
 }
 
-function harness() {
+function harness({ refuseWrites = false } = {}) {
   let now = T0;
   const pending: Deferred[] = [];
   const transport = vi.fn(
@@ -33,9 +45,12 @@ function harness() {
     now: () => now,
     transport,
     getAccessToken,
-    cache: new EsiResponseCache(),
+    cache: refuseWrites ? fullStore() : new EsiResponseCache(),
   });
-  const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
+  // Lets the store's IndexedDB work (several event-loop turns) run.
+  const flush = async () => {
+    for (let turn = 0; turn < 25; turn += 1) await new Promise((resolve) => setTimeout(resolve, 0));
+  };
   const answer = async (url: string, response: EsiHttpResponse) => {
     await flush();
     const request = pending.find((item) => item.url === url);
@@ -64,11 +79,11 @@ const page = (n: number) => `https://esi.evetech.net/v5/characters/${ID}/assets/
 const rows = (body: unknown, headers: Record<string, string> = {}): EsiHttpResponse => ({ status: 200, headers, body: JSON.stringify(body) });
 
 function seedAssets(expiresAt: string, assets: unknown[] = [tritanium]) {
-  localStorage.setItem(ASSET_KEY, JSON.stringify({ data: { assets, pages: 1 }, expiresAt, fetchedAt: '2026-12-14T12:00:00.000Z' }));
+  return seedEntry(ASSET_KEY, { data: { assets, pages: 1 }, expiresAt, fetchedAt: '2026-12-14T12:00:00.000Z' });
 }
 
 describe('asset snapshot', () => {
-  beforeEach(() => localStorage.clear());
+  beforeEach(() => useFreshResponseStore());
 
   it('reads page 1 first, then pages 2 and 3 together, and stores them in order with the earliest expiry', async () => {
     const h = harness();
@@ -84,7 +99,7 @@ describe('asset snapshot', () => {
     expect(snapshot.assets).toEqual([rifterInHangar, tritanium, drakeInContainer]);
     expect(snapshot.status).toBe('LIVE DATA');
     expect(snapshot.fetchedAt).toBe('2026-12-14T17:00:00.000Z');
-    expect(JSON.parse(localStorage.getItem(ASSET_KEY) as string)).toEqual({
+    expect(await loadEntry(ASSET_KEY)).toEqual({
       data: { assets: [rifterInHangar, tritanium, drakeInContainer], pages: 3 },
       expiresAt: '2026-12-14T17:02:00.000Z',
       fetchedAt: '2026-12-14T17:00:00.000Z',
@@ -130,14 +145,14 @@ describe('asset snapshot', () => {
     await h.answer(page(1), rows([], { 'X-Pages': '2', Expires: httpDate(T0 + 600_000) }));
     await h.answer(page(2), rows([]));
     await loading;
-    expect(JSON.parse(localStorage.getItem(ASSET_KEY) as string).expiresAt).toBe('2026-12-14T17:05:00.000Z');
+    expect((await loadEntry(ASSET_KEY))?.expiresAt).toBe('2026-12-14T17:05:00.000Z');
 
-    localStorage.clear();
+    useFreshResponseStore();
     const other = harness();
     const second = other.sync.loadAssetSnapshot(ID);
     await other.answer(page(1), rows([], { Expires: 'whenever' }));
     await second;
-    expect(JSON.parse(localStorage.getItem(ASSET_KEY) as string).expiresAt).toBe('2026-12-14T17:05:00.000Z');
+    expect((await loadEntry(ASSET_KEY))?.expiresAt).toBe('2026-12-14T17:05:00.000Z');
   });
 
   it('shares one load between callers that ask at the same moment', async () => {
@@ -154,15 +169,29 @@ describe('asset snapshot', () => {
     const h = harness();
     const load = h.sync.loadAssetSnapshot(ID);
     await h.flush();
-    clearCharacterEsiCache(ID);
+    await clearCharacterEsiCache(ID);
     await h.answer(page(1), rows([tritanium]));
     expect((await load).status).toBe('LIVE DATA');
-    expect(localStorage.getItem(ASSET_KEY)).toBeNull();
+    expect(await storedValue(ASSET_KEY)).toBeUndefined();
 
     const again = h.sync.loadAssetSnapshot(ID);
     await h.answer(page(1), rows([tritanium]));
     await again;
-    expect(localStorage.getItem(ASSET_KEY)).not.toBeNull();
+    expect(await storedValue(ASSET_KEY)).toBeDefined();
+  });
+
+  it('keeps the live snapshot, memoised to its expiry, when the store refuses the write', async () => {
+    await seedAssets(httpDate(T0 - 1_000));
+    const before = await storedValue(ASSET_KEY);
+    const h = harness({ refuseWrites: true });
+    const loading = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([rifterInHangar], { Expires: httpDate(T0 + 60_000) }));
+    const live = await loading;
+    expect(live).toMatchObject({ status: 'LIVE DATA', assets: [rifterInHangar] });
+    expect(await storedValue(ASSET_KEY)).toEqual(before);
+    h.advance(59_000);
+    expect(await h.sync.loadAssetSnapshot(ID)).toBe(live);
+    expect(h.transport).toHaveBeenCalledTimes(1);
   });
 
   it('serves the memo until the expiry, then goes to ESI again', async () => {
@@ -181,7 +210,7 @@ describe('asset snapshot', () => {
   });
 
   it('serves a fresh stored entry without asking for a token', async () => {
-    seedAssets(httpDate(T0 + 60_000), [rifterInHangar]);
+    await seedAssets(httpDate(T0 + 60_000), [rifterInHangar]);
     const h = harness();
     h.getAccessToken.mockRejectedValue(new Error('offline'));
     await expect(h.sync.loadAssetSnapshot(ID)).resolves.toEqual({
@@ -195,8 +224,8 @@ describe('asset snapshot', () => {
   });
 
   it('falls back to an expired entry for 30 seconds, writing nothing, then tries again', async () => {
-    seedAssets(httpDate(T0 - 1_000));
-    const before = localStorage.getItem(ASSET_KEY);
+    await seedAssets(httpDate(T0 - 1_000));
+    const before = await storedValue(ASSET_KEY);
     const h = harness();
     h.getAccessToken.mockRejectedValueOnce('No protected EVE connection was found. Connect the character again in Settings.');
     await expect(h.sync.loadAssetSnapshot(ID)).resolves.toMatchObject({
@@ -204,7 +233,7 @@ describe('asset snapshot', () => {
       status: 'CACHED DATA',
       fetchedAt: '2026-12-14T12:00:00.000Z',
     });
-    expect(localStorage.getItem(ASSET_KEY)).toBe(before);
+    expect(await storedValue(ASSET_KEY)).toEqual(before);
     h.advance(29_999);
     await h.sync.loadAssetSnapshot(ID);
     expect(h.getAccessToken).toHaveBeenCalledTimes(1);
@@ -215,15 +244,15 @@ describe('asset snapshot', () => {
   });
 
   it('fails the whole load when one page fails, and stores none of the rows', async () => {
-    seedAssets(httpDate(T0 - 1_000));
-    const before = localStorage.getItem(ASSET_KEY);
+    await seedAssets(httpDate(T0 - 1_000));
+    const before = await storedValue(ASSET_KEY);
     const h = harness();
     const loading = h.sync.loadAssetSnapshot(ID);
     await h.answer(page(1), rows([rifterInHangar], { 'X-Pages': '3' }));
     await h.answer(page(2), rows([drakeInContainer]));
     await h.answer(page(3), { status: 500, headers: {}, body: '' });
     await expect(loading).resolves.toMatchObject({ status: 'CACHED DATA', assets: [tritanium] });
-    expect(localStorage.getItem(ASSET_KEY)).toBe(before);
+    expect(await storedValue(ASSET_KEY)).toEqual(before);
   });
 
   it('says assets are unavailable with nothing stored, and tries again on the next call', async () => {
@@ -249,7 +278,7 @@ describe('asset snapshot', () => {
   });
 
   it('reads a stored entry that is not an asset list as absent', async () => {
-    localStorage.setItem(ASSET_KEY, JSON.stringify({ data: 'rows', expiresAt: httpDate(T0 + 60_000), fetchedAt: 'x' }));
+    await storeRawValue(ASSET_KEY, { data: 'rows', expiresAt: httpDate(T0 + 60_000), fetchedAt: 'x' });
     const h = harness();
     const loading = h.sync.loadAssetSnapshot(ID);
     await h.answer(page(1), rows([tritanium]));
@@ -275,15 +304,12 @@ describe('training snapshot', () => {
   const skills = { skills: [{ skill_id: 3300, active_skill_level: 5, trained_skill_level: 5 }], total_sp: 5_000_000 };
   const queue = [{ skill_id: 3394, finished_level: 4, queue_position: 0 }];
   const seed = (dataset: string, data: unknown, expiresAt: string) =>
-    localStorage.setItem(
-      `${ESI_CACHE_PREFIX}character:${ID}:${dataset}`,
-      JSON.stringify({ data, etag: '"e"', expiresAt, fetchedAt: `2026-12-14T16:00:00.000Z` }),
-    );
+    seedEntry(`character:${ID}:${dataset}`, { data, etag: '"e"', expiresAt, fetchedAt: `2026-12-14T16:00:00.000Z` });
 
-  beforeEach(() => localStorage.clear());
+  beforeEach(() => useFreshResponseStore());
 
   it('is live when the skills came from the cache and the queue was fetched', async () => {
-    seed('skills', skills, httpDate(T0 + 60_000));
+    await seed('skills', skills, httpDate(T0 + 60_000));
     const h = harness();
     const loading = h.sync.loadTrainingSnapshot(ID);
     await h.flush();
@@ -293,8 +319,8 @@ describe('training snapshot', () => {
   });
 
   it('reads both at once and is cached when neither was live', async () => {
-    seed('skills', skills, httpDate(T0 - 1));
-    seed('skillqueue', queue, httpDate(T0 - 1));
+    await seed('skills', skills, httpDate(T0 - 1));
+    await seed('skillqueue', queue, httpDate(T0 - 1));
     const h = harness();
     const loading = h.sync.loadTrainingSnapshot(ID);
     await h.flush();
@@ -304,22 +330,46 @@ describe('training snapshot', () => {
     await expect(loading).resolves.toMatchObject({ status: 'CACHED DATA', skills, queue });
   });
 
-  it('asks for a token even when both entries are fresh, and fails without one', async () => {
-    seed('skills', skills, httpDate(T0 + 60_000));
-    seed('skillqueue', queue, httpDate(T0 + 60_000));
+  it('asks for a token even when both entries are fresh; without one it serves what is stored, or fails', async () => {
+    await seed('skills', skills, httpDate(T0 + 60_000));
+    await seed('skillqueue', queue, httpDate(T0 + 60_000));
     const h = harness();
     await expect(h.sync.loadTrainingSnapshot(ID)).resolves.toMatchObject({ status: 'CACHED DATA' });
     expect(h.getAccessToken).toHaveBeenCalledTimes(1);
-    h.getAccessToken.mockRejectedValueOnce(new Error('CCP could not refresh the secure EVE connection. Connect the character again in Settings.'));
-    await expect(h.sync.loadTrainingSnapshot(ID)).rejects.toThrow('CCP could not refresh the secure EVE connection.');
+    const refused = new Error('CCP could not refresh the secure EVE connection. Connect the character again in Settings.');
+    h.getAccessToken.mockRejectedValueOnce(refused);
+    await expect(h.sync.loadTrainingSnapshot(ID)).resolves.toMatchObject({ status: 'CACHED DATA', skills, queue });
+    expect(h.transport).not.toHaveBeenCalled();
+    useFreshResponseStore();
+    h.getAccessToken.mockRejectedValueOnce(refused);
+    await expect(h.sync.loadTrainingSnapshot(ID)).rejects.toThrow(refused.message);
   });
 
-  it('fails with the error of the read that failed', async () => {
-    seed('skills', skills, httpDate(T0 + 60_000));
+  // The client keeps its typed errors; the loader serves the last good answer.
+  it.each([
+    ['a 503', { status: 503, headers: {}, body: '' }],
+    ['a 420', { status: 420, headers: { 'X-ESI-Error-Limit-Remain': '0' }, body: '' }],
+    ['a 429', { status: 429, headers: { 'Retry-After': '12' }, body: '' }],
+  ])('serves expired entries as cached data with their own time on %s', async (_label, failure) => {
+    await seed('skills', skills, httpDate(T0 - 1));
+    await seed('skillqueue', queue, httpDate(T0 - 1));
+    const h = harness();
+    const loading = h.sync.loadTrainingSnapshot(ID);
+    await h.answer(skillsUrl, failure);
+    await h.answer(queueUrl, failure);
+    await expect(loading).resolves.toEqual({ skills, queue, status: 'CACHED DATA', fetchedAt: '2026-12-14T16:00:00.000Z' });
+  });
+
+  it('fails with the error of the read that failed when nothing is stored for it', async () => {
+    await seed('skills', skills, httpDate(T0 + 60_000));
     const h = harness();
     const loading = expect(h.sync.loadTrainingSnapshot(ID)).rejects.toMatchObject({ kind: 'RATE_LIMITED', retryAfterSeconds: 12 });
     await h.answer(queueUrl, { status: 429, headers: { 'Retry-After': '12' }, body: '' });
     await loading;
+    const outage = h.sync.loadTrainingSnapshot(ID);
+    const failing = expect(outage).rejects.toMatchObject({ kind: 'UNAVAILABLE', message: 'ESI returned 503.' });
+    await h.answer(queueUrl, { status: 503, headers: {}, body: '' });
+    await failing;
   });
 
   it('refuses a skills body without a skill list', async () => {

@@ -9,6 +9,7 @@ import { cacheWriteGuard, characterCacheKey, type EsiCacheEntry, isoTime, parseE
 import { EsiClient, EsiClientError, type EsiReadResult } from './esiClient';
 import { esiUrl, headerValue, type EsiHttpResponse } from './esiTransport';
 import { liveDataDeps, type LiveDataDeps } from './liveDeps';
+import { readWithStoredFallback } from './storedFallback';
 
 export interface EsiAssetRow {
   item_id: number;
@@ -153,13 +154,22 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
     const snapshot = snapshotOf(assets, 'LIVE DATA', fetchedAt);
     // A pilot disconnected while the pages were read keeps nothing stored.
     if (!stillCurrent()) return snapshot;
-    deps.cache.save(cacheKey, { data: { assets, pages: pageCount }, expiresAt: isoTime(expiresAt), fetchedAt });
+    try {
+      await deps.cache.save(
+        cacheKey,
+        { data: { assets, pages: pageCount }, expiresAt: isoTime(expiresAt), fetchedAt },
+        stillCurrent,
+      );
+    } catch {
+      // A refused write (store full) leaves the stored entry as it was; the
+      // live answer is still good and is served until it expires.
+    }
     memo.set(characterId, { snapshot, expiresAt });
     return snapshot;
   }
 
   async function runAssetLoad(characterId: string): Promise<AssetSnapshot> {
-    const stored = readStoredAssets(deps.cache.load(characterCacheKey(characterId, 'assets')));
+    const stored = readStoredAssets(await deps.cache.load(characterCacheKey(characterId, 'assets')));
     const storedExpiry = stored ? parseExpiry(stored.expiresAt) : undefined;
     if (stored && storedExpiry !== undefined && storedExpiry > deps.now()) {
       const snapshot = snapshotOf(stored.data.assets, 'CACHED DATA', stored.fetchedAt);
@@ -196,12 +206,18 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
     }
   }
 
+  // Any failure (no token, an outage, a rate limit) falls back to the stored
+  // responses of any age; only with nothing stored does the error reach the view.
   async function loadTrainingSnapshot(characterId: string): Promise<TrainingSnapshot> {
-    const token = await deps.getAccessToken(characterId);
+    const token = deps.getAccessToken(characterId);
     const client = new EsiClient({ fetcher: deps.transport, cache: deps.cache, now: deps.now });
+    const read = (path: string, dataset: string) => {
+      const cacheKey = characterCacheKey(characterId, dataset);
+      return readWithStoredFallback(deps.cache, cacheKey, async () => client.get<unknown>(path, cacheKey, await token));
+    };
     const [skills, queue] = await Promise.all([
-      client.get<unknown>(`/v4/characters/${characterId}/skills/`, characterCacheKey(characterId, 'skills'), token),
-      client.get<unknown>(`/v2/characters/${characterId}/skillqueue/`, characterCacheKey(characterId, 'skillqueue'), token),
+      read(`/v4/characters/${characterId}/skills/`, 'skills'),
+      read(`/v2/characters/${characterId}/skillqueue/`, 'skillqueue'),
     ]);
     const skillsData = skills.data;
     if (!isPlainObject(skillsData) || !Array.isArray(skillsData.skills) || !Array.isArray(queue.data)) {

@@ -1,13 +1,13 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { ESI_CACHE_PREFIX, EsiResponseCache } from './esiCache';
+import { EsiResponseCache } from './esiCache';
 import { EsiClient, EsiClientError, isEsiClientError } from './esiClient';
 import type { EsiHttpResponse } from './esiTransport';
+import { seedEntry, storedValue, useFreshResponseStore } from './responseStoreTestKit';
 
 const NOW = Date.UTC(2026, 11, 14, 17, 25, 3, 118);
 const KEY = 'character:90000001:skills';
 const PATH = '/v4/characters/90000001/skills/';
-const STORE_KEY = ESI_CACHE_PREFIX + KEY;
 
 const stored = (expiresAt: string, etag: string | null = '"old"') => ({
   data: { total_sp: 1 },
@@ -28,15 +28,14 @@ const ok = (body: unknown, headers: Record<string, string> = {}): EsiHttpRespons
   headers,
   body: JSON.stringify(body),
 });
-function seed(entry: object) {
-  localStorage.setItem(STORE_KEY, JSON.stringify(entry));
-}
+const seed = (entry: ReturnType<typeof stored>) => seedEntry(KEY, entry);
+const storedNow = () => storedValue(KEY);
 
 describe('ESI client', () => {
-  beforeEach(() => localStorage.clear());
+  beforeEach(() => useFreshResponseStore());
 
   it('serves a fresh entry without the host, with its own fetch time', async () => {
-    seed(stored(FUTURE));
+    await seed(stored(FUTURE));
     const { fetcher, client } = setup(() => ok({}));
     await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({
       data: { total_sp: 1 },
@@ -47,7 +46,7 @@ describe('ESI client', () => {
   });
 
   it('refuses an empty token even when a fresh entry exists', async () => {
-    seed(stored(FUTURE));
+    await seed(stored(FUTURE));
     const { fetcher, client } = setup(() => ok({}));
     await expect(client.get(PATH, KEY, '')).rejects.toMatchObject({
       kind: 'AUTH_REQUIRED',
@@ -57,8 +56,8 @@ describe('ESI client', () => {
   });
 
   it('revalidates an expired entry and leaves it untouched on 304', async () => {
-    seed(stored(PAST));
-    const before = localStorage.getItem(STORE_KEY);
+    await seed(stored(PAST));
+    const before = await storedNow();
     const { fetcher, client } = setup(() => ({ status: 304, headers: { Expires: FUTURE }, body: '' }));
     await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({
       data: { total_sp: 1 },
@@ -66,7 +65,7 @@ describe('ESI client', () => {
       fetchedAt: '2026-12-14T10:00:00.000Z',
     });
     expect(fetcher).toHaveBeenCalledWith(`https://esi.evetech.net${PATH}`, { Authorization: 'Bearer tok', 'If-None-Match': '"old"' });
-    expect(localStorage.getItem(STORE_KEY)).toBe(before);
+    expect(await storedNow()).toEqual(before);
     await client.get(PATH, KEY, 'tok');
     expect(fetcher).toHaveBeenCalledTimes(2);
   });
@@ -75,7 +74,7 @@ describe('ESI client', () => {
     ['an unparsable expiry', stored('tomorrow', null)],
     ['an entry without ETag', stored(PAST, null)],
   ])('requests without If-None-Match for %s', async (_label, entry) => {
-    seed(entry);
+    await seed(entry);
     const { fetcher, client } = setup(() => ok({ total_sp: 2 }));
     await expect(client.get(PATH, KEY, 'tok')).resolves.toMatchObject({ status: 'LIVE DATA', data: { total_sp: 2 } });
     expect(fetcher.mock.calls[0][1]).toEqual({ Authorization: 'Bearer tok' });
@@ -88,7 +87,7 @@ describe('ESI client', () => {
       status: 'LIVE DATA',
       fetchedAt: '2026-12-14T17:25:03.118Z',
     });
-    expect(JSON.parse(localStorage.getItem(STORE_KEY) as string)).toEqual({
+    expect(await storedNow()).toEqual({
       data: { total_sp: 2 },
       etag: 'W/"new"',
       expiresAt: FUTURE,
@@ -99,7 +98,7 @@ describe('ESI client', () => {
   it('gives a 200 without Expires or ETag one minute', async () => {
     const { client } = setup(() => ok([1]));
     await client.get(PATH, KEY, 'tok');
-    expect(JSON.parse(localStorage.getItem(STORE_KEY) as string)).toEqual({
+    expect(await storedNow()).toEqual({
       data: [1],
       expiresAt: '2026-12-14T17:26:03.118Z',
       fetchedAt: '2026-12-14T17:25:03.118Z',
@@ -112,15 +111,15 @@ describe('ESI client', () => {
     ['a 503', { status: 503, headers: {}, body: '' }, { kind: 'UNAVAILABLE', message: 'ESI returned 503.' }],
     ['a 420', { status: 420, headers: { 'X-ESI-Error-Limit-Remain': '12' }, body: '' }, { kind: 'UNAVAILABLE', message: 'ESI returned 420.' }],
   ])('throws for %s even over an expired entry, and writes nothing', async (_label, response, error) => {
-    seed(stored(PAST));
-    const before = localStorage.getItem(STORE_KEY);
+    await seed(stored(PAST));
+    const before = await storedNow();
     const { client } = setup(() => response);
     const failure = await client.get(PATH, KEY, 'tok').catch((caught: unknown) => caught);
     expect(failure).toBeInstanceOf(EsiClientError);
     const { kind, message, retryAfterSeconds } = failure as EsiClientError;
     expect(JSON.parse(JSON.stringify({ kind, message, retryAfterSeconds }))).toEqual(error);
     expect(isEsiClientError(failure)).toBe(true);
-    expect(localStorage.getItem(STORE_KEY)).toBe(before);
+    expect(await storedNow()).toEqual(before);
   });
 
   it.each([
@@ -145,28 +144,34 @@ describe('ESI client', () => {
       ['the body is not JSON', () => ({ status: 200, headers: {}, body: '<html>' })],
     ];
     it.each(failures)('when %s', async (_label, answer) => {
-      seed(stored(PAST));
-      const before = localStorage.getItem(STORE_KEY);
+      await seed(stored(PAST));
+      const before = await storedNow();
       await expect(setup(answer).client.get(PATH, KEY, 'tok')).resolves.toEqual({
         data: { total_sp: 1 },
         status: 'CACHED DATA',
         fetchedAt: '2026-12-14T10:00:00.000Z',
       });
-      expect(localStorage.getItem(STORE_KEY)).toBe(before);
-      localStorage.clear();
+      expect(await storedNow()).toEqual(before);
+      useFreshResponseStore();
       await expect(setup(answer).client.get(PATH, KEY, 'tok')).rejects.toMatchObject({
         kind: 'UNAVAILABLE',
         message: 'ESI is unavailable and no saved response exists.',
       });
     });
 
-    it('when the cache write fails', async () => {
-      const full = { load: () => stored(PAST), save: () => { throw new DOMException('full', 'QuotaExceededError'); } };
-      const client = new EsiClient({ fetcher: async () => ok({ total_sp: 9 }), cache: full, now: () => NOW });
-      await expect(client.get(PATH, KEY, 'tok')).resolves.toMatchObject({ status: 'CACHED DATA', data: { total_sp: 1 } });
-      const empty = { load: () => undefined, save: full.save };
-      const bare = new EsiClient({ fetcher: async () => ok({ total_sp: 9 }), cache: empty, now: () => NOW });
-      await expect(bare.get(PATH, KEY, 'tok')).rejects.toMatchObject({ message: 'ESI is unavailable and no saved response exists.' });
+  });
+
+  it('keeps a live answer when the store refuses to write it, and the old entry stays', async () => {
+    await seed(stored(PAST));
+    const before = await storedNow();
+    const cache = new EsiResponseCache();
+    const full = { load: (key: string) => cache.load(key), save: async () => { throw new DOMException('full', 'QuotaExceededError'); } };
+    const client = new EsiClient({ fetcher: async () => ok({ total_sp: 9 }), cache: full, now: () => NOW });
+    await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({
+      data: { total_sp: 9 },
+      status: 'LIVE DATA',
+      fetchedAt: '2026-12-14T17:25:03.118Z',
     });
+    expect(await storedNow()).toEqual(before);
   });
 });

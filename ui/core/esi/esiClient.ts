@@ -75,7 +75,7 @@ export class EsiClient {
   async get<T = unknown>(path: string, cacheKey: string, accessToken: string): Promise<EsiReadResult<T>> {
     if (!accessToken) throw new EsiClientError('AUTH_REQUIRED', ESI_MESSAGES.AUTH_REQUIRED);
     const stillCurrent = cacheWriteGuard(cacheKey);
-    const entry = this.cache.load(cacheKey);
+    const entry = await this.cache.load(cacheKey);
     if (entry) {
       const expiry = parseExpiry(entry.expiresAt);
       if (expiry !== undefined && expiry > this.now()) return fromCache<T>(entry);
@@ -111,8 +111,13 @@ export class EsiClient {
       };
       const etag = headerValue(response.headers, 'ETag');
       if (etag !== undefined && etag !== '') fresh.etag = etag;
-      // A pilot disconnected while this read ran keeps nothing stored.
-      if (stillCurrent()) this.cache.save(cacheKey, fresh);
+      // A pilot disconnected while this read ran keeps nothing stored. A
+      // refused write (store full) keeps the old entry and the live answer.
+      try {
+        await this.cache.save(cacheKey, fresh, stillCurrent);
+      } catch {
+        // The answer is still good; the next read tries to store it again.
+      }
       return { data, status: 'LIVE DATA', fetchedAt };
     } catch (error) {
       if (error instanceof EsiClientError) throw error;

@@ -1,12 +1,13 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { ESI_CACHE_PREFIX, EsiResponseCache } from './esiCache';
+import { EsiResponseCache } from './esiCache';
 import type { EsiHttpResponse } from './esiTransport';
+import { loadEntry, seedEntry, useFreshResponseStore } from './responseStoreTestKit';
 import { loadSavedFittings } from './savedFittings';
 
 const NOW = Date.UTC(2026, 11, 14, 17, 0, 0, 0);
 const ID = '90000001';
-const KEY = `${ESI_CACHE_PREFIX}character:${ID}:fittings`;
+const KEY = `character:${ID}:fittings`;
 const fit = { fitting_id: 7, name: 'Belt Rat', description: '', ship_type_id: 587, items: [{ type_id: 3244, flag: 'MedSlot0', quantity: 1 }] };
 
 function deps(answer: () => EsiHttpResponse | Promise<EsiHttpResponse>) {
@@ -19,17 +20,17 @@ function deps(answer: () => EsiHttpResponse | Promise<EsiHttpResponse>) {
 }
 
 describe('saved fittings', () => {
-  beforeEach(() => localStorage.clear());
+  beforeEach(() => useFreshResponseStore());
 
   it('reads the fittings through the client under the pilot\'s fittings key', async () => {
     const d = deps(() => ({ status: 200, headers: { ETag: '"f"' }, body: JSON.stringify([fit]) }));
     await expect(loadSavedFittings(ID, d)).resolves.toEqual({ fittings: [fit], status: 'LIVE DATA', fetchedAt: '2026-12-14T17:00:00.000Z' });
     expect(d.transport.mock.calls[0]).toEqual([`https://esi.evetech.net/v2/characters/${ID}/fittings/`, { Authorization: 'Bearer tok' }]);
-    expect(JSON.parse(localStorage.getItem(KEY) as string)).toMatchObject({ data: [fit], etag: '"f"' });
+    expect(await loadEntry(KEY)).toMatchObject({ data: [fit], etag: '"f"' });
   });
 
   it('falls back to the stored fittings and passes typed errors on', async () => {
-    localStorage.setItem(KEY, JSON.stringify({ data: [fit], expiresAt: '2026-12-14T16:00:00.000Z', fetchedAt: '2026-12-14T15:00:00.000Z' }));
+    await seedEntry(KEY, { data: [fit], expiresAt: '2026-12-14T16:00:00.000Z', fetchedAt: '2026-12-14T15:00:00.000Z' });
     await expect(loadSavedFittings(ID, deps(() => Promise.reject('offline')))).resolves.toEqual({
       fittings: [fit],
       status: 'CACHED DATA',
@@ -53,7 +54,7 @@ describe('saved fittings', () => {
     await expect(loadSavedFittings(ID, deps(() => ({ status: 200, headers: {}, body: JSON.stringify(body) })))).resolves.toMatchObject({
       fittings: [fit, { ...fit, fitting_id: 8, name: '' }],
     });
-    localStorage.clear();
+    useFreshResponseStore();
     await expect(loadSavedFittings(ID, deps(() => ({ status: 200, headers: {}, body: '{"fittings":[]}' })))).rejects.toMatchObject({
       kind: 'UNAVAILABLE',
     });

@@ -19,6 +19,7 @@ export interface RefreshTokenRecord {
 }
 
 const UNREADABLE_ESI = 'CCP ESI returned a response that ORVELLA could not read.';
+const UNREADABLE_ZKILL = 'zKillboard returned a response that ORVELLA could not read.';
 
 function optionalText(value: unknown): string | null {
   return typeof value === 'string' ? value : null;
@@ -47,6 +48,11 @@ export async function fetchEveEsi(path: string, accessToken?: string, etag?: str
   return readGatewayResponse(await invokeCommand('fetch_eve_esi', args));
 }
 
+/** One system's zKillboard losses of the past day, as the raw gateway answer. */
+export async function fetchZkillSystemActivity(solarSystemId: number): Promise<GatewayResponse> {
+  return readGatewayResponse(await invokeCommand('fetch_zkill_system_activity', { solarSystemId }), UNREADABLE_ZKILL);
+}
+
 export async function saveEveRefreshToken(record: RefreshTokenRecord): Promise<void> {
   await invokeCommand('save_eve_refresh_token', { record });
 }
@@ -61,6 +67,11 @@ export async function removeEveRefreshToken(characterId: string): Promise<void> 
 
 export async function startSsoCallbackListener(): Promise<void> {
   await invokeCommand('start_sso_callback_listener');
+}
+
+/** Ends a listener that still waits for the browser, freeing the sign-in port. */
+export async function stopSsoCallbackListener(): Promise<void> {
+  await invokeCommand('stop_sso_callback_listener');
 }
 
 /** The captured return URL, or null while none is waiting. */

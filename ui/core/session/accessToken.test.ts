@@ -2,6 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, installFakeVault, type FakeHost } from '../host/fakeHost';
 import { getCharacterAccessToken, removeCharacterCredential } from './accessToken';
+import { getPilotAccess } from './pilotAccess';
 import { SSO_CONFIG_KEY } from './ssoConfig';
 import { createFakeSso, formOf, json, testMetadata, type FakeSso } from './ssoTestServer';
 
@@ -79,8 +80,14 @@ describe('access token for pilot data', () => {
     const token = getCharacterAccessToken('90000001');
     const removal = removeCharacterCredential('90000001');
     await expect(token).resolves.toBe('at-1');
-    await removal;
-    expect(vaultCalls()).toEqual(['load_eve_refresh_token', 'save_eve_refresh_token', 'remove_eve_refresh_token']);
+    // It hands back the token it removed, the one the refresh stored, for revocation at CCP.
+    await expect(removal).resolves.toBe('rt-1');
+    expect(vaultCalls()).toEqual([
+      'load_eve_refresh_token',
+      'save_eve_refresh_token',
+      'load_eve_refresh_token',
+      'remove_eve_refresh_token',
+    ]);
     expect(vault.has('90000001')).toBe(false);
     await expect(getCharacterAccessToken('90000001')).rejects.toBe(
       'No protected EVE connection was found. Connect the character again in Settings.',
@@ -102,13 +109,38 @@ describe('access token for pilot data', () => {
     expect(host.calls).toEqual([]);
   });
 
-  it('leaves the stored token alone when CCP refuses the grant', async () => {
-    sso.setRoute(testMetadata.token_endpoint, () => json({ error: 'invalid_grant' }, 400));
-    await expect(getCharacterAccessToken('90000001')).rejects.toThrow(
-      'CCP could not refresh the secure EVE connection. Connect the character again in Settings.',
-    );
+  it('leaves the stored token alone when CCP refuses the grant, and asks no more until a new sign-in', async () => {
+    let grants = 0;
+    sso.setRoute(testMetadata.token_endpoint, () => {
+      grants += 1;
+      return json({ error: 'invalid_grant', error_description: 'Refresh token has been revoked.' }, 400);
+    });
+    const refused = 'CCP could not refresh the secure EVE connection. Connect the character again in Settings.';
+    await expect(getCharacterAccessToken('90000001')).rejects.toThrow(refused);
     expect(vault.get('90000001')).toBe('rt-0');
     expect(vaultCalls()).toEqual(['load_eve_refresh_token']);
+    expect(getPilotAccess('90000001')).toBe('lapsed');
+
+    // A lapsed pilot is not retried: no vault read, no grant.
+    await expect(getCharacterAccessToken('90000001')).rejects.toThrow(refused);
+    expect(grants).toBe(1);
+    expect(vaultCalls()).toEqual(['load_eve_refresh_token']);
+  });
+
+  it.each([
+    ['a server failure', 503, { error: 'server_error' }],
+    ['another refusal', 400, { error: 'invalid_request' }],
+  ])('keeps retrying after %s, which is not a lapse', async (_case, status, body) => {
+    sso.setRoute(testMetadata.token_endpoint, () => json(body, status));
+    await expect(getCharacterAccessToken('90000001')).rejects.toThrow('CCP could not refresh');
+    expect(getPilotAccess('90000001')).toBe('failed');
+    await expect(getCharacterAccessToken('90000001')).rejects.toThrow('CCP could not refresh');
+    expect(vaultCalls()).toEqual(['load_eve_refresh_token', 'load_eve_refresh_token']);
+  });
+
+  it('marks the pilot live after a grant that succeeded', async () => {
+    await getCharacterAccessToken('90000001');
+    expect(getPilotAccess('90000001')).toBe('live');
   });
 
   it('runs concurrent requests for one pilot one after another, each from the token the last one stored', async () => {

@@ -3,7 +3,8 @@
 // one pilot run one after another: each grant starts from the token the
 // previous one stored, and two grants never spend the same token.
 import { loadEveRefreshToken, removeEveRefreshToken, saveEveRefreshToken } from '../host/commands';
-import { fetchSsoMetadata, refreshTokenGrant } from './sso';
+import { isPilotAccessLapsed, notePilotAccess } from './pilotAccess';
+import { fetchSsoMetadata, REFRESH_REFUSED_MESSAGE, RefreshTokenRefused, refreshTokenGrant } from './sso';
 import { loadSsoConfig } from './ssoConfig';
 
 const MISSING_CLIENT_ID = 'Add the public CCP Client ID in Settings before loading live EVE data.';
@@ -14,6 +15,19 @@ const NO_CONNECTION = 'No protected EVE connection was found. Connect the charac
 const pilotQueues = new Map<string, Promise<void>>();
 
 async function requestAccessToken(characterId: string): Promise<string> {
+  // CCP refused this pilot's token: asking again cannot help until the player signs in anew.
+  if (isPilotAccessLapsed(characterId)) throw new Error(REFRESH_REFUSED_MESSAGE);
+  try {
+    const accessToken = await grantAccessToken(characterId);
+    notePilotAccess(characterId, 'live');
+    return accessToken;
+  } catch (error) {
+    notePilotAccess(characterId, error instanceof RefreshTokenRefused ? 'lapsed' : 'failed');
+    throw error;
+  }
+}
+
+async function grantAccessToken(characterId: string): Promise<string> {
   const config = loadSsoConfig();
   if (config.clientId.trim() === '') throw new Error(MISSING_CLIENT_ID);
   const refreshToken = await loadEveRefreshToken(characterId);
@@ -47,8 +61,19 @@ export function getCharacterAccessToken(characterId: string): Promise<string> {
  * Deletes the pilot's refresh token from the vault after any token request of
  * that pilot still running: a refresh that finished later would otherwise
  * store a working token again for a pilot who was just disconnected.
- * Fails with the host's bare sentence.
+ * Resolves with the token it removed (null when it could not be read first),
+ * so the caller can ask CCP to revoke it. Fails with the host's bare sentence.
  */
-export function removeCharacterCredential(characterId: string): Promise<void> {
-  return enqueueForPilot(characterId, () => removeEveRefreshToken(characterId));
+export function removeCharacterCredential(characterId: string): Promise<string | null> {
+  return enqueueForPilot(characterId, async () => {
+    let removed: string | null = null;
+    try {
+      const stored = await loadEveRefreshToken(characterId);
+      if (typeof stored === 'string' && stored !== '') removed = stored;
+    } catch {
+      // Nothing readable to revoke; the removal still goes ahead.
+    }
+    await removeEveRefreshToken(characterId);
+    return removed;
+  });
 }

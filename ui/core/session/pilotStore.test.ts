@@ -11,6 +11,7 @@ import {
   setActivePilot,
   type PilotConnection,
 } from './pilotStore';
+import { getPilotAccess, notePilotAccess, resetPilotAccessMemory } from './pilotAccess';
 
 const pilot = (characterId: string, characterName = `Pilot ${characterId}`, scopes = ['esi-skills.read_skills.v1']): PilotConnection => ({
   characterId,
@@ -131,6 +132,30 @@ describe('pilot connection store', () => {
       expect(events).toBe(0);
     } finally {
       setItem.mockRestore();
+    }
+  });
+
+  it('starts a re-connected or removed pilot without the access state of its earlier connection', () => {
+    addPilot(pilot('1'));
+    addPilot(pilot('2'));
+    notePilotAccess('1', 'lapsed');
+    notePilotAccess('2', 'lapsed');
+    addPilot(pilot('1'));
+    removePilot('2');
+    expect(getPilotAccess('1')).toBeUndefined();
+    expect(getPilotAccess('2')).toBeUndefined();
+  });
+
+  it('keeps an access state for the run when the store refuses to write it', () => {
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    try {
+      notePilotAccess('1', 'lapsed');
+      expect(getPilotAccess('1')).toBe('lapsed');
+    } finally {
+      setItem.mockRestore();
+      resetPilotAccessMemory();
     }
   });
 });

@@ -1,6 +1,7 @@
 // Connected pilots (public identity only) and which one is active. Refresh
 // tokens live in the host's vault, keyed by the same character ID.
 import { isPlainObject, readStoredJson, removeStored, writeStoredJson } from '../storage/storage';
+import { forgetPilotAccess } from './pilotAccess';
 
 export const PILOT_STORE_KEY = 'orvella.eve-connection.v1';
 export const PILOT_CHANGE_EVENT = 'orvella:eve-connection-changed';
@@ -82,9 +83,11 @@ function writeStore(store: PilotConnectionStore): void {
   announceChange();
 }
 
+// A pilot added (a new sign-in) or removed starts without the access state of an earlier connection.
 export function addPilot(pilot: PilotConnection): void {
   const others = listPilots().filter((listed) => listed.characterId !== pilot.characterId);
   writeStore({ activeCharacterId: pilot.characterId, characters: [...others, pilot] });
+  forgetPilotAccess(pilot.characterId);
 }
 
 export function setActivePilot(characterId: string): void {
@@ -97,6 +100,7 @@ export function removePilot(characterId: string): void {
   const store = readPilotStore();
   if (!store) return;
   const remaining = store.characters.filter((pilot) => pilot.characterId !== characterId);
+  forgetPilotAccess(characterId);
   if (remaining.length === 0) {
     removeStored(PILOT_STORE_KEY);
     announceChange();

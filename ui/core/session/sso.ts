@@ -14,6 +14,8 @@ export interface SsoMetadata {
   token_endpoint: string;
   jwks_uri: string;
   issuer: string;
+  /** RFC 7009 endpoint, when the server names one. */
+  revocation_endpoint?: string;
 }
 
 export interface PkceAttempt {
@@ -77,12 +79,14 @@ export async function fetchSsoMetadata(): Promise<SsoMetadata> {
   ) {
     throw new Error('CCP SSO metadata is incomplete.');
   }
-  return {
+  const metadata: SsoMetadata = {
     authorization_endpoint: body.authorization_endpoint,
     token_endpoint: body.token_endpoint,
     jwks_uri: body.jwks_uri,
     issuer: body.issuer,
   };
+  if (nonEmptyString(body.revocation_endpoint)) metadata.revocation_endpoint = body.revocation_endpoint;
+  return metadata;
 }
 
 function base64Url(bytes: Uint8Array): string {
@@ -213,6 +217,20 @@ export async function exchangeAuthorizationCode(
   return tokens;
 }
 
+export const REFRESH_REFUSED_MESSAGE =
+  'CCP could not refresh the secure EVE connection. Connect the character again in Settings.';
+
+/**
+ * CCP refused the refresh token itself (`invalid_grant`: revoked, expired or
+ * already spent). Asking again with the same token cannot succeed.
+ */
+export class RefreshTokenRefused extends Error {
+  constructor() {
+    super(REFRESH_REFUSED_MESSAGE);
+    this.name = 'RefreshTokenRefused';
+  }
+}
+
 export async function refreshTokenGrant(metadata: SsoMetadata, clientId: string, refreshToken: string): Promise<TokenSet> {
   const response = await postTokenForm(metadata.token_endpoint, [
     ['grant_type', 'refresh_token'],
@@ -220,11 +238,27 @@ export async function refreshTokenGrant(metadata: SsoMetadata, clientId: string,
     ['client_id', clientId],
   ]);
   if (!response.ok) {
-    throw new Error('CCP could not refresh the secure EVE connection. Connect the character again in Settings.');
+    const body = response.status === 400 ? await readJsonBody(response) : undefined;
+    if (isPlainObject(body) && body.error === 'invalid_grant') throw new RefreshTokenRefused();
+    throw new Error(REFRESH_REFUSED_MESSAGE);
   }
   const tokens = readTokenSet(await readJsonBody(response));
   if (!tokens) throw new Error('CCP returned an incomplete refresh response.');
   return tokens;
+}
+
+/**
+ * Asks CCP to revoke a refresh token (RFC 7009) as the public client. Fails
+ * with a sentence when the server names no revocation endpoint or refuses.
+ */
+export async function revokeRefreshToken(metadata: SsoMetadata, clientId: string, refreshToken: string): Promise<void> {
+  if (!metadata.revocation_endpoint) throw new Error('CCP SSO names no revocation endpoint.');
+  const response = await postTokenForm(metadata.revocation_endpoint, [
+    ['token', refreshToken],
+    ['token_type_hint', 'refresh_token'],
+    ['client_id', clientId],
+  ]);
+  if (!response.ok) throw new Error('CCP did not accept the revocation request.');
 }
 
 async function fetchKeySet(jwksUri: string): Promise<JSONWebKeySet> {

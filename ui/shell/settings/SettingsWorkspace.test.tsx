@@ -29,7 +29,7 @@ describe('SettingsWorkspace', () => {
     window.addEventListener(ONBOARDING_OPEN_EVENT, opened);
     render(<SettingsWorkspace preferences={defaultPreferences()} onChange={() => undefined} />);
     expect(screen.getByText('KEYRING PROTECTED')).toBeTruthy();
-    expect(screen.getByText('Refresh tokens are stored in the system keyring, never local storage.')).toBeTruthy();
+    expect(screen.getByText('Refresh tokens are stored in the system keyring, never in local storage.')).toBeTruthy();
     expect(screen.getByText(/stores protected refresh credentials with the system keyring, labels its data sources/))
       .toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'REPLAY WELCOME & TUTORIAL' }));

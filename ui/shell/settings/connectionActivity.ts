@@ -6,11 +6,13 @@ export interface ConnectionActivity {
   busy: boolean;
   /** null until something has been reported in this run. */
   message: string | null;
+  /** A failure is shown as an alert; everything else as calm status. */
+  tone: 'status' | 'error';
   /** The pilot chosen in the panel's drop-down; null means the first stored pilot. */
   selectedCharacterId: string | null;
 }
 
-const IDLE: ConnectionActivity = { busy: false, message: null, selectedCharacterId: null };
+const IDLE: ConnectionActivity = { busy: false, message: null, tone: 'status', selectedCharacterId: null };
 
 let current: ConnectionActivity = IDLE;
 const listeners = new Set<() => void>();
@@ -19,8 +21,10 @@ export function getConnectionActivity(): ConnectionActivity {
   return current;
 }
 
+/** A new message is calm status unless the change says otherwise. */
 export function updateConnectionActivity(change: Partial<ConnectionActivity>): void {
-  current = { ...current, ...change };
+  const tone = change.tone ?? (change.message !== undefined ? 'status' : current.tone);
+  current = { ...current, ...change, tone };
   listeners.forEach((listener) => listener());
 }
 

@@ -6,3 +6,11 @@ export function messageOf(error: unknown, fallback: string): string {
   }
   return fallback;
 }
+
+/**
+ * The sentence followed by what to do next, unless it already says so (the host's and CCP's
+ * own texts often end with "…again").
+ */
+export function withNextStep(message: string, nextStep: string): string {
+  return /\bagain\b/i.test(message) ? message : `${message} ${nextStep}`;
+}

@@ -1,5 +1,6 @@
-import { saveEveRefreshToken, startSsoCallbackListener } from '../../core/host/commands';
+import { saveEveRefreshToken, startSsoCallbackListener, stopSsoCallbackListener } from '../../core/host/commands';
 import { openExternalUrl } from '../../core/host/invokeCommand';
+import { notePilotAccess } from '../../core/session/pilotAccess';
 import { addPilot } from '../../core/session/pilotStore';
 import {
   buildAuthorizationUrl,
@@ -18,38 +19,76 @@ import { REDIRECT_URI, type SsoConfig } from '../../core/session/ssoConfig';
 import { readStoredText } from '../../core/storage/storage';
 import { connectedSentence } from '../credentialStoreWording';
 import { getConnectionActivity, updateConnectionActivity } from './connectionActivity';
-import { messageOf } from './errorMessage';
-import { pollForSignInReturn } from './signInReturnPolling';
+import { messageOf, withNextStep } from './errorMessage';
+import { pollForSignInReturn, stopSignInPolling } from './signInReturnPolling';
 
-const report = (message: string) => updateConnectionActivity({ message });
+export const TRY_CONNECT_AGAIN = 'Press CONNECT EVE CHARACTER to try again.';
+export const PORT_HELD_MESSAGE =
+  'Could not open secure CCP sign-in. Another program is using the sign-in port 8765: close it, then press CONNECT EVE CHARACTER again.';
+export const SIGN_IN_TIMED_OUT =
+  'CCP sign-in timed out: no return from your browser arrived within 5 minutes. Press CONNECT EVE CHARACTER to try again.';
+
+const reportFailure = (message: string) => updateConnectionActivity({ message, tone: 'error' });
+
+/** Frees the port after an attempt that cannot receive its return any more. */
+async function abandonAttempt(): Promise<void> {
+  clearPkceAttempt();
+  try {
+    await stopSsoCallbackListener();
+  } catch {
+    // The next attempt's start takes the port over anyway.
+  }
+}
+
+async function giveUpWaiting(): Promise<void> {
+  await abandonAttempt();
+  if (!getConnectionActivity().busy) reportFailure(SIGN_IN_TIMED_OUT);
+}
 
 /** Opens CCP's sign-in page and starts waiting for the browser's return. */
 export async function startCharacterSignIn(config: SsoConfig): Promise<void> {
   if (getConnectionActivity().busy) return;
   if (config.clientId.trim() === '') {
-    report('Add your public CCP application client ID first.');
+    reportFailure('Add your public CCP application client ID first.');
     return;
   }
   if (config.redirectUri !== REDIRECT_URI) {
-    report('Use the registered ORVELLA redirect URI: http://localhost:8765/callback.');
+    reportFailure('Use the registered ORVELLA redirect URI: http://localhost:8765/callback.');
     return;
   }
   updateConnectionActivity({ busy: true, message: 'Preparing secure CCP sign-in…' });
+  let listening = false;
   try {
-    // While an earlier attempt's listener still waits, the host refuses here and that attempt
-    // keeps its stored session and its polling.
-    await startSsoCallbackListener();
+    // The port is taken only once the page to open is known, so a failed preparation holds nothing.
     const attempt = await createPkceAttempt();
-    savePkceAttempt(attempt);
     const metadata = await fetchSsoMetadata();
-    await openExternalUrl(buildAuthorizationUrl(metadata.authorization_endpoint, config, attempt));
-    pollForSignInReturn((url) => void completeCharacterSignIn(url, config));
+    const authorizationUrl = buildAuthorizationUrl(metadata.authorization_endpoint, config, attempt);
+    // A new start replaces the listener of an earlier attempt that still waits; its polling goes too.
+    stopSignInPolling();
+    try {
+      await startSsoCallbackListener();
+    } catch {
+      updateConnectionActivity({ busy: false, message: PORT_HELD_MESSAGE, tone: 'error' });
+      return;
+    }
+    listening = true;
+    savePkceAttempt(attempt);
+    await openExternalUrl(authorizationUrl);
+    pollForSignInReturn(
+      (url) => void completeCharacterSignIn(url, config),
+      () => void giveUpWaiting(),
+    );
     updateConnectionActivity({
       busy: false,
       message: 'CCP sign-in opened in your browser. ORVELLA is waiting securely for its local return.',
     });
   } catch (error) {
-    updateConnectionActivity({ busy: false, message: messageOf(error, 'Could not open secure CCP sign-in.') });
+    if (listening) await abandonAttempt();
+    updateConnectionActivity({
+      busy: false,
+      message: withNextStep(messageOf(error, 'Could not open secure CCP sign-in.'), TRY_CONNECT_AGAIN),
+      tone: 'error',
+    });
   }
 }
 
@@ -57,21 +96,21 @@ export async function startCharacterSignIn(config: SsoConfig): Promise<void> {
 export async function completeCharacterSignIn(url: string, config: SsoConfig): Promise<void> {
   const parsed = parseSignInReturn(url);
   if (parsed.kind === 'error') {
-    report(parsed.message);
+    reportFailure(withNextStep(parsed.message, TRY_CONNECT_AGAIN));
     return;
   }
   if (readStoredText(PKCE_STORAGE_KEY, 'session') === undefined) {
-    report('No matching sign-in attempt was found. Start the connection again from ORVELLA.');
+    reportFailure('No matching sign-in attempt was found. Start the connection again from ORVELLA.');
     return;
   }
   const attempt = loadPkceAttempt();
   if (!attempt) {
-    report('The saved sign-in session is invalid. Start the connection again.');
+    reportFailure('The saved sign-in session is invalid. Start the connection again.');
     return;
   }
   if (!statesMatch(attempt.state, parsed.state)) {
     // The stored attempt stays: the genuine return may still arrive.
-    report('Sign-in return rejected because its security state did not match.');
+    reportFailure(withNextStep('Sign-in return rejected because its security state did not match.', TRY_CONNECT_AGAIN));
     return;
   }
 
@@ -83,6 +122,8 @@ export async function completeCharacterSignIn(url: string, config: SsoConfig): P
     // The pilot is listed only once its refresh token is safely in the vault.
     await saveEveRefreshToken({ characterId: identity.characterId, refreshToken: tokens.refreshToken });
     addPilot({ characterId: identity.characterId, characterName: identity.characterName, scopes: identity.scopes });
+    // The token was just issued and verified: the pilot's connection is live.
+    notePilotAccess(identity.characterId, 'live');
     clearPkceAttempt();
     updateConnectionActivity({
       busy: false,
@@ -90,6 +131,10 @@ export async function completeCharacterSignIn(url: string, config: SsoConfig): P
       message: connectedSentence(identity.characterName),
     });
   } catch (error) {
-    updateConnectionActivity({ busy: false, message: messageOf(error, 'The secure connection could not be completed.') });
+    updateConnectionActivity({
+      busy: false,
+      message: withNextStep(messageOf(error, 'The secure connection could not be completed.'), TRY_CONNECT_AGAIN),
+      tone: 'error',
+    });
   }
 }

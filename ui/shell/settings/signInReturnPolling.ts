@@ -6,10 +6,10 @@ export const SIGN_IN_POLL_LIMIT_MS = 300_000;
 let stopCurrent: (() => void) | null = null;
 
 /**
- * Asks the host for a captured browser return every 500 ms for at most 300 seconds. The host
- * holds one return slot, so a newer attempt's polling replaces the older one.
+ * Asks the host for a captured browser return every 500 ms for at most 300 seconds, then calls
+ * `onGiveUp`. The host holds one return slot, so a newer attempt's polling replaces the older one.
  */
-export function pollForSignInReturn(onReturn: (url: string) => void): void {
+export function pollForSignInReturn(onReturn: (url: string) => void, onGiveUp: () => void = () => undefined): void {
   stopSignInPolling();
   const startedAt = Date.now();
   let taking = false;
@@ -24,6 +24,7 @@ export function pollForSignInReturn(onReturn: (url: string) => void): void {
   const tick = async () => {
     if (Date.now() - startedAt >= SIGN_IN_POLL_LIMIT_MS) {
       stop();
+      onGiveUp();
       return;
     }
     if (taking) return; // the previous take is still on its way back

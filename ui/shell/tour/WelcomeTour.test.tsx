@@ -69,4 +69,38 @@ describe('WelcomeTour', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Close introduction' }));
     expect(localStorage.getItem(ONBOARDING_STORAGE_KEY)).toBe('1');
   });
+
+  it('is a modal: the page behind is inert, Tab stays inside, focus returns to the opener', () => {
+    localStorage.setItem(ONBOARDING_STORAGE_KEY, '1');
+    render(
+      <div>
+        <nav>
+          <button type="button" onClick={openOnboarding}>
+            REPLAY
+          </button>
+        </nav>
+        <WelcomeTour />
+      </div>,
+    );
+    const opener = screen.getByRole('button', { name: 'REPLAY' });
+    opener.focus();
+    fireEvent.click(opener);
+    expect(dialog()!.getAttribute('aria-modal')).toBe('true');
+    expect((document.querySelector('nav') as HTMLElement).inert).toBe(true);
+    expect(dialog()!.contains(document.activeElement)).toBe(true);
+
+    // Forward from the last control wraps to the first, backward from the first to the last.
+    const close = screen.getByRole('button', { name: 'Close introduction' });
+    const next = screen.getByRole('button', { name: 'NEXT' });
+    next.focus();
+    fireEvent.keyDown(next, { key: 'Tab' });
+    expect(document.activeElement).toBe(close);
+    fireEvent.keyDown(close, { key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(next);
+
+    fireEvent.click(close);
+    expect(dialog()).toBeNull();
+    expect((document.querySelector('nav') as HTMLElement).inert).toBe(false);
+    expect(document.activeElement).toBe(opener);
+  });
 });

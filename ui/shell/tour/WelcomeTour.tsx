@@ -1,7 +1,29 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { Check, X } from 'lucide-react';
 import { completeOnboarding, isOnboardingDue, ONBOARDING_OPEN_EVENT } from './onboarding';
 import { WELCOME_TOUR_STEPS } from './welcomeTourSteps';
+
+const TABBABLE = 'button:not([disabled]), [href], input:not([disabled]), select:not([disabled]), [tabindex="0"]';
+
+/** Tab and Shift+Tab cycle through the dialog's own controls. */
+function keepTabInside(event: KeyboardEvent<HTMLElement>, dialog: HTMLElement): void {
+  const controls = Array.from(dialog.querySelectorAll<HTMLElement>(TABBABLE));
+  if (controls.length === 0) {
+    event.preventDefault();
+    return;
+  }
+  const first = controls[0];
+  const last = controls[controls.length - 1];
+  const current = document.activeElement;
+  const inside = current instanceof HTMLElement && controls.includes(current);
+  if (event.shiftKey && (current === first || !inside)) {
+    event.preventDefault();
+    last.focus();
+  } else if (!event.shiftKey && (current === last || !inside)) {
+    event.preventDefault();
+    first.focus();
+  }
+}
 
 export function WelcomeTour() {
   const [open, setOpen] = useState(isOnboardingDue);
@@ -17,9 +39,27 @@ export function WelcomeTour() {
     return () => window.removeEventListener(ONBOARDING_OPEN_EVENT, reopen);
   }, []);
 
-  // Keyboard users land inside the introduction rather than behind it.
+  // A real modal: keyboard users land inside it, everything behind it is inert while it is open,
+  // and focus returns to the control that opened it.
   useEffect(() => {
-    if (open) dialogRef.current?.focus();
+    if (!open) return undefined;
+    const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const backdrop = dialogRef.current?.parentElement;
+    const behind = backdrop?.parentElement
+      ? Array.from(backdrop.parentElement.children).filter(
+          (element): element is HTMLElement => element !== backdrop && element instanceof HTMLElement && !element.inert,
+        )
+      : [];
+    behind.forEach((element) => {
+      element.inert = true;
+    });
+    dialogRef.current?.focus();
+    return () => {
+      behind.forEach((element) => {
+        element.inert = false;
+      });
+      if (opener && opener !== document.body && opener.isConnected) opener.focus();
+    };
   }, [open]);
 
   if (!open) return null;
@@ -44,6 +84,7 @@ export function WelcomeTour() {
         tabIndex={-1}
         onKeyDown={(event) => {
           if (event.key === 'Escape') finish();
+          if (event.key === 'Tab' && dialogRef.current) keepTabInside(event, dialogRef.current);
         }}
       >
         <button type="button" className="welcome-tour-close" aria-label="Close introduction" onClick={finish}>

@@ -1,0 +1,142 @@
+#!/usr/bin/env node
+// MY STUFF benchmark: 100,000 generated asset rows (fixed seed, about 5,000
+// locations, real type IDs) through the UI's own inventory modules, bundled by
+// the UI's Vite and run under Node. Prints the median and 99th percentile of
+// indexing a snapshot and of one keystroke's filter and regrouping for six
+// queries. Targets on 2 cores: indexing ≤ 200 ms, a keystroke ≤ 50 ms.
+//
+//   node bench/assets/run.mjs [--rows N] [--seed S] [--runs R]
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const uiDir = join(resolve(here, '..', '..'), 'ui');
+const option = (name, fallback) => {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? Number(process.argv[at + 1]) : fallback;
+};
+const rowCount = option('--rows', 100_000);
+const seed = option('--seed', 20261215);
+const runs = option('--runs', 30);
+
+// Small deterministic generator (mulberry32).
+function random(seedValue) {
+  let state = seedValue >>> 0;
+  return () => {
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+function timeRuns(count, work) {
+  const times = [];
+  for (let run = 0; run < count; run += 1) {
+    const start = performance.now();
+    work();
+    times.push(performance.now() - start);
+  }
+  times.sort((a, b) => a - b);
+  return { median: percentile(times, 50), p99: percentile(times, 99) };
+}
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+const work = mkdtempSync(join(tmpdir(), 'orvella-assets-bench-'));
+try {
+  const vite = await import(pathToFileURL(join(uiDir, 'node_modules', 'vite', 'dist', 'node', 'index.js')).href);
+  await vite.build({
+    configFile: false,
+    root: uiDir,
+    logLevel: 'warn',
+    build: {
+      outDir: join(work, 'bundle'),
+      emptyOutDir: true,
+      minify: true,
+      lib: { entry: join(here, 'entry.ts'), formats: ['es'], fileName: () => 'assets.mjs' },
+    },
+  });
+  const ui = await import(pathToFileURL(join(work, 'bundle', 'assets.mjs')).href);
+  const names = await ui.loadTypeNames();
+
+  // Rows: real type IDs (hulls now and then, mostly other published types),
+  // about 5,000 locations: NPC-station-like IDs, real solar systems and
+  // containers (items) that are themselves rows.
+  const next = random(seed);
+  const pick = (list) => list[Math.floor(next() * list.length)];
+  const hullIds = ui.allShips().map((ship) => ship.typeId);
+  const typeIds = [];
+  for (let id = 18; id <= 60000 && typeIds.length < 4000; id += 1) if (names.typeName(id) !== undefined) typeIds.push(id);
+  const systems = ui.allSystems().map((system) => system.id);
+  const stations = Array.from({ length: 3000 }, (_, i) => 60000004 + i * 3);
+  const flags = ['Hangar', 'Hangar', 'Hangar', 'Cargo', 'ShipHangar', 'HiSlot0', 'LoSlot1', 'Unlocked', 'Locked', 'AutoFit'];
+  const locations = [
+    ...stations.map((id) => ['station', id]),
+    ...Array.from({ length: 500 }, () => ['solar_system', pick(systems)]),
+  ];
+  const assets = [];
+  let itemId = 1030000000000;
+  for (let i = 0; i < rowCount; i += 1) {
+    const hull = next() < 0.03;
+    const type_id = hull ? pick(hullIds) : pick(typeIds);
+    // Containers: about 1,500 item locations made of earlier rows.
+    const inItem = i > 2000 && next() < 0.2;
+    const [location_type, location_id] = inItem ? ['item', 1030000000000 + Math.floor(next() * 1500)] : pick(locations);
+    const singleton = hull || next() < 0.2;
+    assets.push({
+      item_id: itemId++,
+      type_id,
+      quantity: singleton ? 1 : 1 + Math.floor(next() * 50000),
+      location_id,
+      location_type,
+      location_flag: inItem ? pick(flags) : 'Hangar',
+      is_singleton: singleton,
+    });
+  }
+  const stationNames = new Map(stations.slice(0, 2000).map((id, i) => [id, { name: `Station ${i} - Moon ${i % 20}`, systemId: pick(systems) }]));
+  const systemName = (id) => ui.getSystemById(id)?.name;
+  const nameOf = (id) => names.typeName(id);
+
+  const index = ui.buildInventoryIndex(assets);
+  console.log(`MY STUFF benchmark: ${rowCount.toLocaleString('en-US')} rows, ${index.byLocation.size.toLocaleString('en-US')} locations, seed ${seed}, ${runs} runs each`);
+  const indexing = timeRuns(runs, () => ui.buildInventoryIndex(assets));
+  console.log(`  indexing a snapshot                 median ${ms(indexing.median)}  p99 ${ms(indexing.p99)}  (target ≤ 200 ms)`);
+
+  const labelsFor = () => {
+    const labels = new Map();
+    return (key) => {
+      let label = labels.get(key);
+      if (!label) labels.set(key, (label = ui.locationLabel(key, stationNames, systemName)));
+      return label;
+    };
+  };
+  const keystroke = (query) => {
+    const result = ui.filterInventory(index, query, nameOf);
+    const labelOf = labelsFor();
+    const groups = result.matches === null
+      ? ui.groupByLocation(index.byLocation.keys(), (key) => key, labelOf)
+      : ui.groupByLocation(result.matches, (i) => index.keys[i], labelOf);
+    ui.layoutInventory(groups.map((group) => ({ key: group.key, size: group.entries.length })), new Set(), new Map());
+    return { matches: result.matches === null ? rowCount : result.matches.length, groups: groups.length };
+  };
+  const someStation = String(stations[17]);
+  const queries = [
+    ['a name', names.typeName(assets[0].type_id).toLowerCase()],
+    ['a location ID', someStation],
+    ['"hangar"', 'hangar'],
+    ['two letters', 've'],
+    ['no match', 'qqzzxx'],
+    ['empty', ''],
+  ];
+  for (const [label, query] of queries) {
+    const { matches, groups } = keystroke(query);
+    const timing = timeRuns(runs, () => keystroke(query));
+    console.log(`  filter + regroup, ${label.padEnd(14)} median ${ms(timing.median)}  p99 ${ms(timing.p99)}  (${JSON.stringify(query)}: ${matches} rows, ${groups} groups; target ≤ 50 ms)`);
+  }
+} finally {
+  rmSync(work, { recursive: true, force: true });
+}

@@ -1,0 +1,132 @@
+// Driven by run.mjs through the real-app runner: opens MAP in the real app,
+// loads the bundled drawing code into the page and measures there. Writes its
+// figures to <build>/e2e/map-bench.txt.
+import { readFileSync, writeFileSync } from 'node:fs';
+import { test } from 'node:test';
+
+import { closeTourIfOpen, openSection, outputDir, requireEnv, sleep, startOnShell, waitUntil } from '../../tests/e2e/app-harness.mjs';
+
+const bundle = readFileSync(requireEnv('ORVELLA_MAP_BENCH_BUNDLE'), 'utf8');
+const REDRAWS = 25;
+
+// Runs an async function body in the page and returns its result.
+const inPage = (driver, body, ...args) => driver.executeAsyncScript(`
+  const done = arguments[arguments.length - 1];
+  (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1)).then(done, (e) => done({ error: String(e && e.stack || e) }));`, ...args);
+
+const PAGE_HELPERS = `
+  const stats = (list) => {
+    const sorted = [...list].sort((a, b) => a - b);
+    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+    return { median: at(0.5), p95: at(0.95), count: list.length };
+  };
+  const frames = (seconds, onFrame) => new Promise((resolve) => {
+    const intervals = [];
+    let last = 0;
+    const end = performance.now() + seconds * 1000;
+    const step = (now) => {
+      if (last) intervals.push(now - last);
+      last = now;
+      if (onFrame) onFrame(intervals.length);
+      if (now < end) requestAnimationFrame(step); else resolve(intervals);
+    };
+    requestAnimationFrame(step);
+  });
+`;
+
+test('map drawing and interaction figures', { timeout: 600_000 }, async () => {
+  const driver = await startOnShell();
+  try {
+    await closeTourIfOpen(driver);
+    await openSection(driver, 'MAP');
+    await waitUntil(async () => driver.executeScript('return !!document.querySelector(".map-canvas")'), 'the map');
+    await sleep(1500);
+    await driver.executeScript(bundle);
+
+    const redraw = await inPage(driver, `${PAGE_HELPERS}
+      const bench = globalThis.orvellaMapBench;
+      const canvas = document.querySelector('.map-canvas');
+      let zoomCss = 1;
+      for (let node = canvas; node; node = node.parentElement) zoomCss *= Number(getComputedStyle(node).zoom) || 1;
+      const ratio = window.devicePixelRatio || 1;
+      const width = canvas.clientWidth, height = canvas.clientHeight;
+      const make = () => {
+        const c = document.createElement('canvas');
+        c.width = canvas.width; c.height = canvas.height;
+        const ctx = c.getContext('2d');
+        ctx.setTransform(zoomCss * ratio, 0, 0, zoomCss * ratio, 0, 0);
+        return ctx;
+      };
+      const app = make(), literal = make();
+      const rows = [];
+      for (const zoom of [1, 2.5, 8]) {
+        for (const overlay of [false, true]) {
+          const scene = { model: bench.model, width, height, view: { zoom, panX: 0, panY: 0 }, route: bench.route,
+            selected: bench.selected, overlay, activity: bench.activity };
+          const time = (draw, ctx) => {
+            const list = [];
+            for (let i = 0; i < arguments[0]; i += 1) {
+              const t0 = performance.now();
+              draw(ctx, scene);
+              ctx.getImageData(0, 0, 1, 1);
+              list.push(performance.now() - t0);
+            }
+            return stats(list);
+          };
+          const ours = time(bench.drawMap, app);
+          const reference = time(bench.drawMapLiteral, literal);
+          const a = app.getImageData(0, 0, app.canvas.width, app.canvas.height).data;
+          const b = literal.getImageData(0, 0, literal.canvas.width, literal.canvas.height).data;
+          let largest = 0, over8 = 0;
+          for (let i = 0; i < a.length; i += 4) {
+            const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+            if (d > largest) largest = d;
+            if (d > 8) over8 += 1;
+          }
+          rows.push({ zoom, overlay, ours, reference, largest, over8, pixels: a.length / 4 });
+        }
+      }
+      return { width, height, backing: [canvas.width, canvas.height], ratio, zoomCss, rows };`, REDRAWS);
+    if (redraw.error) throw new Error(redraw.error);
+
+    const interaction = await inPage(driver, `${PAGE_HELPERS}
+      const canvas = document.querySelector('.map-canvas');
+      const r = canvas.getBoundingClientRect();
+      const cx = r.left + r.width / 2, cy = r.top + r.height / 2;
+      const ceiling = await frames(3);
+      const pointer = (type, x, y, buttons) => canvas.dispatchEvent(new PointerEvent(type, {
+        bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0, buttons, pointerId: 1, pointerType: 'mouse', isPrimary: true }));
+      pointer('pointerdown', cx, cy, 1);
+      const drag = await frames(3, (n) => pointer('pointermove', Math.round(cx + 40 * Math.sin(n / 10)), Math.round(cy + 30 * Math.cos(n / 13)), 1));
+      pointer('pointerup', cx, cy, 0);
+      const wheel = await frames(3, (n) => canvas.dispatchEvent(new WheelEvent('wheel', {
+        bubbles: true, cancelable: true, clientX: cx, clientY: cy, deltaY: Math.floor(n / 12) % 2 ? 120 : -120 })));
+      return { ceiling: stats(ceiling), drag: stats(drag), wheel: stats(wheel) };`);
+    if (interaction.error) throw new Error(interaction.error);
+
+    const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+    const ms = (value) => `${value.toFixed(1)} ms`;
+    const lines = [
+      `canvas ${redraw.width} × ${redraw.height} CSS px, backing store ${redraw.backing.join(' × ')}, device pixel ratio ${redraw.ratio}, shell zoom ${redraw.zoomCss}`,
+      `load average ${load}`,
+      '',
+      'full redraw with the Brapelille → Jita route (flushed by a 1-pixel getImageData), median / p95:',
+      ...redraw.rows.map((row) =>
+        `  zoom ${String(row.zoom).padEnd(3)} overlay ${row.overlay ? 'on ' : 'off'}  app ${ms(row.ours.median)} / ${ms(row.ours.p95)}`
+        + `   literal ${ms(row.reference.median)} / ${ms(row.reference.p95)}`
+        + `   largest channel difference ${row.largest}/255, ${row.over8} of ${row.pixels} pixels differ by more than 8`),
+      '',
+      'frame interval (requestAnimationFrame), median / p95, events dispatched each frame:',
+      `  empty animation (ceiling)  ${ms(interaction.ceiling.median)} / ${ms(interaction.ceiling.p95)}  (${interaction.ceiling.count} frames)`,
+      `  drag                       ${ms(interaction.drag.median)} / ${ms(interaction.drag.p95)}  (${interaction.drag.count} frames)`
+        + `  = ${(interaction.drag.median / interaction.ceiling.median).toFixed(2)} × ceiling`,
+      `  wheel zoom                 ${ms(interaction.wheel.median)} / ${ms(interaction.wheel.p95)}  (${interaction.wheel.count} frames)`
+        + `  = ${(interaction.wheel.median / interaction.ceiling.median).toFixed(2)} × ceiling`,
+      '',
+      `redraw median against the ceiling's frame interval: worst ${(Math.max(...redraw.rows.map((row) => row.ours.median)) / interaction.ceiling.median).toFixed(2)} ×`,
+    ];
+    writeFileSync(`${outputDir}/map-bench.txt`, `${lines.join('\n')}\n`);
+  } finally {
+    await driver.quit();
+  }
+});

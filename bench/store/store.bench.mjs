@@ -1,0 +1,179 @@
+// Response-store benchmark in the real app, against the local CCP simulator.
+// Run through the real-app runner (it starts Xvfb, the keyring, the simulator
+// and WebKitWebDriver):
+//
+//   flock /tmp/orvella-ports.lock tests/e2e/run-app-tests.sh build/test ../../bench/store/store.bench.mjs
+//
+// For 1,000, 10,000, 50,000 and 120,000 asset rows it prints:
+// - the write and read-back time of the stored asset entry in the page's
+//   IndexedDB (the UI's own store code, bundled by the UI's Vite and run in
+//   the app's page; median of 3);
+// - the whole live asset load through the real host (`fetch_eve_esi`) against
+//   the simulator, every page held back 100 ms so that the pages in flight at
+//   once show in the simulator's request times; with the slowest single page,
+//   the concurrency reached and the target 1.5 × slowest page × pages ÷ in flight;
+// - the resident memory of the web process after the loads.
+// Targets: a stored 120,000-row entry read back in under 300 ms; the live load
+// within its target; the web process under 400 MB.
+// needs: ccp-sim
+import { readFileSync, readdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+
+import {
+  appPids, cacheKeysOf, closeTourIfOpen, signIn, simControl, simulatorUrls, startOnShell, waitUntil,
+} from '../../tests/e2e/app-harness.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const uiDir = join(resolve(here, '..', '..'), 'ui');
+const SIZES = [1_000, 10_000, 50_000, 120_000];
+const PAGE_DELAY_MS = 100;
+const ORRIN = { id: '90000005', name: 'Orrin Kael' };
+
+async function bundle() {
+  const work = mkdtempSync(join(tmpdir(), 'orvella-store-bench-'));
+  try {
+    const urls = simulatorUrls();
+    const vite = await import(pathToFileURL(join(uiDir, 'node_modules', 'vite', 'dist', 'node', 'index.js')).href);
+    await vite.build({
+      configFile: false,
+      root: uiDir,
+      logLevel: 'warn',
+      define: {
+        __ORVELLA_SSO_BASE_URL__: JSON.stringify(urls.sso),
+        __ORVELLA_IMAGE_BASE_URL__: JSON.stringify(urls.images),
+        __ORVELLA_SSO_CLIENT_ID__: JSON.stringify('0a1b2c3d4e5f60718293a4b5c6d7e8f9'),
+      },
+      build: {
+        outDir: join(work, 'bundle'),
+        emptyOutDir: true,
+        minify: true,
+        lib: { entry: join(here, 'entry.ts'), formats: ['iife'], name: 'OrvellaStoreBench', fileName: () => 'bench.js' },
+      },
+    });
+    return `${readFileSync(join(work, 'bundle', 'bench.js'), 'utf8')}\nwindow.OrvellaStoreBench = OrvellaStoreBench;`;
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// Runs `body` (an async function's text, given `bench` and `args`) in the page.
+function inPage(driver, body, args = {}) {
+  return driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    const bench = window.OrvellaStoreBench;
+    const args = arguments[0];
+    (async () => { ${body} })().then((value) => done({ value }), (error) => done({ error: String(error && error.message || error) }));`,
+  args).then((result) => {
+    if (result.error) throw new Error(result.error);
+    return result.value;
+  });
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => `${Math.round(value)} ms`;
+
+// Resident memory of the app's web processes (children of the app).
+function webProcessMemoryMb() {
+  const app = new Set(appPids().map(String));
+  let total = 0;
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const status = readFileSync(`/proc/${pid}/status`, 'utf8');
+      const name = /^Name:\s*(.*)$/m.exec(status)?.[1] ?? '';
+      const parent = /^PPid:\s*(\d+)$/m.exec(status)?.[1];
+      if (name.startsWith('WebKitWebProces') && app.has(parent)) total += Number(/^VmRSS:\s*(\d+) kB$/m.exec(status)?.[1] ?? 0);
+    } catch { /* the process ended meanwhile */ }
+  }
+  return total / 1024;
+}
+
+// The most requests whose start lies within one page's service time of each other.
+function inFlight(starts, windowMs) {
+  const times = starts.sort((a, b) => a - b);
+  let most = 0;
+  for (let first = 0, last = 0; last < times.length; last += 1) {
+    while (times[last] - times[first] >= windowMs) first += 1;
+    most = Math.max(most, last - first + 1);
+  }
+  return most;
+}
+
+test('response store and asset load figures', { timeout: 1_200_000 }, async (t) => {
+  const script = await bundle();
+  await simControl('POST', '/reset');
+  const driver = await startOnShell();
+  const lines = [];
+  const print = (line) => {
+    lines.push(line);
+    t.diagnostic(line);
+  };
+  try {
+    await closeTourIfOpen(driver);
+    await simControl('POST', '/settings', { largeHangarRows: 1000 });
+    await signIn(driver, ORRIN);
+    await waitUntil(async () => (await cacheKeysOf(driver, ORRIN.id)).length > 0, 'the first sync', 120_000);
+    await driver.executeScript(script);
+
+    print('rows     pages  write    read (median of 3)');
+    for (const rows of SIZES) {
+      const figures = await inPage(driver, `
+        const cache = new bench.EsiResponseCache();
+        const pages = bench.generateLargeHangar({ rowCount: args.rows });
+        const entry = { data: { assets: pages.flat(), pages: pages.length }, expiresAt: new Date().toISOString(), fetchedAt: new Date().toISOString() };
+        const writes = [], reads = [];
+        for (let run = 0; run < 3; run += 1) {
+          let start = performance.now();
+          await cache.save('character:bench:assets', entry);
+          writes.push(performance.now() - start);
+          start = performance.now();
+          const back = await cache.load('character:bench:assets');
+          reads.push(performance.now() - start);
+          if (back.data.assets.length !== args.rows) throw new Error('read back ' + back.data.assets.length + ' rows');
+        }
+        await bench.clearCharacterEsiCache('bench');
+        return { writes, reads, pages: pages.length };`, { rows });
+      print(`${String(rows).padEnd(8)} ${String(figures.pages).padEnd(6)} ${ms(median(figures.writes)).padEnd(8)} ${ms(median(figures.reads))}`);
+    }
+
+    // Live loads: stored answers expire at once, every asset page is held back.
+    await simControl('POST', '/settings', { expiresOffsetSeconds: -60 });
+    await simControl('POST', '/faults', { kind: 'delay', delayMs: PAGE_DELAY_MS, path: '/v5/characters/*/assets/*', count: 'unlimited' });
+    print('');
+    print(`live asset load through the host, each page held back ${PAGE_DELAY_MS} ms by the simulator`);
+    print('rows     pages  load      slowest page  in flight  target    ');
+    for (const rows of SIZES) {
+      await simControl('POST', '/settings', { largeHangarRows: rows });
+      const single = await inPage(driver, `
+        const token = await bench.getCharacterAccessToken(args.id);
+        const times = [];
+        for (let run = 0; run < 5; run += 1) {
+          const start = performance.now();
+          const response = await bench.EsiTransport(bench.esiUrl('/v5/characters/' + args.id + '/assets/?page=1'), { Authorization: 'Bearer ' + token });
+          if (response.status !== 200) throw new Error('page answered ' + response.status);
+          times.push(performance.now() - start);
+        }
+        return Math.max(...times);`, { id: ORRIN.id });
+      await simControl('DELETE', '/requests');
+      const load = await inPage(driver, `
+        const sync = bench.createCharacterSync();
+        const start = performance.now();
+        const snapshot = await sync.loadAssetSnapshot(args.id);
+        if (snapshot.status !== 'LIVE DATA' || snapshot.assets.length !== args.rows) throw new Error(snapshot.status + ' ' + snapshot.assets.length);
+        return performance.now() - start;`, { id: ORRIN.id, rows });
+      const log = (await simControl('GET', '/requests?service=esi')).filter((entry) => entry.path.includes('/assets/'));
+      const pages = Math.ceil(rows / 1000);
+      const concurrency = inFlight(log.map((entry) => Date.parse(entry.at)), PAGE_DELAY_MS);
+      const target = 1.5 * single * pages / concurrency;
+      print(`${String(rows).padEnd(8)} ${String(pages).padEnd(6)} ${ms(load).padEnd(9)} ${ms(single).padEnd(13)} ${String(concurrency).padEnd(10)} ${ms(target)} ${load <= target ? 'met' : 'MISSED'}`);
+    }
+    print('');
+    print(`web process memory after the loads: ${Math.round(webProcessMemoryMb())} MB resident`);
+  } finally {
+    await simControl('DELETE', '/faults');
+    await driver.quit();
+  }
+  console.log(lines.join('\n'));
+});

@@ -1,0 +1,115 @@
+// needs: ccp-sim
+// ROUTES in the real app against the simulator: the opening route with CCP's
+// activity and Jita's zKillboard context, suggestions and the name sentence,
+// the community link through the system opener, and the activity error when
+// ESI fails before any snapshot was stored.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { test } from 'node:test';
+import { By, Key } from 'selenium-webdriver';
+
+import {
+  clickButton,
+  closeTourIfOpen,
+  mouseClick,
+  openedUrlsFile,
+  openSection,
+  resetSimulator,
+  saveScreenshot,
+  setOpenerMode,
+  simControl,
+  simulatorUrls,
+  sleep,
+  startOnShell,
+  textOf,
+  waitUntil,
+} from './app-harness.mjs';
+
+async function typeInto(driver, css, text) {
+  await mouseClick(driver, await driver.findElement(By.css(css)));
+  await driver.actions().keyDown(Key.CONTROL).sendKeys('a').keyUp(Key.CONTROL).sendKeys(text).perform();
+}
+
+async function openRoutes() {
+  const driver = await startOnShell();
+  await closeTourIfOpen(driver);
+  await openSection(driver, 'ROUTES');
+  return driver;
+}
+
+const badge = (driver) => textOf(driver, '.routes-workspace .data-badge');
+
+test('ROUTES opens on Brapelille → Jita with CCP activity and Jita\'s zKillboard context', async () => {
+  await resetSimulator();
+  const driver = await openRoutes();
+  try {
+    await waitUntil(async () => (await textOf(driver, '.route-risk-rating')) === 'HIGH ACTIVITY CONTEXT', 'the activity box');
+    await waitUntil(async () => (await textOf(driver, '.route-community-figure')) !== null, 'the community box');
+    assert.equal(await textOf(driver, '.route-jumps'), '18 jumps');
+    assert.equal(await textOf(driver, '.route-ends'), 'Brapelille → Jita');
+    assert.equal(await textOf(driver, '.route-security'), 'High-security route found');
+    assert.equal(await badge(driver), 'LIVE DATA');
+    assert.equal(await textOf(driver, '.route-community-figure'), '3 reported PvP losses in the last 24 hours');
+    assert.match(await textOf(driver, '.route-community'), /1\.9B ISK across returned reports/);
+    assert.match(await textOf(driver, '.route-activity-status'), /^LIVE DATA · CCP ESI snapshot · refreshed automatically · /);
+    const stops = await driver.executeScript(
+      'return [...document.querySelectorAll(".route-stops li")].map((li) => li.innerText.replace(/\\s+/g, " ").trim())');
+    assert.equal(stops.length, 19);
+    assert.equal(stops[0], '0 Brapelille 0.7 sec · 0 jumps · 0 ship / 0 pod kills');
+    // Counts follow the user's locale grouping (none under the test session's C locale).
+    assert.match(stops[18], /^18 Jita 0\.9 sec · 3,?120 jumps · 9 ship \/ 4 pod kills$/);
+    // Painting trails the page under software rendering.
+    await driver.executeScript('window.scrollTo(0, 0)');
+    await sleep(1000);
+    await saveScreenshot(driver, 'routes');
+
+    // The community link goes to the system's opener, not into the app's window.
+    setOpenerMode('record');
+    const opened = () => { try { return readFileSync(openedUrlsFile, 'utf8').split('\n'); } catch { return []; } };
+    await mouseClick(driver, await driver.findElement(By.css('.route-community-link')));
+    const zkillPage = `${simulatorUrls().zkill}/system/30000142/`;
+    await waitUntil(() => opened().includes(zkillPage), 'the zKillboard page to reach the opener');
+
+    // Bra is part of names, not a name: suggestions, then the name sentence.
+    await typeInto(driver, '#route-from', 'Bra');
+    await waitUntil(async () => (await driver.findElements(By.css('ul[aria-label="FROM suggestions"] button'))).length > 0,
+      'FROM suggestions');
+    const suggestions = await driver.executeScript(
+      'return [...document.querySelectorAll(\'ul[aria-label="FROM suggestions"] button\')].map((b) => b.innerText.replace(/\\s+/g, " ").trim())');
+    assert.ok(suggestions.length <= 8);
+    assert.ok(suggestions.every((text) => /bra/i.test(text) && / -?\d\.\d security$/.test(text)), suggestions.join(', '));
+    // Typing alone changes nothing in the result.
+    assert.equal(await textOf(driver, '.route-ends'), 'Brapelille → Jita');
+    await clickButton(driver, 'CALCULATE ROUTE');
+    await waitUntil(async () => (await textOf(driver, '.route-message')) === 'Enter an exact known-space system name.',
+      'the name sentence');
+    assert.equal(await textOf(driver, '.route-jumps'), null);
+
+    // A suggestion fills the field; the route follows only on CALCULATE.
+    await mouseClick(driver, await driver.findElement(By.xpath('//ul[@aria-label="FROM suggestions"]//button[starts-with(normalize-space(.), "Brapelille")]')));
+    assert.equal(await driver.executeScript('return document.querySelector("#route-from").value'), 'Brapelille');
+    await clickButton(driver, 'CALCULATE ROUTE');
+    await waitUntil(async () => (await textOf(driver, '.route-jumps')) === '18 jumps', 'the route again');
+  } finally {
+    setOpenerMode('follow');
+    await driver.quit();
+  }
+});
+
+test('without a stored snapshot, a failing ESI gives the activity sentence and no figures', async () => {
+  await resetSimulator();
+  await simControl('POST', '/faults', { kind: 'server-error', status: 503, path: '/v2/universe/system_kills/', count: 'unlimited' });
+  const driver = await openRoutes();
+  try {
+    await waitUntil(async () => (await textOf(driver, '.activity-error')) === 'Live CCP route activity is temporarily unavailable.',
+      'the activity error');
+    assert.equal(await textOf(driver, '.route-risk-score'), null);
+    assert.equal(await badge(driver), 'STATIC DATA');
+    assert.equal(await textOf(driver, '.route-jumps'), '18 jumps');
+    const firstStop = await driver.executeScript('return document.querySelector(".route-stops li").innerText.replace(/\\s+/g, " ").trim()');
+    assert.equal(firstStop, '0 Brapelille 0.7 sec');
+  } finally {
+    await simControl('DELETE', '/faults');
+    await driver.quit();
+  }
+});

@@ -1,0 +1,164 @@
+// SHIPS, FITTINGS and COMBAT against the simulator's pilots: readiness from
+// live skills, saved fits handed to CORPORATION, ownership counts, gate limits
+// and the hand-over to PLAN. Prints the timings the workspaces are held to.
+// needs: ccp-sim
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { By, Key } from 'selenium-webdriver';
+
+import {
+  closeTourIfOpen, mouseClick, openSection, PILOTS, resetSimulator, saveScreenshot, signIn, simControl, sleep,
+  startOnShell, textOf, waitUntil,
+} from './app-harness.mjs';
+
+let driver;
+
+before(async () => {
+  await resetSimulator();
+  driver = await startOnShell();
+  await driver.manage().window().setRect({ width: 1440, height: 900 });
+  await closeTourIfOpen(driver);
+  await signIn(driver, PILOTS.aura);
+});
+
+after(async () => {
+  await driver?.quit();
+});
+
+const SETTLE_MS = 1500;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const grantsOf = async (id) => (await simControl('GET', '/refresh-tokens')).pilots[id]?.issued ?? 0;
+
+// Times from each real keystroke in the field to the paint that follows it.
+async function typeAndTime(fieldCss, text) {
+  const field = await driver.findElement(By.css(fieldCss));
+  await mouseClick(driver, field);
+  await field.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+  await driver.executeScript(`
+    window.__paints = [];
+    document.querySelector(arguments[0]).addEventListener('input', (event) => {
+      const start = event.timeStamp;
+      requestAnimationFrame(() => setTimeout(() => window.__paints.push(performance.now() - start)));
+    });`, fieldCss);
+  await driver.actions().sendKeys(text).perform();
+  await waitUntil(async () => (await driver.executeScript('return window.__paints.length')) >= text.length, 'every keystroke to paint');
+  return driver.executeScript('return window.__paints');
+}
+
+// The list follows the search field a moment later, so the card is waited for.
+async function clickCardNamed(cardCss, name) {
+  const card = await waitUntil(() => driver.executeScript(`
+    return [...document.querySelectorAll(arguments[0])]
+      .find((card) => card.querySelector('strong').textContent.trim() === arguments[1]) ?? null`, cardCss, name),
+  `the card ${name}`);
+  await mouseClick(driver, card);
+}
+
+// Native drop-downs open outside the page under WebDriver; the choice is made as a user's change would be.
+async function choose(selectLabel, value) {
+  await driver.executeScript(`
+    const select = [...document.querySelectorAll('label')].find((l) => l.innerText.trim().startsWith(arguments[0])).querySelector('select');
+    Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, arguments[1]);
+    select.dispatchEvent(new Event('change', { bubbles: true }));`, selectLabel, value);
+}
+
+test('SHIPS: Aura finds the Abaddon READY with her fit, compares it and hands the fit to CORPORATION', async () => {
+  const grantsBefore = await grantsOf(PILOTS.aura.id);
+  await openSection(driver, 'SHIPS');
+  await waitUntil(async () => (await textOf(driver, '.control-strip-state'))?.startsWith('CHECKING AS AURA VESPER'), 'live skills');
+  const paints = await typeAndTime('.ships-workspace input[type="search"]', 'abaddon');
+  console.log(`# SHIPS keystroke to paint: median ${median(paints).toFixed(1)} ms over ${paints.length} keys`);
+  await clickCardNamed('.hull-card', 'Abaddon');
+  await waitUntil(async () => (await textOf(driver, '.saved-fits'))?.includes('Abaddon armor'), 'the saved fit');
+  assert.equal(await textOf(driver, '.hull-inspector h2'), 'Abaddon');
+  assert.equal(await textOf(driver, '.hull-inspector .eligibility-result strong'), 'READY');
+  assert.equal(await textOf(driver, '.hull-card.active .ship-readiness'), 'READY');
+  assert.match(await textOf(driver, '.saved-fits'), /Abaddon armor\s+9 item types · (LIVE|CACHED) DATA/);
+
+  await mouseClick(driver, await driver.findElement(By.css('button[aria-label="COMPARE Abaddon"]')));
+  await waitUntil(() => textOf(driver, '.hull-comparison'), 'the comparison');
+  const rows = await driver.executeScript(`return [...document.querySelectorAll('.hull-comparison tr')]
+    .map((tr) => [...tr.children].map((cell) => cell.innerText.trim()))`);
+  assert.deepEqual(rows.slice(1), [
+    ['Type ID', '17843', '24692'],
+    ['Cargo capacity', '460 m³', '740 m³'],
+    ['Mass', '9.7M kg', '103.2M kg'],
+    ['Packaged volume', '112K m³', '470K m³'],
+  ]);
+  await sleep(SETTLE_MS);
+  await saveScreenshot(driver, 'ships');
+  console.log(`# SSO refresh grants while SHIPS opened: ${(await grantsOf(PILOTS.aura.id)) - grantsBefore}`);
+
+  await mouseClick(driver, await driver.findElement(By.xpath('//button[contains(@class,"saved-fit")][.//strong[.="Abaddon armor"]]')));
+  await waitUntil(async () => (await textOf(driver, '.icon-rail button.active')) === 'CORPORATION', 'CORPORATION to open');
+  const stored = await driver.executeScript('return localStorage.getItem("orvella.saved-fitting-lookup-id.v1")');
+  // CORPORATION takes the hand-off once its fittings load; until then it waits in storage.
+  assert.ok(stored === '51003' || stored === null, `hand-off holds ${stored}`);
+});
+
+test('FITTINGS: the catalogue opens on first use and Aura owns 2 Miner II', async () => {
+  const grantsBefore = await grantsOf(PILOTS.aura.id);
+  await driver.executeScript(`
+    window.__firstCard = null;
+    document.addEventListener('pointerdown', (event) => {
+      const start = event.timeStamp;
+      const seen = () => document.querySelector('.module-card');
+      const observer = new MutationObserver(() => {
+        if (!seen()) return;
+        observer.disconnect();
+        requestAnimationFrame(() => setTimeout(() => { window.__firstCard = performance.now() - start; }));
+      });
+      observer.observe(document.body, { childList: true, subtree: true });
+    }, { capture: true, once: true });`);
+  await openSection(driver, 'FITTINGS');
+  const firstCard = await waitUntil(() => driver.executeScript('return window.__firstCard'), 'the first module card');
+  console.log(`# FITTINGS click to first card: ${firstCard.toFixed(1)} ms`);
+  assert.equal(await textOf(driver, '.module-inspector h2'), "'Abatis' 100mm Steel Plates");
+
+  const paints = await typeAndTime('.fittings-workspace input[type="search"]', 'miner ii');
+  console.log(`# FITTINGS keystroke to paint: median ${median(paints).toFixed(1)} ms over ${paints.length} keys`);
+  await clickCardNamed('.module-card', 'Miner II');
+  await waitUntil(async () => (await textOf(driver, '.ownership-value')) === '2 OWNED', 'the owned count');
+  assert.match(await textOf(driver, '.ownership-note'), /^(LIVE|CACHED) DATA$/);
+  assert.equal(await textOf(driver, '.module-card.active strong'), 'Miner II');
+  assert.equal(await textOf(driver, '.fitting-readiness > strong'), 'READY TO USE');
+  await sleep(SETTLE_MS);
+  await saveScreenshot(driver, 'fittings');
+  console.log(`# SSO refresh grants while FITTINGS opened: ${(await grantsOf(PILOTS.aura.id)) - grantsBefore}`);
+});
+
+test('COMBAT: the Abaddon is TOO LARGE at 3/10 and ELIGIBLE at 5/10, and opens PLAN', async () => {
+  await openSection(driver, 'COMBAT');
+  await waitUntil(async () => !['SHIP UNAVAILABLE', null].includes(await textOf(driver, '.combat-result h2')), 'the first owned hull');
+  assert.equal(await textOf(driver, '.combat-result h2'), 'Venture');
+  await choose('OWNED SHIP', '24692');
+  const gate = () => driver.executeScript(`return [...document.querySelectorAll('.combat-check')]
+    .map((c) => c.querySelector('dt').innerText.trim() + ' | ' + c.querySelector('dd').innerText.trim())`);
+  await waitUntil(async () => (await textOf(driver, '.combat-result h2')) === 'Abaddon', 'the Abaddon');
+  let checks = await gate();
+  assert.match(checks[0], /^OWNERSHIP \| YES · (LIVE|CACHED) DATA CCP ESI asset record$/);
+  assert.equal(checks[1], 'HULL READINESS | READY · live skill levels meet this hull’s published requirements');
+  assert.equal(checks[2], 'DED RATED COMPLEX 3/10 GATE | TOO LARGE · this published 3/10 limit is CRUISER.');
+  await choose('CURATED SITE RULE', 'ded-5');
+  checks = await gate();
+  assert.equal(checks[2], 'DED RATED COMPLEX 5/10 GATE | ELIGIBLE · Battleship is within the published BATTLESHIP limit.');
+  await sleep(SETTLE_MS);
+  await saveScreenshot(driver, 'combat');
+  await mouseClick(driver, await driver.findElement(By.xpath('//button[normalize-space(.)="BUILD MANUAL OPERATION"]')));
+  await waitUntil(async () => (await textOf(driver, '.icon-rail button.active')) === 'PLAN', 'PLAN to open');
+});
+
+test('SHIPS: Kade sees MISSING SKILLS on an Ishkur and Aura judged from her stored skills', async () => {
+  await signIn(driver, PILOTS.kade);
+  await openSection(driver, 'SHIPS');
+  await waitUntil(async () => (await textOf(driver, '.control-strip-state'))?.startsWith('CHECKING AS KADE ORLAN'), 'live skills');
+  const field = await driver.findElement(By.css('.ships-workspace input[type="search"]'));
+  await mouseClick(driver, field);
+  await driver.actions().sendKeys('ishkur').perform();
+  await clickCardNamed('.hull-card', 'Ishkur');
+  assert.equal(await textOf(driver, '.hull-inspector .eligibility-result strong'), 'MISSING SKILLS');
+  assert.match(await textOf(driver, '.hull-inspector .eligibility-result p'), /^Gallente Frigate 5 · Assault Frigates 1$/);
+  const aura = await driver.executeScript(`return [...document.querySelectorAll('.other-pilots li')].map((li) => li.innerText.replace(/\\s+/g, ' ').trim())`);
+  assert.equal(aura.length, 1);
+  assert.match(aura[0], /^Aura Vesper MISSING SKILLS CACHED DATA /);
+});

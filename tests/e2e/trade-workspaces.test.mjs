@@ -1,0 +1,173 @@
+// MY STUFF, MARKET and MINING in the real app against the simulator's Aura
+// Vesper and its Dodixie and Jita orders.
+// needs: ccp-sim
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { By, Key } from 'selenium-webdriver';
+
+import {
+  closeTourIfOpen, mouseClick, openSection, PILOTS, resetSimulator, saveScreenshot, signIn, simControl, startOnShell,
+  textOf, waitUntil,
+} from './app-harness.mjs';
+
+let driver;
+
+before(async () => {
+  await resetSimulator();
+  driver = await startOnShell();
+  await closeTourIfOpen(driver);
+  await signIn(driver, PILOTS.aura);
+});
+
+after(async () => {
+  await driver?.quit();
+});
+
+const xpathText = (text) => `normalize-space(.)=${JSON.stringify(text)}`;
+const hasClass = (css) => `contains(concat(' ', @class, ' '), ' ${css} ')`;
+// A group toggle by its label, in the fleet or in the inventory.
+const groupToggle = (section, label) => driver.findElement(By.xpath(
+  `//*[${hasClass(section)}]//*[${hasClass('assets-group-toggle')}][.//*[${xpathText(label)}]]`));
+
+async function typeInto(css, text) {
+  await driver.executeScript('const el = document.querySelector(arguments[0]); el.focus(); el.select?.();', css);
+  await driver.actions().keyDown(Key.CONTROL).sendKeys('a').keyUp(Key.CONTROL).sendKeys(Key.BACK_SPACE).perform();
+  if (text) await driver.actions().sendKeys(text).perform();
+}
+
+async function chooseWithKeys(css, ...keys) {
+  await driver.executeScript('document.querySelector(arguments[0]).focus()', css);
+  for (const key of keys) await driver.actions().sendKeys(key).perform();
+}
+
+// Counts and volumes follow the app's locale, which the test machine decides.
+const grouped = (value) => driver.executeScript('return new Intl.NumberFormat().format(arguments[0])', value);
+
+const texts = (css) => driver.executeScript(
+  'return [...document.querySelectorAll(arguments[0])].map((el) => el.innerText.trim())', css);
+
+// The screenshot shows what is painted, which may trail the DOM by a frame or two.
+async function screenshot(name) {
+  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()))');
+  await driver.sleep(300);
+  await saveScreenshot(driver, name);
+}
+
+async function waitForText(css, expected, what) {
+  try {
+    await waitUntil(async () => (await textOf(driver, css)) === expected, what ?? `"${expected}" in ${css}`, 20000);
+  } catch (error) {
+    error.message += ` (it reads ${JSON.stringify(await textOf(driver, css))})`;
+    throw error;
+  }
+}
+
+test('MY STUFF counts Aura\'s records and hulls, and groups the fleet by location', async () => {
+  await openSection(driver, 'MY STUFF');
+  await waitForText('[data-testid="asset-records"]', '31');
+  assert.equal(await textOf(driver, '[data-testid="owned-hulls"]'), '12');
+  assert.equal(await textOf(driver, '.page-header .data-badge'), 'LIVE DATA');
+  // Station names arrive after the records and re-sort the groups; wait for them before clicking.
+  await waitUntil(async () => (await texts('.assets-group-label')).includes('Jita IV - Moon 4 - Caldari Navy Assembly Plant'),
+    'the station names');
+  const container = await groupToggle('assets-fleet', 'ITEM #1040000000103');
+  assert.equal(await container.getAttribute('aria-expanded'), 'false');
+  await mouseClick(driver, container);
+  await waitUntil(async () => (await container.getAttribute('aria-expanded')) === 'true', 'the container group to open');
+  const group = await container.findElement(By.xpath('./..'));
+  const hulls = await driver.executeScript(
+    'return [...arguments[0].querySelectorAll(".assets-hull-card h3")].map((h) => h.innerText.trim())', group);
+  assert.deepEqual(hulls, ['Prospect', 'Covetor']);
+});
+
+test('MY STUFF finds a station\'s records and names a type only ESI knows', async () => {
+  await typeInto('#assets-search', '60011866');
+  await waitUntil(async () => (await textOf(driver, '[data-testid="inventory-note"]'))?.startsWith('7 of 31 matching records across 1 location.'),
+    'the search note for the Dodixie station');
+  const header = await groupToggle('inventory-scroll', 'Dodixie IX - Moon 20 - Federation Navy Assembly Plant');
+  assert.match(await driver.executeScript('return arguments[0].innerText', header), /Dodixie · CCP ESI station/);
+  await mouseClick(driver, header);
+  await waitUntil(async () => (await texts('.assets-row-name')).includes('Frontier Survey Cache'), 'the ESI-only type name');
+  const rows = await texts('.assets-row-name');
+  assert.ok(rows.includes('TYPE 98199'), `the type ESI does not know keeps its ID label: ${rows}`);
+  assert.ok(rows.includes('Abaddon') && rows.includes('Mexallon'), `static names: ${rows}`);
+  // Opening again asks ESI for nothing new: the 404 type is not asked twice.
+  await simControl('DELETE', '/requests');
+  await mouseClick(driver, header);
+  await mouseClick(driver, header);
+  await driver.sleep(500);
+  const asked = (await simControl('GET', '/requests')).requests.filter((entry) => entry.path.startsWith('/v3/universe/types/'));
+  assert.deepEqual(asked, []);
+  await screenshot('my-stuff');
+});
+
+test('VIEW HULL stores the hull for SHIPS and opens it', async () => {
+  await typeInto('#assets-search', '');
+  await driver.executeScript(`
+    window.__handOffs = [];
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (key === 'orvella.ship-lookup-type-id.v1') window.__handOffs.push(value);
+      return setItem.call(this, key, value);
+    };`);
+  const card = await driver.findElement(By.xpath('//article[contains(@class, "assets-hull-card")][.//h3[normalize-space(.)="Prospect"]]'));
+  await mouseClick(driver, await card.findElement(By.xpath('.//button[normalize-space(.)="VIEW HULL"]')));
+  await waitUntil(async () => (await textOf(driver, '.icon-rail button.active')) === 'SHIPS', 'SHIPS to open');
+  assert.deepEqual(await driver.executeScript('return window.__handOffs'), ['33697']);
+});
+
+test('MARKET shows Dodixie Tritanium, switches to Jita and suggests items', async () => {
+  await openSection(driver, 'MARKET');
+  await waitForText('.market-best-card:first-child strong', '4.4 ISK');
+  assert.equal(await textOf(driver, '.market-best-card:nth-child(2) strong'), '3.9 ISK');
+  assert.equal(await textOf(driver, '.market-region-line'), 'Sinq Laison · Region 10000032');
+  assert.match(await textOf(driver, '.market-updated'), /^UPDATED .+ · CCP ESI$/);
+
+  await chooseWithKeys('#market-region', Key.ARROW_UP);
+  await waitForText('.market-best-card:first-child strong', '4.05 ISK');
+  assert.equal(await textOf(driver, '.market-region-line'), 'The Forge · Region 10000002');
+  assert.deepEqual(await texts('.market-book-column:first-child .market-price'), ['4.05 ISK', '4.12 ISK', '4.3 ISK']);
+  assert.deepEqual(await texts('.market-book-column:first-child .market-volume'),
+    [`${await grouped(800000)} available`, `${await grouped(1500000)} available`, `${await grouped(10000000)} available`]);
+  await screenshot('market');
+
+  await typeInto('#market-item', 'Trit');
+  await waitUntil(async () => (await texts('.market-suggestion span:first-child')).includes('Tritanium'), 'suggestions for "Trit"');
+  assert.ok((await texts('.market-suggestion-id')).includes('TYPE 34'));
+});
+
+test('MARKET shows a sell-only item and the unavailable panel for a 503 with nothing cached', async () => {
+  await chooseWithKeys('#market-region', Key.ARROW_DOWN);
+  await typeInto('#market-item', '40');
+  await waitForText('#market-item-name', 'Megacyte');
+  await waitForText('.market-best-card:nth-child(2) strong', 'NO BUY ORDERS');
+  assert.equal(await textOf(driver, '.market-best-card:first-child strong'), '912.5 ISK');
+  assert.equal(await textOf(driver, '.market-book-column:nth-child(2) .market-book-empty'), 'No buy orders returned.');
+
+  await simControl('POST', '/faults', { kind: 'server-error', status: 503, path: '/v1/markets/*', count: 'unlimited' });
+  try {
+    await typeInto('#market-item', '37');
+    await waitForText('.market-unavailable h2', 'Market data unavailable');
+    assert.equal(await textOf(driver, '.page-header .data-badge'), 'UNAVAILABLE');
+    assert.equal(await textOf(driver, '.market-refresh'), 'REFRESH');
+  } finally {
+    await simControl('DELETE', '/faults');
+  }
+});
+
+test('MINING prices Veldspar at Dodixie, switches to ice, and a small hold holds no ice', async () => {
+  await openSection(driver, 'MINING');
+  await waitForText('#mining-value-heading', '1.3M ISK');
+  const units = await grouped(120000);
+  assert.deepEqual(await texts('.mining-figures dd'), [units, '97.4K ISK', '827m 35s', '112K ISK']);
+  assert.equal(await textOf(driver, '.mining-summary'), `${units} units of Veldspar per hold`);
+  assert.match(await textOf(driver, '.mining-market-line'), /^MARKET: DODIXIE \/ Sinq Laison/);
+  assert.equal(await textOf(driver, '.mining-field-hint'), '= 14.5 m³ per cycle');
+  await screenshot('mining');
+
+  await chooseWithKeys('#mining-class', Key.ARROW_DOWN);
+  await waitUntil(async () => (await texts('.mining-compare-column h3')).join() === 'Azure Ice,Blue Ice', 'ICE to be chosen');
+  await typeInto('#mining-hold', '500');
+  await waitForText('.mining-figures div:first-child dd', '0');
+  assert.equal(await textOf(driver, '#mining-value-heading'), '0 ISK');
+});

@@ -1,0 +1,50 @@
+// Fixtures for MY STUFF, MARKET and MINING: two asset rows whose names the
+// static type table cannot give (one ESI names, one ESI answers 404 for), and
+// Dodixie orders for the ores, ice and gas that MINING prices plus an item
+// with sell orders only.
+
+// Newer than the static table: only ESI knows its name.
+export const ESI_ONLY_TYPE = { type_id: 98100, name: 'Frontier Survey Cache', group_id: 1194, category_id: 17, volume: 5 };
+// Neither the static table nor ESI knows it.
+export const UNKNOWN_TYPE_ID = 98199;
+
+const DODIXIE_STATION = 60011866;
+
+/** Adds the ESI-only type to the simulator's type table. */
+export function addTradeTypes(types) {
+  const { type_id, name, group_id, category_id, volume } = ESI_ONLY_TYPE;
+  types.set(type_id, {
+    capacity: 0, description: `${name}.`, group_id, mass: 1, name, packaged_volume: volume, portion_size: 1,
+    published: true, radius: 1, type_id, volume, categoryId: category_id,
+  });
+}
+
+/** Aura Vesper's pages with the two unnamed types in the Dodixie hangar, on the last page. */
+export function withTradeAssets(pages) {
+  const last = pages[pages.length - 1];
+  const row = (item_id, type_id, quantity) => ({
+    is_singleton: false, item_id, location_flag: 'Hangar', location_id: DODIXIE_STATION,
+    location_type: 'station', quantity, type_id,
+  });
+  return [...pages.slice(0, -1), [...last, row(1040000000209, ESI_ONLY_TYPE.type_id, 2), row(1040000000210, UNKNOWN_TYPE_ID, 1)]];
+}
+
+/**
+ * Dodixie (Sinq Laison) orders: buy orders for Veldspar, Scordite, Azure Ice,
+ * Blue Ice and Amber Cytoserocin; Megacyte is offered but nobody buys it.
+ * `add(regionId, stationId, systemId, typeId, isBuy, price, remain, range)`.
+ */
+export function addTradeOrders(add, dodixie) {
+  add(...dodixie, 1230, true, 11.2, 5200000, 'station');
+  add(...dodixie, 1230, true, 10.9, 2400000, 'solarsystem');
+  add(...dodixie, 1230, false, 12.6, 3100000);
+  add(...dodixie, 1228, true, 17.4, 2600000, 'station');
+  add(...dodixie, 1228, false, 19.1, 900000);
+  add(...dodixie, 28627, true, 402000, 1800, 'station');
+  add(...dodixie, 28627, false, 431500, 620);
+  add(...dodixie, 16264, true, 388000, 2400, 'station');
+  add(...dodixie, 25268, true, 21500, 9000, 'station');
+  add(...dodixie, 25268, false, 24990, 3100);
+  add(...dodixie, 40, false, 912.5, 48000);
+  add(...dodixie, 40, false, 948, 12500);
+}

@@ -1,0 +1,97 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { loadAssetSnapshot, loadTrainingSnapshot, type AssetSnapshot, type OwnedShip } from '../../core/esi/characterSync';
+import { openExternalUrl } from '../../core/host/invokeCommand';
+import { addPilot } from '../../core/session/pilotStore';
+import { WORKSPACE_REFRESH_MS } from '../../shell/usePeriodicLoad';
+import { CombatWorkspace } from './CombatWorkspace';
+
+vi.mock('../../core/esi/characterSync', () => ({ loadTrainingSnapshot: vi.fn(), loadAssetSnapshot: vi.fn() }));
+vi.mock('../../core/host/invokeCommand', () => ({ openExternalUrl: vi.fn(async () => undefined) }));
+
+const PILOT = { characterId: '90000004', characterName: 'Tamsin Rook', scopes: [] };
+const ship = (item_id: number, type_id: number, name: string): OwnedShip => ({
+  item_id, type_id, name, quantity: 1, location_id: 60003760, location_type: 'station', location_flag: 'Hangar', is_singleton: true,
+});
+const snapshot = (ships: OwnedShip[]): AssetSnapshot => ({ assets: ships, ownedShips: ships, status: 'LIVE DATA', fetchedAt: '' });
+const HAULER_FIRST = snapshot([ship(1, 648, 'Badger'), ship(2, 626, 'Vexor'), ship(3, 16229, 'Brutix'), ship(4, 626, 'Vexor')]);
+
+beforeEach(() => {
+  localStorage.clear();
+  vi.mocked(loadAssetSnapshot).mockReset().mockResolvedValue(HAULER_FIRST);
+  vi.mocked(loadTrainingSnapshot).mockReset().mockRejectedValue(new Error('skills down'));
+  vi.mocked(openExternalUrl).mockClear();
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+const result = () => within(screen.getByRole('region', { name: 'Combat hull status' }));
+const check = (label: string) => result().getByText(label).nextElementSibling?.textContent;
+const shipPicker = () => screen.getByLabelText('OWNED SHIP') as HTMLSelectElement;
+
+async function openCombat(onOpenPlan = vi.fn()) {
+  render(<CombatWorkspace onOpenPlan={onOpenPlan} />);
+  await act(async () => undefined);
+  return onOpenPlan;
+}
+
+describe('CombatWorkspace', () => {
+  it('asks for a character without a pilot and reads nothing', async () => {
+    await openCombat();
+    expect(screen.getByText('No character connected')).toBeTruthy();
+    expect(loadAssetSnapshot).not.toHaveBeenCalled();
+  });
+
+  it('selects the first owned hull, a hauler; with skills failed ownership is YES and readiness UNAVAILABLE', async () => {
+    addPilot(PILOT);
+    const onOpenPlan = await openCombat();
+    expect(shipPicker().value).toBe('648');
+    expect([...shipPicker().options].map((o) => o.text)).toEqual(['Choose an owned ship', 'Badger', 'Vexor', 'Brutix', 'Vexor']);
+    expect(result().getByRole('heading').textContent).toBe('Badger');
+    expect(check('OWNERSHIP')).toBe('YES · LIVE DATA CCP ESI asset record');
+    expect(check('HULL READINESS')).toBe('UNAVAILABLE · live skills or static hull requirements could not be loaded');
+    expect(check('DED RATED COMPLEX 3/10 GATE')).toMatch(/^UNAVAILABLE · /);
+    expect(screen.getByText('LIVE DATA', { selector: '.data-badge' })).toBeTruthy();
+
+    fireEvent.change(shipPicker(), { target: { value: '626' } });
+    expect(check('DED RATED COMPLEX 3/10 GATE')).toBe('ELIGIBLE · Cruiser is within the published CRUISER limit.');
+    fireEvent.change(screen.getByLabelText('CURATED SITE RULE'), { target: { value: 'ded-2' } });
+    expect(check('DED RATED COMPLEX 2/10 GATE')).toBe('TOO LARGE · this published 2/10 limit is DESTROYER.');
+    fireEvent.click(screen.getByRole('button', { name: 'BUILD MANUAL OPERATION' }));
+    expect(onOpenPlan).toHaveBeenCalledTimes(1);
+  });
+
+  it('shows no selection when a refresh drops the chosen hull, and keeps assets on a failed refresh', async () => {
+    vi.useFakeTimers();
+    addPilot(PILOT);
+    vi.mocked(loadAssetSnapshot)
+      .mockResolvedValueOnce(HAULER_FIRST)
+      .mockResolvedValueOnce(snapshot([ship(2, 626, 'Vexor')]))
+      .mockRejectedValueOnce(new Error('down'));
+    await openCombat();
+    expect(shipPicker().value).toBe('648');
+    await act(async () => vi.advanceTimersByTime(WORKSPACE_REFRESH_MS));
+    expect(shipPicker().value).toBe('');
+    expect(result().getByRole('heading').textContent).toBe('SHIP UNAVAILABLE');
+    expect(result().getByText('Select an authorized owned ship.')).toBeTruthy();
+    expect((screen.getByRole('button', { name: 'BUILD MANUAL OPERATION' }) as HTMLButtonElement).disabled).toBe(true);
+    await act(async () => vi.advanceTimersByTime(WORKSPACE_REFRESH_MS));
+    expect([...shipPicker().options].map((o) => o.text)).toEqual(['Choose an owned ship', 'Vexor']);
+  });
+
+  it('says owned ships are unavailable without assets and opens cited pages outside the view', async () => {
+    addPilot(PILOT);
+    vi.mocked(loadAssetSnapshot).mockRejectedValue(new Error('down'));
+    await openCombat();
+    expect(shipPicker().options[0].text).toBe('Owned ships unavailable');
+    expect(check('OWNERSHIP')).toBe('UNAVAILABLE · choose a verified owned hull');
+    expect(screen.getByText('UNAVAILABLE', { selector: '.data-badge' })).toBeTruthy();
+    const links = screen.getAllByRole('link', { name: 'view source' });
+    const click = fireEvent.click(links[1]);
+    expect(click).toBe(false); // default navigation prevented
+    expect(openExternalUrl).toHaveBeenCalledWith('https://wiki.eveuniversity.org/Acceleration_gate');
+  });
+});

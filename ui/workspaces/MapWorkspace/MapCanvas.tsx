@@ -1,0 +1,157 @@
+import { useEffect, useRef, type PointerEvent as ReactPointerEvent } from 'react';
+import { MapPainter, type MapActivity } from './drawMap';
+import type { MapModel } from './mapModel';
+import { LABEL_FONT } from './mapStyle';
+import { isClick, pointerToCanvas, type MapView, type Point } from './mapView';
+
+interface MapCanvasProps {
+  model: MapModel;
+  view: MapView;
+  route: readonly number[];
+  selected: number | undefined;
+  overlay: boolean;
+  activity: MapActivity | undefined;
+  onResize: (width: number, height: number) => void;
+  onPanBy: (dx: number, dy: number) => void;
+  onWheel: (deltaY: number) => void;
+  /** A release within the click tolerance of its press, in canvas pixels. */
+  onClickAt: (point: Point) => void;
+}
+
+/** The product of CSS zoom on the element and its ancestors (the shell draws zoomed). */
+export function effectiveZoom(element: Element): number {
+  let zoom = 1;
+  for (let node: Element | null = element; node; node = node.parentElement) {
+    const value = Number(getComputedStyle(node).zoom);
+    if (Number.isFinite(value) && value > 0) zoom *= value;
+  }
+  return zoom;
+}
+
+interface Drag {
+  press: Point;
+  last: Point;
+  /** Movement not yet applied because pans go by whole device pixels. */
+  restX: number;
+  restY: number;
+}
+
+export function MapCanvas(props: MapCanvasProps) {
+  const canvasRef = useRef<HTMLCanvasElement>(null);
+  const latest = useRef(props);
+  latest.current = props;
+  const size = useRef({ width: 0, height: 0, zoom: 1, ratio: 1 });
+  const frame = useRef(0);
+  const drag = useRef<Drag | null>(null);
+  const painter = useRef(new MapPainter()).current;
+
+  // Redraws happen at most once per animation frame, with the latest props.
+  const scheduleDraw = useRef(() => {
+    if (frame.current) return;
+    frame.current = requestAnimationFrame(() => {
+      frame.current = 0;
+      const canvas = canvasRef.current;
+      const { width, height, zoom, ratio } = size.current;
+      const ctx = canvas?.getContext('2d');
+      if (!canvas || !ctx || width === 0 || height === 0) return;
+      const { model, view, route, selected, overlay, activity } = latest.current;
+      painter.paint(ctx, { model, width, height, view, route, selected, overlay, activity }, zoom * ratio);
+    });
+  }).current;
+
+  useEffect(() => {
+    const canvas = canvasRef.current;
+    if (!canvas) return undefined;
+    const measure = () => {
+      const width = canvas.clientWidth;
+      const height = canvas.clientHeight;
+      const zoom = effectiveZoom(canvas);
+      const ratio = window.devicePixelRatio || 1;
+      const backingWidth = Math.max(1, Math.round(width * zoom * ratio));
+      const backingHeight = Math.max(1, Math.round(height * zoom * ratio));
+      if (canvas.width !== backingWidth) canvas.width = backingWidth;
+      if (canvas.height !== backingHeight) canvas.height = backingHeight;
+      const changed = width !== size.current.width || height !== size.current.height;
+      size.current = { width, height, zoom, ratio };
+      if (changed) latest.current.onResize(width, height);
+      scheduleDraw();
+    };
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(canvas);
+    window.addEventListener('resize', measure);
+    // The selected system's label needs the display face; draw again once it is in.
+    let open = true;
+    document.fonts?.load(LABEL_FONT).then(() => open && scheduleDraw(), () => undefined);
+    const wheel = (event: WheelEvent) => {
+      event.preventDefault();
+      if (event.deltaY !== 0) latest.current.onWheel(event.deltaY);
+    };
+    canvas.addEventListener('wheel', wheel, { passive: false });
+    return () => {
+      open = false;
+      observer.disconnect();
+      window.removeEventListener('resize', measure);
+      canvas.removeEventListener('wheel', wheel);
+      cancelAnimationFrame(frame.current);
+      frame.current = 0;
+    };
+  }, [scheduleDraw]);
+
+  useEffect(scheduleDraw, [props.model, props.view, props.route, props.selected, props.overlay, props.activity, scheduleDraw]);
+
+  const pointAt = (event: ReactPointerEvent<HTMLCanvasElement>) =>
+    pointerToCanvas(event.nativeEvent.offsetX, event.nativeEvent.offsetY, size.current.zoom);
+
+  const onPointerDown = (event: ReactPointerEvent<HTMLCanvasElement>) => {
+    if (event.button !== 0) return;
+    const point = pointAt(event);
+    drag.current = { press: point, last: point, restX: 0, restY: 0 };
+  };
+  const onPointerMove = (event: ReactPointerEvent<HTMLCanvasElement>) => {
+    const current = drag.current;
+    if (!current) return;
+    if ((event.buttons & 1) === 0) {
+      drag.current = null;
+      return;
+    }
+    panTo(current, pointAt(event));
+  };
+  // Pans go by whole device pixels (the rest is carried to the next move), so
+  // the kept layer can be moved instead of drawn again.
+  const panTo = (current: Drag, point: Point) => {
+    const scale = size.current.zoom * size.current.ratio;
+    const wantX = point.x - current.last.x + current.restX;
+    const wantY = point.y - current.last.y + current.restY;
+    const stepX = Math.round(wantX * scale) / scale;
+    const stepY = Math.round(wantY * scale) / scale;
+    current.restX = wantX - stepX;
+    current.restY = wantY - stepY;
+    current.last = point;
+    if (stepX !== 0 || stepY !== 0) latest.current.onPanBy(stepX, stepY);
+  };
+  const onPointerUp = (event: ReactPointerEvent<HTMLCanvasElement>) => {
+    const current = drag.current;
+    if (!current) return;
+    drag.current = null;
+    const point = pointAt(event);
+    panTo(current, point);
+    if (isClick(current.press, point)) latest.current.onClickAt(point);
+  };
+
+  return (
+    <canvas
+      ref={canvasRef}
+      className="map-canvas"
+      aria-label="Map of known space"
+      data-zoom={props.view.zoom}
+      data-pan={`${props.view.panX},${props.view.panY}`}
+      onPointerDown={onPointerDown}
+      onPointerMove={onPointerMove}
+      onPointerUp={onPointerUp}
+      onPointerLeave={() => {
+        drag.current = null;
+      }}
+    />
+  );
+}

@@ -1,0 +1,135 @@
+import { describe, expect, it } from 'vitest';
+import { boundsOf, buildMapModel, knownSpaceModel } from './mapModel';
+import { securityColour, systemFill, systemRadius } from './mapStyle';
+import {
+  isClick,
+  MAX_ZOOM,
+  MIN_ZOOM,
+  panCentredOn,
+  pickSystemIndex,
+  pointerToCanvas,
+  projectAll,
+  projectToCanvas,
+  zoomAfterWheel,
+} from './mapView';
+
+const still = { zoom: 1, panX: 0, panY: 0 };
+
+describe('projection', () => {
+  const systems = [
+    { x: -100, y: -50 },
+    { x: 100, y: 50 },
+    { x: 0, y: 0 },
+  ];
+  const bounds = boundsOf(systems);
+
+  it('fits the tighter axis with a 12 % margin, centred, larger y higher', () => {
+    // 200 × 100 into 1000 × 400: the height is tighter, scale 4 × 0.88.
+    expect(projectToCanvas(systems[0], bounds, 1000, 400, still)).toEqual({ x: 500 - 352, y: 200 + 176 });
+    expect(projectToCanvas(systems[1], bounds, 1000, 400, still)).toEqual({ x: 500 + 352, y: 200 - 176 });
+    expect(projectToCanvas(systems[2], bounds, 1000, 400, { zoom: 2, panX: 5, panY: -5 })).toEqual({ x: 505, y: 195 });
+  });
+
+  it('projects every system the same way in one pass', () => {
+    const view = { zoom: 2.5, panX: 30, panY: -12 };
+    const { xs, ys } = projectAll(systems, bounds, 972, 620, view);
+    systems.forEach((system, index) => {
+      const point = projectToCanvas(system, bounds, 972, 620, view);
+      expect(xs[index]).toBeCloseTo(point.x, 9);
+      expect(ys[index]).toBeCloseTo(point.y, 9);
+    });
+  });
+
+  it('centres a found system on the canvas', () => {
+    const model = knownSpaceModel();
+    const jita = model.systems[model.indexById.get(30000142)!];
+    const pan = panCentredOn(jita, model.bounds, 972, 620, 2.5);
+    const point = projectToCanvas(jita, model.bounds, 972, 620, { zoom: 2.5, ...pan });
+    expect(point.x).toBeCloseTo(486, 6);
+    expect(point.y).toBeCloseTo(310, 6);
+  });
+});
+
+describe('picking', () => {
+  const xs = Float64Array.from([100, 120, 110, 300]);
+  const ys = Float64Array.from([100, 100, 100, 300]);
+
+  it('takes the nearest system under 15 px, the earlier one on a tie, nothing beyond', () => {
+    expect(pickSystemIndex(xs, ys, { x: 104, y: 100 })).toBe(0);
+    // 10 px from both 0 and 1 but 0 from 2: the nearest wins.
+    expect(pickSystemIndex(xs, ys, { x: 110, y: 100 })).toBe(2);
+    // Equal distance to 0 and 2: the earlier in table order.
+    expect(pickSystemIndex(xs, ys, { x: 105, y: 100 })).toBe(0);
+    expect(pickSystemIndex(xs, ys, { x: 300, y: 314.9 })).toBe(3);
+    expect(pickSystemIndex(xs, ys, { x: 300, y: 315 })).toBeUndefined();
+  });
+});
+
+describe('zoom and drag', () => {
+  it.each([
+    [1, -100, 1.15],
+    [1, 100, 0.87],
+    [1, 0, 1],
+    [MAX_ZOOM, -1, MAX_ZOOM],
+    [7.5, -1, MAX_ZOOM],
+    [MIN_ZOOM, 1, MIN_ZOOM],
+    [0.5, 1, MIN_ZOOM],
+  ])('zoom %s with delta %s gives %s', (zoom, delta, expected) => {
+    expect(zoomAfterWheel(zoom, delta)).toBeCloseTo(expected, 10);
+  });
+
+  it('counts a 2 px movement as a click and a 4 px one as a drag', () => {
+    expect(isClick({ x: 10, y: 10 }, { x: 12, y: 10 })).toBe(true);
+    expect(isClick({ x: 10, y: 10 }, { x: 13, y: 10 })).toBe(true);
+    expect(isClick({ x: 10, y: 10 }, { x: 14, y: 10 })).toBe(false);
+    expect(isClick({ x: 10, y: 10 }, { x: 12.2, y: 12.2 })).toBe(false);
+  });
+
+  it('turns painted pointer offsets into canvas pixels under the shell zoom', () => {
+    // 1040 painted pixels across a canvas laid out 972 wide.
+    const right = pointerToCanvas(1040, 663.4, 1.07);
+    expect(right.x).toBeCloseTo(971.96, 2);
+    expect(right.y).toBeCloseTo(620, 1);
+    expect(pointerToCanvas(100, 50, 0)).toEqual({ x: 100, y: 50 });
+  });
+});
+
+describe('dots', () => {
+  it.each([
+    [1, '#42d8b3'],
+    [0.5, '#42d8b3'],
+    [0.45, '#d9a652'],
+    [0.0001, '#d9a652'],
+    [0, '#ef6e76'],
+    [-1, '#ef6e76'],
+  ])('security %s is drawn %s', (security, colour) => {
+    expect(securityColour(security)).toBe(colour);
+  });
+
+  const dot = { security: 0.9, onRoute: false, overlay: true, kills: 0, jumps: 0 };
+  it.each([
+    ['plain', { ...dot, overlay: false, jumps: 5000 }, 1.2, '#42d8b3'],
+    ['overlay, 99 jumps', { ...dot, jumps: 99 }, 3.2, '#42d8b3'],
+    ['overlay, 10,000 jumps', { ...dot, jumps: 10_000 }, 4, '#42d8b3'],
+    ['overlay with kills', { ...dot, kills: 1 }, 1.2, '#ef6e76'],
+    ['on the route', { ...dot, onRoute: true, jumps: 10_000 }, 2.6, '#f3f9fa'],
+    ['on the route with kills', { ...dot, onRoute: true, kills: 3 }, 2.6, '#ef6e76'],
+    ['on the route, overlay off, kills', { ...dot, overlay: false, onRoute: true, kills: 3 }, 2.6, '#f3f9fa'],
+  ])('%s', (_case, facts, radius, fill) => {
+    expect(systemRadius(facts)).toBeCloseTo(radius, 10);
+    expect(systemFill(facts)).toBe(fill);
+  });
+});
+
+describe('map model', () => {
+  it('keeps each connection once and the whole table', () => {
+    const model = knownSpaceModel();
+    expect(model.systems).toHaveLength(5485);
+    expect(model.connections.length / 2).toBe(6989);
+    const small = buildMapModel(
+      [{ id: 1, name: 'A', security: 1, regionId: 1, x: 0, y: 0 }, { id: 2, name: 'B', security: 1, regionId: 1, x: 1, y: 1 }],
+      [[1, 2], [2, 1], [2, 9]],
+    );
+    expect([...small.connections]).toEqual([0, 1]);
+  });
+});

@@ -1,0 +1,157 @@
+import type { PilotConnection } from '../../core/session/pilotStore';
+import type { SavedFitting } from '../../core/esi/savedFittings';
+import { DataBadge } from '../../shell/DataBadge';
+import type { StoredPilotSkills } from '../../shell/otherPilotsStoredSkills';
+import { TypeImage, typeImageFallbackText } from '../../shell/TypeImage';
+import { namedSkill, type EligibilityResult, type NamedSkillLevel } from '../../static/eligibility';
+import type { ShipHull } from '../../static/ships';
+import {
+  comparisonRows,
+  fitSummary,
+  hullFactLine,
+  hullVerdict,
+  readinessTag,
+  verdictLine,
+  type SavedFitsState,
+} from './shipRules';
+
+interface HullInspectorProps {
+  hull: ShipHull;
+  pilot: PilotConnection | null;
+  trained: readonly NamedSkillLevel[] | undefined;
+  verdict: EligibilityResult | undefined;
+  savedFits: SavedFitsState;
+  compared: readonly ShipHull[];
+  otherPilots: readonly StoredPilotSkills[];
+  onOpenFit: (fit: SavedFitting) => void;
+}
+
+function formatStoredTime(iso: string | undefined): string | undefined {
+  if (!iso) return undefined;
+  const time = Date.parse(iso);
+  if (!Number.isFinite(time)) return undefined;
+  return new Date(time).toLocaleString(undefined, { dateStyle: 'medium', timeStyle: 'short' });
+}
+
+export function HullInspector(props: HullInspectorProps) {
+  const { hull, pilot, trained, verdict, savedFits, compared, otherPilots, onOpenFit } = props;
+  const headline = verdict ? (verdict.ready ? 'READY' : 'MISSING SKILLS') : 'REQUIREMENTS UNAVAILABLE';
+  const verdictClass = `eligibility-result ${verdict?.ready ? 'ready' : 'missing'}`;
+  return (
+    <aside className="hull-inspector panel" aria-label="Selected hull">
+      <div className="hull-inspector-head">
+        {/* Keyed: a picture that failed for one hull must not hide the next one's. */}
+        <TypeImage key={hull.typeId} typeId={hull.typeId} name={hull.name} kind="render" size={512} fallback={typeImageFallbackText(hull.name)} />
+        <div>
+          <p className="eyebrow">CAN {(pilot?.characterName || 'A CONNECTED CHARACTER').toUpperCase()} FLY THIS?</p>
+          <h2>{hull.name}</h2>
+          <p className="inspector-subline">{hull.groupName} · official hull record</p>
+          <p className="inspector-facts">{hullFactLine(hull)}</p>
+          <span className="value-tags">
+            <span className="value-tag">PERFORMANCE UNAVAILABLE</span>
+            <span className="value-tag">FIT REQUIRED</span>
+            <span className="value-tag">REQUIREMENTS: STATIC DATA</span>
+          </span>
+        </div>
+      </div>
+
+      <section className="inspector-block">
+        <p className="eyebrow">REQUIREMENTS / CCP SDE</p>
+        {hull.requirements.length === 0 ? (
+          <p className="inspector-note">No explicit skill requirement is published for this hull.</p>
+        ) : (
+          <ul className="requirement-list">
+            {hull.requirements.map((requirement) => (
+              <li key={requirement.skillTypeId}>
+                <span>{namedSkill(requirement.skillTypeId)}</span>
+                <strong>LEVEL {requirement.level}</strong>
+              </li>
+            ))}
+          </ul>
+        )}
+      </section>
+
+      <section className={verdictClass}>
+        <strong>{headline}</strong>
+        <p>{verdictLine(hull, verdict, pilot, trained)}</p>
+      </section>
+
+      <section className="inspector-block saved-fits">
+        <p className="eyebrow">YOUR SAVED FITS / CCP ESI</p>
+        {savedFits.kind === 'fits' ? (
+          <ul className="saved-fit-list">
+            {savedFits.fits.map((fit) => (
+              <li key={fit.fitting_id}>
+                <button type="button" className="saved-fit" onClick={() => onOpenFit(fit)}>
+                  <strong>{fit.name}</strong>
+                  <span>{fitSummary(fit, savedFits.status)}</span>
+                </button>
+              </li>
+            ))}
+          </ul>
+        ) : (
+          <p className="inspector-note">{savedFits.text}</p>
+        )}
+      </section>
+
+      {otherPilots.length > 0 ? (
+        <section className="inspector-block other-pilots">
+          <p className="eyebrow">OTHER PILOTS</p>
+          <ul>
+            {otherPilots.map((other) => {
+              const time = formatStoredTime(other.fetchedAt);
+              const tag = readinessTag(other.skills ? hullVerdict(hull, other.skills) : undefined);
+              return (
+                <li key={other.pilot.characterId}>
+                  <span className="other-pilot-name">{other.pilot.characterName}</span>
+                  {other.skills ? (
+                    <>
+                      <span className={`ship-readiness ${tag.className}`}>{tag.text}</span>
+                      <span className="other-pilot-source">
+                        <DataBadge status="CACHED DATA" />
+                        {time ? <span>{time}</span> : null}
+                      </span>
+                    </>
+                  ) : (
+                    <span className="ship-readiness ship-missing">NO STORED SKILLS</span>
+                  )}
+                </li>
+              );
+            })}
+          </ul>
+        </section>
+      ) : null}
+
+      {compared.length === 2 ? (
+        <section className="inspector-block hull-comparison">
+          <p className="eyebrow">SIDE-BY-SIDE · CCP STATIC DATA</p>
+          <h3>Hull comparison</h3>
+          <table>
+            <thead>
+              <tr>
+                <th scope="col">
+                  <span className="visually-hidden">Field</span>
+                </th>
+                {compared.map((other) => (
+                  <th scope="col" key={other.typeId}>
+                    {other.name}
+                  </th>
+                ))}
+              </tr>
+            </thead>
+            <tbody>
+              {comparisonRows(compared).map((row) => (
+                <tr key={row.label}>
+                  <th scope="row">{row.label}</th>
+                  {row.values.map((value, index) => (
+                    <td key={index}>{value}</td>
+                  ))}
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </section>
+      ) : null}
+    </aside>
+  );
+}
