@@ -10,7 +10,7 @@ function(orvella_write_metainfo output version screenshot_base_url)
   # file name | caption
   set(shots
     "settings.png|SETTINGS: pilots connected through EVE SSO, preferences and the welcome tour"
-    "routes.png|ROUTES: a stargate route with its lower-security systems and recent losses")
+    "routes.png|ROUTES: a stargate route with recent ship and pod losses along the way")
   set(ORVELLA_METAINFO_SCREENSHOTS "")
   if(screenshot_base_url)
     string(REGEX REPLACE "/+$" "" base "${screenshot_base_url}")
