@@ -7,7 +7,7 @@ import { FITTINGS_SCOPE, loadCorporationRoles, permissionSentence, ROLES_SCOPE }
 beforeEach(() => useFreshResponseStore());
 
 function load(body: string, status = 200) {
-  const transport = vi.fn(async () => ({ status, headers: {}, body }));
+  const transport = vi.fn(async (_url: string, _headers: Record<string, string>) => ({ status, headers: {}, body }));
   return {
     transport,
     result: loadCorporationRoles('90000002', { transport, getAccessToken: async () => 'token', cache: new EsiResponseCache() }),
@@ -18,7 +18,7 @@ describe('loadCorporationRoles', () => {
   it('reads the general roles from the pilot roles path and stores the answer', async () => {
     const { transport, result } = load(JSON.stringify({ roles: ['Director', 7, 'Station_Manager'], roles_at_hq: ['Hangar_Take_1'] }));
     expect(await result).toMatchObject({ roles: ['Director', 'Station_Manager'], status: 'LIVE DATA' });
-    expect(new URL(transport.mock.calls[0][0] as string).pathname).toBe('/v3/characters/90000002/roles/');
+    expect(new URL(transport.mock.calls[0][0]).pathname).toBe('/v3/characters/90000002/roles/');
     expect(await loadEntry('character:90000002:corporation-roles')).toBeDefined();
   });
 
