@@ -1,10 +1,13 @@
 // Arbitrary JSON as a command's argument object, read with every command's
 // argument list: either the values come out or the call fails with the
-// bridge's "invalid args" sentence. Nothing else may happen.
+// bridge's "invalid args" sentence. Nothing else may happen, however deeply
+// the input nests.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "bridge/bounded_json.h"
 #include "bridge/command_arguments.h"
 
 namespace {
@@ -30,8 +33,11 @@ void readArguments(const char* command, const orvella::Json& args, Read read) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orvella;
-  const Json args = Json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-  if (args.is_discarded()) return 0;
+  // Read the way the host reads a call: nothing nested too deeply is built.
+  BoundedJson parsed = parseBoundedJson(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (parsed.value.is_discarded()) return 0;
+  if (parsed.tooDeep) check(tooDeeplyNestedText("x").starts_with("invalid args"));
+  const Json& args = parsed.value;
 
   readArguments("fetch_eve_esi", args, [&](const CommandArguments& a) {
     const std::string path = a.requiredString("path");
@@ -57,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   });
   readArguments("take_sso_callback", args, [](const CommandArguments&) {});
   (void)describeJsonValue(args);
+  wipeStrings(parsed.value);
   return 0;
 }

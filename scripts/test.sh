@@ -2,7 +2,8 @@
 # Runs every ORVELLA test on a fresh Debian 12 machine: installs what is
 # missing, builds the host (normal and under ASan/UBSan), then runs the UI unit
 # tests, the simulator's contract tests, the host tests, a short fuzz run, the
-# live-data integration tests and the real app end to end under Xvfb.
+# live-data integration tests, the real app end to end under Xvfb and the
+# Debian package (installed, started and removed again).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -45,6 +46,7 @@ run "Host tests under ASan/UBSan" ctest --test-dir build/asan --output-on-failur
 run "Fuzzing (short run)" env ORVELLA_FUZZ_BUILD="$root/build/fuzz" fuzz/run.sh 20
 run "Live-data integration" scripts/run-integration-tests.sh build/test/src/orvella-bridge
 run "Real app end to end" tests/e2e/run-app-tests.sh build/test
+run "Desktop package (install, launcher, sign-in links, removal)" scripts/test-package.sh build/test
 
 step "Summary"
 if ((${#failures[@]})); then

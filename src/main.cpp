@@ -6,8 +6,9 @@
 #include "app/desktop_app.h"
 
 int main(int argc, char** argv) {
-  const bool automation =
-      std::any_of(argv + 1, argv + argc, [](const char* arg) { return std::string_view(arg) == orvella::app::kAutomationFlag; });
-  orvella::app::DesktopApp app(automation);
+  const auto has = [&](const char* flag) {
+    return std::any_of(argv + 1, argv + argc, [flag](const char* arg) { return std::string_view(arg) == flag; });
+  };
+  orvella::app::DesktopApp app(has(orvella::app::kAutomationFlag), has(orvella::app::kKeepSingleInstanceFlag));
   return app.run(argc, argv);
 }

@@ -4,16 +4,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
+#include "bridge/bounded_json.h"
 #include "bridge/command_dispatcher.h"
+#include "line_reader.h"
 #include "listener/sso_listener.h"
 #include "opener/xdg_url_opener.h"
 #include "ordered_replies.h"
 #include "queue_main_thread.h"
 #include "vault/platform_vault.h"
+#include "vault/secure_wipe.h"
 
 namespace orvella {
 namespace {
@@ -53,23 +57,27 @@ GatewayEndpoints endpointsFromEnvironment() {
   return endpoints;
 }
 
-void wipe(std::string& text) {
-  text.assign(text.size(), '\0');
-  text.clear();
-}
-
 void handleLine(std::string& line, CommandDispatcher& dispatcher, OrderedReplies& replies) {
   const std::uint64_t slot = replies.reserve();
-  auto answer = [&replies, slot](CommandOutcome outcome) { replies.complete(slot, outcome); };
+  auto answer = [&replies, slot](CommandOutcome outcome) { replies.complete(slot, std::move(outcome)); };
   if (!line.empty() && line.back() == '\r') line.pop_back();
 
-  Json request = Json::parse(line, nullptr, false);
-  wipe(line);  // may hold a token
-  if (!request.is_object()) return answer(CommandOutcome::failure(kNotACommandLine));
-  auto cmd = request.find("cmd");
-  if (cmd == request.end() || !cmd->is_string()) return answer(CommandOutcome::failure(kNotACommandLine));
-  auto args = request.find("args");
-  dispatcher.dispatch(cmd->get<std::string>(), args == request.end() ? Json(nullptr) : *args, answer);
+  BoundedJson request = parseBoundedJson(line);
+  secureWipe(line);  // may hold a token
+  // The parsed call holds it too until the command has taken what it needs.
+  struct WipeOnExit {
+    Json& call;
+    ~WipeOnExit() { wipeStrings(call); }
+  } wipeCall{request.value};
+
+  if (!request.value.is_object()) return answer(CommandOutcome::failure(kNotACommandLine));
+  auto cmd = request.value.find("cmd");
+  if (cmd == request.value.end() || !cmd->is_string()) return answer(CommandOutcome::failure(kNotACommandLine));
+  const std::string& name = cmd->get_ref<const std::string&>();
+  if (request.tooDeep) return answer(CommandOutcome::failure(tooDeeplyNestedText(name)));
+  static const Json kNoArguments = nullptr;
+  auto args = request.value.find("args");
+  dispatcher.dispatch(name, args == request.value.end() ? kNoArguments : *args, answer);
 }
 
 int run() {
@@ -80,17 +88,18 @@ int run() {
   XdgUrlOpener opener;
   std::unique_ptr<Vault> vault = makePlatformVault();
   SsoCallbackState ssoState;
-  OrderedReplies replies(stdout);
+  OrderedReplies replies(STDOUT_FILENO);
   bool inputEnded = false;
 
   {
     CommandDispatcher dispatcher(HostContext{mainThread, events, opener, *vault, ssoState, endpointsFromEnvironment()});
 
     std::thread reader([&mainThread, &dispatcher, &replies, &inputEnded] {
-      std::string line;
-      while (std::getline(std::cin, line)) {
-        mainThread.post([&dispatcher, &replies, line]() mutable { handleLine(line, dispatcher, replies); });
-        wipe(line);
+      LineReader input(STDIN_FILENO);
+      while (std::optional<std::string> line = input.next()) {
+        mainThread.post([&dispatcher, &replies, line = std::move(*line)]() mutable {
+          handleLine(line, dispatcher, replies);
+        });
       }
       mainThread.post([&inputEnded] { inputEnded = true; });
     });

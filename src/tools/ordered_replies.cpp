@@ -1,23 +1,93 @@
 #include "ordered_replies.h"
 
-namespace orvella {
+#include <string.h>
+#include <unistd.h>
 
-std::string OrderedReplies::replyLine(const CommandOutcome& outcome) {
-  Json line = Json::object();
-  if (outcome.ok) {
-    line["ok"] = outcome.value;
-  } else {
-    line["error"] = outcome.error;
+#include <array>
+#include <cerrno>
+#include <memory>
+
+#include "bridge/bounded_json.h"
+#include "vault/secure_wipe.h"
+
+namespace orvella {
+namespace {
+
+constexpr const char* kReplyFailed = "ORVELLA could not complete the request.";
+
+// Buffers the serialiser's output and writes it out in pieces; the buffer is
+// wiped after every write.
+class FdOutput final : public nlohmann::detail::output_adapter_protocol<char> {
+ public:
+  explicit FdOutput(int fd) : fd_(fd) {}
+  ~FdOutput() override { explicit_bzero(buffer_.data(), buffer_.size()); }
+
+  void write_character(char c) override {
+    if (used_ == buffer_.size()) flush();
+    buffer_[used_++] = c;
   }
-  return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+  void write_characters(const char* s, std::size_t length) override {
+    while (length > 0) {
+      if (used_ == buffer_.size()) flush();
+      const std::size_t part = std::min(length, buffer_.size() - used_);
+      memcpy(buffer_.data() + used_, s, part);
+      used_ += part;
+      s += part;
+      length -= part;
+    }
+  }
+  void flush() {
+    const char* at = buffer_.data();
+    std::size_t left = used_;
+    while (left > 0) {
+      const ssize_t sent = ::write(fd_, at, left);
+      if (sent < 0 && errno == EINTR) continue;
+      if (sent <= 0) break;  // the reader has gone: nothing more to do
+      at += sent;
+      left -= static_cast<std::size_t>(sent);
+    }
+    explicit_bzero(buffer_.data(), used_);
+    used_ = 0;
+  }
+
+ private:
+  int fd_;
+  std::array<char, 64 * 1024> buffer_{};
+  std::size_t used_ = 0;
+};
+
+void serialise(int fd, const Json& value, const char* key) {
+  auto output = std::make_shared<FdOutput>(fd);
+  nlohmann::detail::serializer<Json> serializer(output, ' ', Json::error_handler_t::replace);
+  output->write_characters("{\"", 2);
+  output->write_characters(key, strlen(key));
+  output->write_characters("\":", 2);
+  serializer.dump(value, false, false, 0);
+  output->write_characters("}\n", 2);
+  output->flush();
 }
 
-void OrderedReplies::complete(std::uint64_t slot, const CommandOutcome& outcome) {
-  waiting_.emplace(slot, replyLine(outcome));
+}  // namespace
+
+void OrderedReplies::writeReply(int fd, CommandOutcome& outcome) {
+  try {
+    if (outcome.ok) {
+      serialise(fd, outcome.value, "ok");
+    } else {
+      serialise(fd, Json(outcome.error), "error");
+    }
+  } catch (...) {
+    // Out of memory before anything was written: still one line per request.
+    serialise(fd, Json(kReplyFailed), "error");
+  }
+  wipeStrings(outcome.value);
+  secureWipe(outcome.error);
+}
+
+void OrderedReplies::complete(std::uint64_t slot, CommandOutcome outcome) {
+  waiting_.emplace(slot, std::move(outcome));
   for (auto next = waiting_.find(written_); next != waiting_.end(); next = waiting_.find(written_)) {
-    std::fputs(next->second.c_str(), out_);
-    std::fputc('\n', out_);
-    std::fflush(out_);
+    writeReply(fd_, next->second);
     waiting_.erase(next);
     ++written_;
   }

@@ -1,10 +1,10 @@
 #pragma once
 // Replies may finish in any order; they are written in the order of the lines
-// that asked for them, one line each, flushed at once.
+// that asked for them, one line each, straight to the output. A reply is
+// streamed rather than printed into one string first: escaping can make a
+// large body several times longer.
 #include <cstdint>
-#include <cstdio>
 #include <map>
-#include <string>
 
 #include "bridge/outcome.h"
 
@@ -12,20 +12,21 @@ namespace orvella {
 
 class OrderedReplies {
  public:
-  explicit OrderedReplies(std::FILE* out) : out_(out) {}
+  explicit OrderedReplies(int fd) : fd_(fd) {}
 
   std::uint64_t reserve() { return reserved_++; }
-  void complete(std::uint64_t slot, const CommandOutcome& outcome);
+  void complete(std::uint64_t slot, CommandOutcome outcome);
   bool allWritten() const { return written_ == reserved_; }
 
-  // {"ok": value} or {"error": "text"}
-  static std::string replyLine(const CommandOutcome& outcome);
+  // Writes {"ok": value} or {"error": "text"} and a newline to `fd`, then
+  // wipes the outcome (a loaded token is in it).
+  static void writeReply(int fd, CommandOutcome& outcome);
 
  private:
-  std::FILE* out_;
+  int fd_;
   std::uint64_t reserved_ = 0;
   std::uint64_t written_ = 0;
-  std::map<std::uint64_t, std::string> waiting_;
+  std::map<std::uint64_t, CommandOutcome> waiting_;
 };
 
 }  // namespace orvella

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -64,16 +65,18 @@ void BridgeProcess::closeInput() {
 std::optional<std::string> BridgeProcess::readLine(std::chrono::seconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (const auto newline = buffered_.find('\n'); newline != std::string::npos) {
+    if (const auto newline = buffered_.find('\n', scanned_); newline != std::string::npos) {
       std::string line = buffered_.substr(0, newline);
       buffered_.erase(0, newline + 1);
+      scanned_ = 0;
       return line;
     }
+    scanned_ = buffered_.size();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
     pollfd entry{output_, POLLIN, 0};
     if (poll(&entry, 1, static_cast<int>(left.count())) <= 0) continue;
-    char chunk[4096];
+    char chunk[64 * 1024];
     const ssize_t got = read(output_, chunk, sizeof chunk);
     if (got <= 0) return std::nullopt;
     buffered_.append(chunk, static_cast<std::size_t>(got));
@@ -86,6 +89,15 @@ int BridgeProcess::wait() {
   if (waitpid(pid_, &status, 0) != pid_) return -1;
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+long long BridgeProcess::peakMemoryBytes() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6)) * 1024;  // "VmHWM:  123 kB"
+  }
+  return -1;
 }
 
 }  // namespace orvella::test

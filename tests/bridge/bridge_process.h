@@ -24,11 +24,16 @@ class BridgeProcess {
   // Closes the input if still open and waits; the exit code, or -1.
   int wait();
 
+  // The most memory the process has held so far (VmHWM in /proc), in bytes;
+  // -1 when it cannot be read.
+  long long peakMemoryBytes() const;
+
  private:
   pid_t pid_ = -1;
   int input_ = -1;
   int output_ = -1;
   std::string buffered_;
+  std::size_t scanned_ = 0;  // buffered_ holds no newline before this
 };
 
 }  // namespace orvella::test

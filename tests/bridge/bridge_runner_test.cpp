@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <string>
 
+#include "../gateway/gzip_fixture.h"
 #include "../gateway/local_http_server.h"
 #include "bridge/json.h"
 #include "bridge_process.h"
@@ -97,6 +100,97 @@ TEST(BridgeRunner, AnswersEveryLineEvenWhenItIsNotACommand) {
   for (const auto& text : expected) EXPECT_EQ(nextReply(bridge), Json({{"error", text}}));
   EXPECT_EQ(bridge.readLine(), std::nullopt);
   EXPECT_EQ(bridge.wait(), 0);
+}
+
+TEST(BridgeRunner, RefusesDeeplyNestedArgumentsAndCarriesOn) {
+  std::string deep;
+  for (int i = 0; i < 40000; ++i) deep += "[";
+  for (int i = 0; i < 40000; ++i) deep += "]";
+  // The call, its arguments and "x" are three of the 64 levels.
+  std::string justDeepEnough = "{}";
+  for (int i = 0; i < 60; ++i) justDeepEnough = "[" + justDeepEnough + "]";
+  BridgeProcess bridge({kBridge}, {});
+  bridge.write(R"({"cmd":"save_eve_refresh_token","args":{"record":)" + deep + "}}\n" +
+               R"({"cmd":"take_sso_callback","args":{"x":[)" + justDeepEnough + "]}}\n" +
+               R"({"cmd":"take_sso_callback","args":{"x":[[)" + justDeepEnough + "]]}}\n" +
+               R"({"cmd":"take_sso_callback"})" "\n");
+  bridge.closeInput();
+  const std::string tooDeep = "invalid args for command `save_eve_refresh_token`: the arguments are nested more than "
+                              "64 levels deep.";
+  EXPECT_EQ(nextReply(bridge), Json({{"error", tooDeep}}));
+  EXPECT_EQ(nextReply(bridge), Json({{"ok", nullptr}}));
+  EXPECT_EQ(nextReply(bridge), Json({{"error", "invalid args for command `take_sso_callback`: the arguments are nested "
+                                               "more than 64 levels deep."}}));
+  EXPECT_EQ(nextReply(bridge), Json({{"ok", nullptr}}));
+  EXPECT_EQ(bridge.wait(), 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryIsMeasurable = false;  // shadow memory and quarantine inflate every figure
+#else
+constexpr bool kMemoryIsMeasurable = true;
+#endif
+
+TEST(BridgeRunner, HostileAnswersStayWithinTheMemoryBound) {
+  constexpr std::size_t kLimit = 32u << 20;  // the default body limit
+  const std::string bomb = test::gzipped(std::string(256u << 20, ' '));
+  LocalHttpServer server([&bomb](ServerConnection& connection) {
+    const std::string target = connection.target();
+    auto sendBody = [&connection](std::size_t size, char byte) {
+      connection.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n");
+      const std::string piece(1 << 20, byte);
+      for (std::size_t sent = 0; sent < size; sent += piece.size()) {
+        if (!connection.send(std::string_view(piece).substr(0, std::min(piece.size(), size - sent)))) return;
+      }
+    };
+    if (target == "/v4/characters/1/endless/") {
+      connection.send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+      const std::string piece = test::chunk(std::string(1 << 16, 'x'));
+      while (connection.send(piece)) {
+      }
+    } else if (target == "/v4/characters/1/nul-under/") {
+      sendBody(kLimit, '\0');  // every byte is escaped as \u0000: six times longer
+    } else if (target == "/v4/characters/1/invalid-under/") {
+      sendBody(kLimit, '\xFF');  // every byte becomes U+FFFD: three times longer
+    } else if (target == "/v4/characters/1/nul-over/") {
+      sendBody(100u << 20, '\0');
+    } else {
+      connection.send(httpResponse(200, {"Content-Encoding: gzip"}, bomb));
+    }
+  });
+
+  BridgeProcess bridge({kBridge}, pointedAt(server));
+  struct Case {
+    std::string line;
+    std::string replyStart;
+    std::size_t replySize;  // 0: any
+  };
+  const std::string unreadable = R"({"error":"CCP ESI returned a response that ORVELLA could not read."})";
+  const Case cases[] = {
+      {R"({"cmd":"fetch_eve_esi","args":{"path":"/v4/characters/1/endless/"}})", unreadable, unreadable.size()},
+      {R"({"cmd":"fetch_eve_esi","args":{"path":"/v4/characters/1/nul-under/"}})",
+       R"({"ok":{"status":200,"body":"\u0000\u0000)", 0},
+      {R"({"cmd":"fetch_eve_esi","args":{"path":"/v4/characters/1/invalid-under/"}})",
+       "{\"ok\":{\"status\":200,\"body\":\"\xEF\xBF\xBD\xEF\xBF\xBD", 0},
+      {R"({"cmd":"fetch_eve_esi","args":{"path":"/v4/characters/1/nul-over/"}})", unreadable, unreadable.size()},
+      {R"({"cmd":"fetch_zkill_system_activity","args":{"solarSystemId":30000142}})",
+       R"({"error":"zKillboard returned a response that ORVELLA could not read."})", 0},
+  };
+  for (const auto& c : cases) {
+    bridge.write(c.line + "\n");
+    const std::optional<std::string> reply = bridge.readLine(120s);
+    ASSERT_TRUE(reply.has_value()) << c.line;
+    EXPECT_TRUE(reply->starts_with(c.replyStart)) << c.line << "\n" << reply->substr(0, 200);
+    if (c.replySize != 0) {
+      EXPECT_EQ(reply->size(), c.replySize) << c.line;
+    }
+  }
+  const long long peak = bridge.peakMemoryBytes();
+  EXPECT_EQ(bridge.wait(), 0);
+  std::printf("orvella-bridge peak memory: %lld MiB\n", peak >> 20);
+  if (kMemoryIsMeasurable) {
+    EXPECT_LT(peak, 200ll << 20);
+  }
 }
 
 TEST(BridgeRunner, ExitsAtOnceOnEmptyInputAndExplainsItself) {

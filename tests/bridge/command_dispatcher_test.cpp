@@ -241,18 +241,53 @@ TEST_F(CommandDispatcherTest, GatewayCallsRunSideBySide) {
   EXPECT_EQ(bodies, (std::vector<std::string>{"fast", "slow after fast"}));
 }
 
+TEST_F(CommandDispatcherTest, SlowAnswersDoNotHoldBackOthers) {
+  // Four answers trickle in at two bytes a second, more than the pool has
+  // threads for; a fifth call is still sent and answered while they go on.
+  LocalHttpServer esi([](ServerConnection& connection) {
+    if (connection.target() == "/v4/characters/1/fast/") {
+      connection.send(httpResponse(200, {}, "fast"));
+    } else {
+      connection.trickle("HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n" + std::string(10000, 'x'), 500ms);
+    }
+  });
+  CommandDispatcher dispatcher(context(GatewayEndpoints{esi.baseUrl(), esi.baseUrl()}), 4);
+  int slowAnswers = 0;
+  for (int i = 0; i < 4; ++i) {
+    dispatcher.dispatch("fetch_eve_esi", Json{{"path", "/v4/characters/1/slow/"}},
+                        [&slowAnswers](CommandOutcome) { ++slowAnswers; });
+  }
+  for (int i = 0; i < 500 && esi.connectionCount() < 4; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(esi.connectionCount(), 4);
+  const CommandOutcome fast = call(dispatcher, "fetch_eve_esi", Json{{"path", "/v4/characters/1/fast/"}});
+  EXPECT_EQ(fast.value["body"], "fast");
+  EXPECT_EQ(slowAnswers, 0);
+}
+
+TEST_F(CommandDispatcherTest, EveryGatewayCallEndsByItsDeadline) {
+  LocalHttpServer trickling([](ServerConnection& connection) {
+    connection.trickle("HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n" + std::string(10000, 'x'), 500ms);
+  });
+  HostContext host = context(GatewayEndpoints{trickling.baseUrl(), trickling.baseUrl()});
+  host.limits.deadline = 2s;
+  CommandDispatcher dispatcher(host);
+  EXPECT_EQ(call(dispatcher, "fetch_eve_esi", Json{{"path", "/v4/characters/1/skills/"}}).error, kEsiUnreachable);
+  EXPECT_EQ(call(dispatcher, "fetch_zkill_system_activity", Json{{"solarSystemId", 30000142}}).error,
+            "ORVELLA could not reach zKillboard. Check your internet connection and try again.");
+}
+
 TEST_F(CommandDispatcherTest, ClosingAbandonsRunningTransfersWithoutAnswering) {
   LocalHttpServer stalled([](ServerConnection& connection) { connection.waitForClientClose(); });
   bool answered = false;
   const auto started = std::chrono::steady_clock::now();
   {
     CommandDispatcher dispatcher(context(GatewayEndpoints{stalled.baseUrl(), stalled.baseUrl()}));
-    for (int i = 0; i < 6; ++i) {  // more than the pool runs at once
+    for (int i = 0; i < 6; ++i) {  // more than the pool has threads
       dispatcher.dispatch("fetch_eve_esi", Json{{"path", "/v4/characters/1/skills/"}},
                           [&answered](CommandOutcome) { answered = true; });
     }
-    for (int i = 0; i < 200 && stalled.connectionCount() < 4; ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(stalled.connectionCount(), 4);
+    for (int i = 0; i < 500 && stalled.connectionCount() < 6; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(stalled.connectionCount(), 6);
   }
   // The stall limit is two minutes; closing must not wait for it.
   EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);

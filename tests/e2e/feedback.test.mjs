@@ -79,5 +79,6 @@ test('a pilot below the threshold sees the form locked and the saved report', as
   assert.equal(await textOf(driver, '.feedback-lock'), 'VERIFY AN ELIGIBLE PILOT TO UNLOCK');
   assert.equal(await driver.executeScript('return document.querySelector(".feedback-form fieldset").disabled'), true);
   assert.equal(await textOf(driver, '.report-card:not(.sample) h3'), 'Route list loses its place');
+  await driver.executeScript('window.scrollTo(0, 0)');
   await screenshotAfterPaint(driver, 'feedback-locked');
 });

@@ -30,12 +30,20 @@ element);
 // Mean colour of the element's bottom screen row, where the 2 px outline is
 // painted: rail buttons draw it just inside their edge, because the rail's
 // scroll box would clip a ring set outside.
-async function colourBelow(element, shotName) {
+// On a busy machine the snapshot can lag the page by seconds (it may still show
+// the page before a reload), so a snapshot that lacks `expected` is taken again
+// a few times before the colour counts.
+async function colourBelow(element, shotName, expected = () => true) {
   const rect = await screenRect(driver, element);
-  await sleep(1000);  // a fresh snapshot, not the layers of a moment ago
-  const file = await saveScreenshot(driver, shotName);
   const row = rect.top + rect.height - 1 * rect.zoom;
-  return meanColour(file, { left: rect.left + 6, top: row, width: rect.width - 12, height: 1 });
+  let colour;
+  for (let attempt = 0; attempt < 8; attempt += 1) {
+    await sleep(1000);  // a fresh snapshot, not the layers of a moment ago
+    const file = await saveScreenshot(driver, shotName);
+    colour = meanColour(file, { left: rect.left + 6, top: row, width: rect.width - 12, height: 1 });
+    if (expected(colour)) break;
+  }
+  return colour;
 }
 
 const looksCyan = ([r, g, b]) => g > 120 && b > 120 && r < g - 60;
@@ -55,7 +63,7 @@ test('Tab reaches the rail buttons and draws the cyan focus outline', async () =
   assert.ok(Math.abs(ring.width * 1.07 - 2) < 0.2, `outline width ${ring.width}`);
   assert.deepEqual({ ...ring, width: undefined },
     { style: 'solid', width: undefined, color: 'rgba(87, 220, 233, 0.76)', offset: '-2px', focusVisible: true, focused: true });
-  const painted = await colourBelow(command, 'focus-keyboard');
+  const painted = await colourBelow(command, 'focus-keyboard', looksCyan);
   assert.ok(looksCyan(painted), `no cyan ring below the focused button: rgb(${painted})`);
 });
 

@@ -24,6 +24,7 @@ test('all 16 rail buttons fit inside a 1060 x 700 window', async () => {
   assert.ok(viewport.height <= 700, `the window is ${viewport.width} x ${viewport.height}`);
   const buttons = await driver.findElements(By.css('.rail-items .rail-item'));
   assert.equal(buttons.length, 16);
+  await sleep(2000);  // the snapshot lags the page on a busy machine
   await saveScreenshot(driver, 'rail-1060x700');
   const rail = await driver.executeScript(`const rail = document.querySelector(".rail-items");
     return { overflow: rail.scrollHeight - rail.clientHeight, scrolls: getComputedStyle(rail).overflowY }`);

@@ -4,6 +4,7 @@
 # ports, WebKitWebDriver on a free port and the built `orvella` binary.
 #
 #   tests/e2e/run-app-tests.sh [build dir] [test file...]   (default: ./build, every *.test.mjs)
+# (tests/e2e/package/ runs only from scripts/test-package.sh, against the installed package)
 #
 # The sign-in flows need the app built against the simulator (ESI 127.0.0.1:18410,
 # SSO :18411, zKillboard :18412, images :18413, client ID 0a1b2c3d4e5f60718293a4b5c6d7e8f9),
@@ -19,15 +20,17 @@ repo=$(cd "$here/../.." && pwd)
 if [[ "${1:-}" != "--inside-session" ]]; then
   build_dir=$(cd "${1:-$repo/build}" && pwd)
   shift || true
-  export ORVELLA_APP="$build_dir/src/orvella"
-  export ORVELLA_E2E_OUT="$build_dir/e2e"
+  # ORVELLA_APP may name another binary built from that tree (the installed package's).
+  export ORVELLA_APP="${ORVELLA_APP:-$build_dir/src/orvella}"
+  export ORVELLA_E2E_OUT="${ORVELLA_E2E_OUT:-$build_dir/e2e}"
   if [[ ! -x "$ORVELLA_APP" ]]; then
     echo "run-app-tests: no app at $ORVELLA_APP; build it first (cmake --build $build_dir)" >&2
     exit 1
   fi
   # Flows through sign-in need an app built against the simulator; with CCP's
   # real services configured they are left out (nothing may reach the internet).
-  export ORVELLA_E2E_WITH_SIM=1
+  # ORVELLA_E2E_WITH_SIM=0 leaves the simulator out (tests that reach no CCP service).
+  export ORVELLA_E2E_WITH_SIM="${ORVELLA_E2E_WITH_SIM:-1}"
   for setting in ESI_BASE_URL=http://127.0.0.1:18410 SSO_BASE_URL=http://127.0.0.1:18411 \
       ZKILL_BASE_URL=http://127.0.0.1:18412 IMAGE_BASE_URL=http://127.0.0.1:18413 \
       SSO_CLIENT_ID=0a1b2c3d4e5f60718293a4b5c6d7e8f9; do

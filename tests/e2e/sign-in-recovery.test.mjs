@@ -47,6 +47,7 @@ test('a 503 on the SSO metadata fails one attempt; the next press of CONNECT sig
   await clickButton(driver, 'CONNECT EVE CHARACTER');
   await waitForConnectionStatus(driver, 'CCP SSO metadata is unavailable. Press CONNECT EVE CHARACTER to try again.');
   assert.equal(await alertText(), 'CCP SSO metadata is unavailable. Press CONNECT EVE CHARACTER to try again.');
+  await sleep(2000);  // the snapshot lags the page on a busy machine
   await saveScreenshot(driver, 'sign-in-failed');
 
   await clickButton(driver, 'CONNECT EVE CHARACTER');
@@ -80,6 +81,7 @@ test('a pilot whose token CCP revoked is marked SIGN IN AGAIN, is not retried, a
   assert.equal(await textOf(driver, '.active-pilot-identity .pilot-sign-in-again'), 'SIGN IN AGAIN');
   assert.equal(await textOf(driver, '.connection-panel .data-badge'), 'UNAVAILABLE');
   assert.equal((await refreshStats(PILOTS.aura)).refused, 1);
+  await sleep(2000);
   await saveScreenshot(driver, 'pilot-lapsed');
 
   // Switching away and back starts her sync again, but the dead token is not sent again.

@@ -61,7 +61,9 @@ TEST(EsiGateway, PassesMarketQueryOnUnchanged) {
 
 TEST(EsiGateway, RejectsPathsOutsideTheAllowListWithoutARequest) {
   auto server = answering(httpResponse(200, {}, "[]"));
-  for (const char* path : {"", "/v1/characters/1/skills/", "/v1/universe/system_jumps/?x=1"}) {
+  for (const char* path : {"", "/v1/characters/1/skills/", "/v1/universe/system_jumps/?x=1",
+                           "/v4/characters/..%2f..%2fv9/", "/v4/characters/..%5cv9/", "/v4/characters/%252e%252e/",
+                           "/v4/characters/%c0%ae%c0%ae/", "/v4/characters/..;/v9/"}) {
     const CommandOutcome outcome = fetch(server.baseUrl(), path);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, "ORVELLA rejected an unexpected ESI request path.");
@@ -224,7 +226,7 @@ TEST(EsiGateway, RefusesTokensAndEtagsThatWouldAddHeaderLines) {
   auto server = answering(httpResponse(200, {}, "[]"));
   EXPECT_EQ(fetch(server.baseUrl(), kSkillsPath, "token\r\nX-Injected: 1").error, kEsiUnreachable);
   EXPECT_EQ(fetch(server.baseUrl(), kSkillsPath, std::nullopt, "\"e\"\nX-Injected: 1").error, kEsiUnreachable);
-  EXPECT_EQ(fetch(server.baseUrl(), "/v4/characters/1/ HTTP/1.1\r\nX-Injected: 1\r\n").error, kEsiUnreachable);
+  EXPECT_EQ(fetch(server.baseUrl(), "/v4/characters/1/ HTTP/1.1\r\nX-Injected: 1\r\n").error, kEsiPathRejected);
   EXPECT_EQ(server.connectionCount(), 0);
 }
 
@@ -234,6 +236,68 @@ TEST(EsiGateway, ClearsTheTokenAndEtagOfTheRequest) {
   ASSERT_TRUE(fetchEveEsi(server.baseUrl(), request).ok);
   EXPECT_EQ(request.accessToken, std::string());
   EXPECT_EQ(request.etag, std::string());
+}
+
+TransferLimits smallLimits(std::size_t maxBodyBytes, std::chrono::seconds deadline = std::chrono::seconds(300)) {
+  TransferLimits limits;
+  limits.maxBodyBytes = maxBodyBytes;
+  limits.deadline = deadline;
+  return limits;
+}
+
+TEST(EsiGateway, ReadsABodyUpToTheLimitAndRefusesOneByteMore) {
+  constexpr std::size_t kLimit = 256 * 1024;
+  struct Case {
+    std::size_t size;
+    bool chunked;
+    bool readable;
+  };
+  const Case cases[] = {{kLimit - 1, false, true}, {kLimit, false, true}, {kLimit + 1, false, false},
+                        {kLimit, true, true},      {kLimit + 1, true, false}};
+  for (const auto& c : cases) {
+    const std::string body(c.size, 'x');
+    LocalHttpServer server([&](ServerConnection& connection) {
+      if (!c.chunked) {
+        connection.send(httpResponse(200, {}, body));
+      } else {
+        connection.send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+        for (std::size_t at = 0; at < body.size(); at += 10000) {
+          if (!connection.send(test::chunk(std::string_view(body).substr(at, 10000)))) return;
+        }
+        connection.send("0\r\n\r\n");
+      }
+    });
+    EsiFetch request{kSkillsPath, std::nullopt, std::nullopt};
+    const CommandOutcome outcome = fetchEveEsi(server.baseUrl(), request, smallLimits(kLimit));
+    EXPECT_EQ(outcome.ok, c.readable) << c.size << (c.chunked ? " chunked" : "");
+    if (c.readable) {
+      EXPECT_EQ(outcome.value["body"].get_ref<const std::string&>().size(), c.size);
+    } else {
+      EXPECT_EQ(outcome.error, kEsiUnreadable);
+    }
+  }
+}
+
+TEST(EsiGateway, StopsReadingAnEndlessBody) {
+  LocalHttpServer endless([](ServerConnection& connection) {
+    connection.send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+    const std::string piece = test::chunk(std::string(16384, '['));
+    while (connection.send(piece)) {
+    }
+  });
+  EsiFetch request{kSkillsPath, std::nullopt, std::nullopt};
+  EXPECT_EQ(fetchEveEsi(endless.baseUrl(), request, smallLimits(1 << 20)).error, kEsiUnreadable);
+}
+
+TEST(EsiGateway, GivesUpOnATrickleAtTheDeadline) {
+  // Two bytes a second never trips the stall guard; only the deadline ends it.
+  LocalHttpServer trickling([](ServerConnection& connection) {
+    connection.trickle("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(100000, 'x'),
+                       std::chrono::milliseconds(500));
+  });
+  EsiFetch request{kSkillsPath, std::nullopt, std::nullopt};
+  EXPECT_EQ(fetchEveEsi(trickling.baseUrl(), request, smallLimits(1 << 20, std::chrono::seconds(2))).error,
+            kEsiUnreachable);
 }
 
 }  // namespace

@@ -49,9 +49,22 @@ TEST(EsiPathAllowList, AcceptsExactlyTheListedPathsAndPrefixes) {
       {"/v4/characters/90000001/..", false},
       {"/v4/characters/90000001/skills/#x", false},
       {"/v4/characters/..\\v9/", false},
-      {"/v3/universe/types/34/?name=a..b", true},
-      {"/v3/universe/types/34/?q=/../", true},
-      {"/v4/characters/90000001/...x/", true},
+      // After the prefix only plain characters: no encoded, dotted or
+      // parameter-separated way out of it.
+      {"/v4/characters/..%2f..%2fv9/", false},
+      {"/v4/characters/..%5c..%5cv9/", false},
+      {"/v4/characters/%252e%252e/v9/", false},
+      {"/v4/characters/%c0%ae%c0%ae/v9/", false},
+      {"/v4/characters/..;/v9/", false},
+      {"/v4/characters/1;x/skills/", false},
+      {"/v4/characters/1 /skills/", false},
+      {"/v4/characters/1/skills/?a=b c", false},
+      {"/v3/universe/types/34/?name=a..b", false},
+      {"/v3/universe/types/34/?q=/x", false},
+      {"/v4/characters/90000001/...x/", false},
+      {"/v4/characters/90000001/\xC3\xA9/", false},
+      {"/v3/universe/types/34/?language=en-us", true},
+      {"/v4/characters/90000001/skill_queue/?page=1&x-y=Z_9", true},
   };
   for (const auto& [path, allowed] : cases) {
     EXPECT_EQ(isAllowedEsiPath(path), allowed) << "path: " << path;

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -54,11 +56,27 @@ std::string ServerConnection::target() const {
   return request_.substr(first + 1, second - first - 1);
 }
 
-void ServerConnection::send(std::string_view bytes) {
+bool ServerConnection::send(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent <= 0) return;
+    if (stopping_.load()) return false;
+    pollfd entry{fd_, POLLOUT, 0};
+    if (poll(&entry, 1, 50) <= 0) continue;
+    if (entry.revents & (POLLERR | POLLHUP)) return false;
+    const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+    if (sent <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+void ServerConnection::trickle(std::string_view bytes, std::chrono::milliseconds gap) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (!send(bytes.substr(i, 1))) return;
+    for (auto waited = std::chrono::milliseconds(0); waited < gap; waited += std::chrono::milliseconds(10)) {
+      if (stopping_.load()) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
 }
 
@@ -119,6 +137,12 @@ std::string httpResponse(int status, const std::vector<std::string>& headers, st
   response += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
   response += body;
   return response;
+}
+
+std::string chunk(std::string_view data) {
+  char size[20];
+  std::snprintf(size, sizeof size, "%zx\r\n", data.size());
+  return size + std::string(data) + "\r\n";
 }
 
 std::uint16_t closedPort() {

@@ -3,6 +3,7 @@
 // the request head and hands it to a handler that writes raw bytes back, so
 // tests see the exact request and can send malformed or cut-off answers.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -21,7 +22,11 @@ class ServerConnection {
   const std::string& request() const { return request_; }
   // The path of the request line ("GET /x HTTP/1.1" -> "/x").
   std::string target() const;
-  void send(std::string_view bytes);
+  // False once the client has gone (or the server stops): a handler that
+  // keeps sending ends then.
+  bool send(std::string_view bytes);
+  // Sends `bytes` one at a time, `gap` apart, for as long as the client stays.
+  void trickle(std::string_view bytes, std::chrono::milliseconds gap);
   // Waits until the client hangs up (or the server stops).
   void waitForClientClose();
 
@@ -61,6 +66,9 @@ class LocalHttpServer {
 
 // "HTTP/1.1 <status> X\r\n" + extra header lines + Content-Length + body.
 std::string httpResponse(int status, const std::vector<std::string>& headers, std::string_view body);
+
+// Chunked transfer coding of one chunk.
+std::string chunk(std::string_view data);
 
 // A port on 127.0.0.1 where nothing listens.
 std::uint16_t closedPort();

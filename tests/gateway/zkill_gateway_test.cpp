@@ -90,6 +90,27 @@ TEST(ZkillGateway, TellsUnreadableFromUnreachable) {
             kZkillUnreachable);
 }
 
+TEST(ZkillGateway, RefusesAGzipBombAtTheLimit) {
+  TransferLimits limits;
+  limits.maxBodyBytes = 1 << 20;
+  const std::string justFits(limits.maxBodyBytes, ' ');
+  const std::string bomb(64 << 20, ' ');  // 64 MiB of spaces, about 64 KiB coded
+  struct Case {
+    const std::string& text;
+    bool readable;
+  };
+  for (const Case& c : {Case{justFits, true}, Case{bomb, false}}) {
+    auto server = answering(httpResponse(200, {"Content-Encoding: gzip"}, test::gzipped(c.text)));
+    const CommandOutcome outcome = fetchZkillSystemActivity(server.baseUrl(), kJita, limits);
+    EXPECT_EQ(outcome.ok, c.readable) << c.text.size();
+    if (c.readable) {
+      EXPECT_EQ(outcome.value["body"].get_ref<const std::string&>().size(), c.text.size());
+    } else {
+      EXPECT_EQ(outcome.error, kZkillUnreadable);
+    }
+  }
+}
+
 TEST(ZkillGateway, WritesLargeIdsInDecimal) {
   auto server = answering(httpResponse(200, {}, "[]"));
   ASSERT_TRUE(fetchZkillSystemActivity(server.baseUrl(), UINT64_MAX).ok);

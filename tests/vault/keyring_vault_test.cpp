@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vault/platform_vault.h"
@@ -203,6 +204,50 @@ TEST_F(KeyringVault, FailedStoreLeavesTheEarlierToken) {
   EXPECT_TRUE(failed.error.starts_with(kStoreFailure)) << failed.error;
   EXPECT_TRUE(isSentence(failed.error)) << failed.error;
   EXPECT_EQ(vault->load("90000005").value, "earlier");
+}
+
+TEST_F(KeyringVault, OversizedValuesAreRefusedBeforeTheKeyringIsAsked) {
+  // A huge message would make the bus drop the connection of the whole process.
+  const VaultResult huge = save("90000007", std::string(100 << 20, 't'));
+  EXPECT_FALSE(huge.ok);
+  EXPECT_TRUE(isSentence(huge.error)) << huge.error;
+  ASSERT_TRUE(save("90000007", std::string(8 * 1024, 'k')).ok);  // the largest accepted
+  EXPECT_EQ(vault->load("90000007").value, std::string(8 * 1024, 'k'));
+  EXPECT_FALSE(save("90000007", std::string(8 * 1024 + 1, 'k')).ok);
+
+  const std::string longId(257, '9');
+  for (const VaultResult& refused : {save(longId, "t"), vault->load(longId), vault->remove(longId)}) {
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(isSentence(refused.error)) << refused.error;
+    EXPECT_NE(refused.error, kNotFound);
+  }
+  EXPECT_TRUE(save(std::string(256, '9'), "t").ok);
+}
+
+TEST_F(KeyringVault, WorksAgainAfterTheBusConnectionWasClosed) {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  ASSERT_NE(bus, nullptr);
+  g_dbus_connection_set_exit_on_close(bus, FALSE);
+  ASSERT_TRUE(g_dbus_connection_close_sync(bus, nullptr, nullptr));
+  g_object_unref(bus);
+
+  const VaultResult saved = save("90000008", "after-reconnect");
+  ASSERT_TRUE(saved.ok) << saved.error;
+  EXPECT_EQ(vault->load("90000008").value, "after-reconnect");
+  EXPECT_TRUE(vault->remove("90000008").ok);
+}
+
+TEST_F(KeyringVault, RemovesRacingEachOtherBothSucceed) {
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_TRUE(save("90000009", "token").ok);
+    VaultResult first, second;
+    std::thread other([&second] { second = makePlatformVault()->remove("90000009"); });
+    first = vault->remove("90000009");
+    other.join();
+    EXPECT_TRUE(first.ok) << first.error;
+    EXPECT_TRUE(second.ok) << second.error;
+  }
+  EXPECT_TRUE(itemsFor("character:90000009").empty());
 }
 
 // Leaves the keyring locked (it cannot be unlocked again without a prompt),

@@ -184,6 +184,7 @@ describe('SETTINGS inside the shell', () => {
       fireEvent.change(bar().getByRole('combobox', { name: 'Active EVE pilot' }), { target: { value: BRAVO.characterId } });
       await act(async () => undefined);
       expect(panelSelect().value).toBe(BRAVO.characterId);
+      expect(status()).toBe('Connected as Bravo Pilot. Refresh token protected by the system keyring.');
 
       fireEvent.click(screen.getByRole('button', { name: 'DISCONNECT SELECTED CHARACTER' }));
       fireEvent.click(screen.getByRole('button', { name: 'DISCONNECT BRAVO PILOT' }));

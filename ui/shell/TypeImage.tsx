@@ -33,6 +33,7 @@ export function TypeImage({ typeId, name, kind = 'icon', size, fallback, classNa
       src={`${IMAGE_BASE_URL}/types/${typeId}/${kind}?size=${size ?? DEFAULT_SIZE[kind]}`}
       alt={`${name} ${kind}`}
       loading="lazy"
+      decoding="async"
       onError={() => setFailed(true)}
     />
   );

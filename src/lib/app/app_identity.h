@@ -25,6 +25,9 @@ inline constexpr const char* kDeepLinkEvent = "deep-link://new-url";
 // Name WebDriver asks for as "browserName".
 inline constexpr const char* kAutomationBrowserName = "orvella";
 inline constexpr const char* kAutomationFlag = "--automation";
+// With --automation: stay the one instance, so a test can hand a second start
+// (a deep link from the desktop) over to the driven copy.
+inline constexpr const char* kKeepSingleInstanceFlag = "--keep-single-instance";
 
 // Script message handler that carries host commands from the page.
 inline constexpr const char* kBridgeHandlerName = "orvella";

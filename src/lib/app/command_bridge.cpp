@@ -1,16 +1,21 @@
 #include "app/command_bridge.h"
 
+#include <string.h>
+
 #include <memory>
 #include <string>
 
 #include "app/app_identity.h"
 #include "app/app_origin.h"
+#include "bridge/bounded_json.h"
+#include "gateway/utf8_text.h"
 
 namespace orvella::app {
 namespace {
 
 constexpr const char* kUnreadableCall = "ORVELLA could not read the host command it was sent.";
 constexpr const char* kForeignSender = "ORVELLA accepts host commands only from its own pages.";
+constexpr const char* kReplyFailed = "ORVELLA could not complete the request.";
 
 using ReplyHandle = std::shared_ptr<WebKitScriptMessageReply>;
 
@@ -18,8 +23,65 @@ ReplyHandle holdReply(WebKitScriptMessageReply* reply) {
   return ReplyHandle(webkit_script_message_reply_ref(reply), &webkit_script_message_reply_unref);
 }
 
-std::unique_ptr<gchar, decltype(&g_free)> toJsonText(JSCValue* value) {
-  return {jsc_value_to_json(value, 0), &g_free};
+// The page's message as JSON text, wiped before it is freed: it may carry a
+// refresh token.
+struct MessageText {
+  gchar* text = nullptr;
+  ~MessageText() {
+    if (text != nullptr) {
+      explicit_bzero(text, strlen(text));
+      g_free(text);
+    }
+  }
+};
+
+// Builds the reply as a JavaScript value directly. Going through JSON text
+// would hold the escaped form of a large body (up to six times its size) on
+// top of the value itself.
+JSCValue* toJsValue(JSCContext* context, const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::object: {
+      JSCValue* object = jsc_value_new_object(context, nullptr, nullptr);
+      for (const auto& [key, member] : value.items()) {
+        JSCValue* converted = toJsValue(context, member);
+        jsc_value_object_set_property(object, key.c_str(), converted);
+        g_object_unref(converted);
+      }
+      return object;
+    }
+    case Json::value_t::array: {
+      JSCValue* array = jsc_value_new_array(context, G_TYPE_NONE);
+      guint index = 0;
+      for (const Json& member : value) {
+        JSCValue* converted = toJsValue(context, member);
+        jsc_value_object_set_property_at_index(array, index++, converted);
+        g_object_unref(converted);
+      }
+      return array;
+    }
+    case Json::value_t::string: {
+      const std::string& text = value.get_ref<const std::string&>();
+      if (!g_utf8_validate_len(text.data(), text.size(), nullptr)) {
+        const std::string repaired = toValidUtf8(text);
+        GBytes* bytes = g_bytes_new_static(repaired.data(), repaired.size());
+        JSCValue* string = jsc_value_new_string_from_bytes(context, bytes);
+        g_bytes_unref(bytes);
+        return string;
+      }
+      GBytes* bytes = g_bytes_new_static(text.data(), text.size());
+      JSCValue* string = jsc_value_new_string_from_bytes(context, bytes);
+      g_bytes_unref(bytes);
+      return string;
+    }
+    case Json::value_t::boolean:
+      return jsc_value_new_boolean(context, value.get<bool>());
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+      return jsc_value_new_number(context, value.get<double>());
+    default:
+      return jsc_value_new_null(context);
+  }
 }
 
 }  // namespace
@@ -66,30 +128,48 @@ void CommandBridge::handle(JSCValue* message, WebKitScriptMessageReply* rawReply
     webkit_script_message_reply_return_error_message(rawReply, kForeignSender);
     return;
   }
-  Json call;
+  BoundedJson call;
   if (jsc_value_is_object(message)) {
-    const auto text = toJsonText(message);
-    if (text) call = Json::parse(text.get(), nullptr, false);
+    MessageText text{jsc_value_to_json(message, 0)};
+    if (text.text != nullptr) call = parseBoundedJson(text.text);
   }
-  const bool readable = call.is_object() && call.contains("cmd") && call["cmd"].is_string() &&
-                        (!call.contains("args") || call["args"].is_object() || call["args"].is_null());
+  // The parsed call holds a token too until the command has taken what it needs.
+  struct WipeOnExit {
+    Json& call;
+    ~WipeOnExit() { wipeStrings(call); }
+  } wipeCall{call.value};
+
+  const Json& value = call.value;
+  const bool readable = value.is_object() && value.contains("cmd") && value["cmd"].is_string() &&
+                        (!value.contains("args") || value["args"].is_object() || value["args"].is_null());
   if (!readable) {
     webkit_script_message_reply_return_error_message(rawReply, kUnreadableCall);
     return;
   }
-  const Json args = call.contains("args") && call["args"].is_object() ? call["args"] : Json::object();
+  const std::string& name = value["cmd"].get_ref<const std::string&>();
+  if (call.tooDeep) {
+    webkit_script_message_reply_return_error_message(rawReply, tooDeeplyNestedText(name).c_str());
+    return;
+  }
+  static const Json kNoArguments = Json::object();
+  const Json& args = value.contains("args") && value["args"].is_object() ? value["args"] : kNoArguments;
 
   ReplyHandle reply = holdReply(rawReply);
   std::shared_ptr<JSCContext> context(JSC_CONTEXT(g_object_ref(replyContext_)), &g_object_unref);
-  dispatcher_.dispatch(call["cmd"].get<std::string>(), args, [reply, context](CommandOutcome outcome) {
-    if (outcome.ok) {
-      const std::string json = outcome.value.dump(-1, ' ', false, Json::error_handler_t::replace);
-      JSCValue* value = jsc_value_new_from_json(context.get(), json.c_str());
-      webkit_script_message_reply_return_value(reply.get(), value);
-      g_object_unref(value);
-    } else {
-      webkit_script_message_reply_return_error_message(reply.get(), outcome.error.c_str());
+  dispatcher_.dispatch(name, args, [reply, context](CommandOutcome outcome) {
+    try {
+      if (outcome.ok) {
+        JSCValue* value = toJsValue(context.get(), outcome.value);
+        webkit_script_message_reply_return_value(reply.get(), value);
+        g_object_unref(value);
+      } else {
+        webkit_script_message_reply_return_error_message(reply.get(), outcome.error.c_str());
+      }
+    } catch (...) {
+      // Out of memory while building the answer: the page still gets one.
+      webkit_script_message_reply_return_error_message(reply.get(), kReplyFailed);
     }
+    wipeStrings(outcome.value);  // a loaded token
   });
 }
 

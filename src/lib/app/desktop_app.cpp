@@ -12,7 +12,7 @@
 
 namespace orvella::app {
 
-DesktopApp::DesktopApp(bool automation)
+DesktopApp::DesktopApp(bool automation, bool keepSingleInstance)
     : automation_(automation),
       vault_(makePlatformVault()),
       dispatcher_(std::make_unique<CommandDispatcher>(
@@ -22,7 +22,7 @@ DesktopApp::DesktopApp(bool automation)
   // Under a session bus a second start hands its arguments to the first copy
   // and exits; without one every start is its own primary.
   auto flags = static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_COMMAND_LINE |
-                                              (automation_ ? G_APPLICATION_NON_UNIQUE : 0));
+                                              (automation_ && !keepSingleInstance ? G_APPLICATION_NON_UNIQUE : 0));
   application_ = gtk_application_new(kApplicationId, flags);
   g_signal_connect(application_, "command-line", G_CALLBACK(onCommandLine), this);
   // A session logout or `kill` closes the window the normal way, so the web
@@ -71,6 +71,11 @@ int DesktopApp::handleCommandLine(const std::vector<std::string>& arguments) {
 }
 
 bool DesktopApp::openWindow() {
+  // The window's WM_CLASS (instance and class) and its Wayland app ID are the
+  // application ID, which is also the desktop entry's name and StartupWMClass:
+  // launchers group the window with the entry. GTK's start-up derives the
+  // class from the program name ("Com.…"), so it is set once GTK runs.
+  gdk_set_program_class(kApplicationId);
   AppWindowSession::Callbacks callbacks;
   // A page only hears events once it is loaded, so the start's own links wait.
   callbacks.pageLoaded = [this] { announceDeepLinks(std::exchange(startupDeepLinks_, {})); };

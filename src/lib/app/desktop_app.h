@@ -19,9 +19,10 @@ namespace orvella::app {
 
 class DesktopApp {
  public:
-  // With automation the app is not unique (parallel test runs must not hand
-  // over to each other) and accepts a WebDriver session.
-  explicit DesktopApp(bool automation);
+  // With automation the app accepts a WebDriver session and is not unique
+  // (parallel test runs must not hand over to each other) unless
+  // keepSingleInstance asks for the normal rule.
+  DesktopApp(bool automation, bool keepSingleInstance);
   ~DesktopApp();
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;

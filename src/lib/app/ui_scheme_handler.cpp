@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app_identity.h"
+#include "app/content_security_policy.h"
 #include "embedded/embedded_lookup.h"
 
 namespace orvella::app {
@@ -46,6 +47,8 @@ void serveRequest(WebKitURISchemeRequest* request, gpointer userData) {
   // Without explicit headers the page's fetch() sees no Content-Type.
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_replace(headers, "Content-Type", served->contentType.c_str());
+  static const std::string policy = contentSecurityPolicy(configuredPolicySources());
+  soup_message_headers_replace(headers, "Content-Security-Policy", policy.c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);

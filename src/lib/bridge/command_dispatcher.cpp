@@ -1,5 +1,6 @@
 #include "bridge/command_dispatcher.h"
 
+#include <optional>
 #include <stop_token>
 #include <string_view>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include "bridge/vault_commands.h"
 #include "bridge/worker_pool.h"
 #include "gateway/esi_gateway.h"
+#include "gateway/transfer_loop.h"
 #include "gateway/zkill_gateway.h"
 #include "listener/sso_listener.h"
 #include "opener/open_url_command.h"
@@ -18,8 +20,15 @@ namespace {
 constexpr const char* kCommandFailed = "ORVELLA could not complete the request.";
 
 using LocalCommand = CommandOutcome (*)(HostContext&, const CommandArguments&);
-using GatewayTask = std::function<CommandOutcome(std::stop_token)>;
-using GatewayCommand = GatewayTask (*)(const HostContext&, const CommandArguments&);
+// A gateway command split where the network wait happens: the request to send
+// (or, without one, the refusal that answers at once) and how the finished
+// transfer becomes the answer.
+struct GatewayCall {
+  std::optional<HttpGetRequest> request;
+  CommandOutcome refusal;
+  CommandOutcome (*answer)(HttpGetResult&&, const TransferLimits&) = nullptr;
+};
+using GatewayCommand = GatewayCall (*)(const HostContext&, const CommandArguments&);
 
 const std::unordered_map<std::string_view, LocalCommand>& localCommands() {
   static const std::unordered_map<std::string_view, LocalCommand> table = {
@@ -54,21 +63,19 @@ const std::unordered_map<std::string_view, LocalCommand>& localCommands() {
 const std::unordered_map<std::string_view, GatewayCommand>& gatewayCommands() {
   static const std::unordered_map<std::string_view, GatewayCommand> table = {
       {"fetch_eve_esi",
-       [](const HostContext& host, const CommandArguments& args) -> GatewayTask {
+       [](const HostContext& host, const CommandArguments& args) {
          EsiFetch fetch;
          fetch.path = args.requiredString("path");
          fetch.accessToken = args.optionalString("accessToken");
          fetch.etag = args.optionalString("etag");
-         return [base = host.endpoints.esiBaseUrl, fetch = std::move(fetch)](std::stop_token stop) mutable {
-           return fetchEveEsi(base, fetch, TransferLimits{}, stop);
-         };
+         return GatewayCall{esiRequest(host.endpoints.esiBaseUrl, fetch), CommandOutcome::failure(kEsiPathRejected),
+                            [](HttpGetResult&& result, const TransferLimits&) { return esiOutcome(std::move(result)); }};
        }},
       {"fetch_zkill_system_activity",
-       [](const HostContext& host, const CommandArguments& args) -> GatewayTask {
+       [](const HostContext& host, const CommandArguments& args) {
          const std::uint64_t solarSystemId = args.requiredUnsigned64("solarSystemId");
-         return [base = host.endpoints.zkillBaseUrl, solarSystemId](std::stop_token stop) {
-           return fetchZkillSystemActivity(base, solarSystemId, TransferLimits{}, stop);
-         };
+         return GatewayCall{zkillRequest(host.endpoints.zkillBaseUrl, solarSystemId),
+                            CommandOutcome::failure(kZkillSystemRejected), &zkillOutcome};
        }},
   };
   return table;
@@ -82,17 +89,20 @@ std::string unknownCommandText(const std::string& name) {
 
 }  // namespace
 
-// The pool and the signal that abandons its running transfers.
+// The network thread that runs every transfer, and the pool that turns
+// finished transfers into answers (decoding a large body takes a moment).
 class CommandDispatcher::Workers {
  public:
   explicit Workers(std::size_t threads) : pool(threads) {}
   ~Workers() {
     stop.request_stop();
+    network.reset();  // abandons running transfers: nothing more reaches the pool
     pool.stop();
   }
 
   std::stop_source stop;
   WorkerPool pool;
+  std::unique_ptr<TransferLoop> network = std::make_unique<TransferLoop>();
 };
 
 CommandDispatcher::CommandDispatcher(HostContext context, std::size_t workerThreads)
@@ -104,20 +114,33 @@ void CommandDispatcher::dispatch(const std::string& name, const Json& args, Repl
   CommandOutcome outcome;
   try {
     if (auto gateway = gatewayCommands().find(name); gateway != gatewayCommands().end()) {
-      GatewayTask task = gateway->second(context_, CommandArguments(name, args));
-      std::stop_token stop = workers_->stop.get_token();
+      GatewayCall call = gateway->second(context_, CommandArguments(name, args));
       MainThread& mainThread = context_.mainThread;
-      workers_->pool.submit([task = std::move(task), reply, stop, &mainThread]() mutable {
-        CommandOutcome result;
-        try {
-          result = task(stop);
-        } catch (...) {
-          result = CommandOutcome::failure(kCommandFailed);
-        }
-        // A dispatcher that is going away no longer answers.
-        if (stop.stop_requested()) return;
-        mainThread.post([reply = std::move(reply), result = std::move(result)] { reply(result); });
-      });
+      if (!call.request) {
+        mainThread.post(
+            [reply = std::move(reply), refusal = std::move(call.refusal)]() mutable { reply(std::move(refusal)); });
+        return;
+      }
+      WorkerPool& pool = workers_->pool;
+      const TransferLimits limits = context_.limits;
+      std::stop_token stop = workers_->stop.get_token();
+      workers_->network->start(
+          std::move(*call.request), limits,
+          [&pool, &mainThread, stop, limits, answer = call.answer, reply = std::move(reply)](HttpGetResult result) {
+            pool.submit([&mainThread, stop, limits, answer, reply, result = std::move(result)]() mutable {
+              CommandOutcome outcome;
+              try {
+                outcome = answer(std::move(result), limits);
+              } catch (...) {
+                outcome = CommandOutcome::failure(kCommandFailed);
+              }
+              // A dispatcher that is going away no longer answers.
+              if (stop.stop_requested()) return;
+              // Moved, not copied: the body may be tens of megabytes.
+              mainThread.post(
+                  [reply = std::move(reply), outcome = std::move(outcome)]() mutable { reply(std::move(outcome)); });
+            });
+          });
       return;
     }
     if (auto local = localCommands().find(name); local != localCommands().end()) {

@@ -1,7 +1,8 @@
 #pragma once
 // The host's command table: matches a command name exactly, reads its named
 // arguments and runs it, local commands at once on the calling (main) thread,
-// the two network gateways on a worker pool.
+// the two network gateways on one network thread, their answers prepared on a
+// worker pool.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "bridge/json.h"
 #include "bridge/outcome.h"
 #include "config/build_settings.h"
+#include "gateway/http_get.h"
 
 namespace orvella {
 
@@ -28,6 +30,7 @@ struct HostContext {
   Vault& vault;
   SsoCallbackState& ssoState;
   GatewayEndpoints endpoints = {};
+  TransferLimits limits = {};  // of every gateway transfer
 };
 
 class CommandDispatcher {
@@ -40,7 +43,7 @@ class CommandDispatcher {
 
   using Reply = std::function<void(CommandOutcome)>;
   // Call on the main thread. Local commands reply before dispatch returns; the two gateway
-  // commands run on the worker pool and their reply is posted back through MainThread.
+  // commands reply later, posted back through MainThread.
   void dispatch(const std::string& name, const Json& args, Reply reply);
 
  private:

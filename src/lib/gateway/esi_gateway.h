@@ -2,11 +2,10 @@
 // fetch_eve_esi: one GET below the ESI base address for an allowed path, with
 // ESI's identification headers; the answer comes back unread as a GatewayResponse.
 #include <optional>
-#include <stop_token>
 #include <string>
 
 #include "bridge/outcome.h"
-#include "gateway/one_shot_get.h"
+#include "gateway/http_get.h"
 
 namespace orvella {
 
@@ -21,8 +20,15 @@ inline constexpr const char* kEsiUnreachable =
     "ORVELLA could not reach CCP ESI. Check your internet connection and try again.";
 inline constexpr const char* kEsiUnreadable = "CCP ESI returned a response that ORVELLA could not read.";
 
-// The token and ETag are cleared from `fetch` once the request is done.
-CommandOutcome fetchEveEsi(const std::string& esiBaseUrl, EsiFetch& fetch, const TransferLimits& limits = {},
-                           std::stop_token stop = {});
+// The request to send, or nothing when the path is refused (kEsiPathRejected).
+// The token and ETag are wiped from `fetch` either way; the request's headers
+// carry them until the transfer ends.
+std::optional<HttpGetRequest> esiRequest(const std::string& esiBaseUrl, EsiFetch& fetch);
+
+// The command's answer once the transfer has ended.
+CommandOutcome esiOutcome(HttpGetResult&& result);
+
+// Both together, waited for (tests and tools).
+CommandOutcome fetchEveEsi(const std::string& esiBaseUrl, EsiFetch& fetch, const TransferLimits& limits = {});
 
 }  // namespace orvella

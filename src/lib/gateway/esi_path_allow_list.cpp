@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 namespace orvella {
 namespace {
@@ -18,45 +17,33 @@ constexpr std::array<std::string_view, 9> kPathPrefixes = {
     "/v3/universe/types/",  "/v4/corporations/", "/v4/alliances/",
 };
 
-// A "." or ".." segment (also spelled with %2e) would let the HTTP client or
-// the server resolve the path to somewhere outside the prefix that was checked,
-// with the pilot's token attached. A fragment would be dropped before sending,
-// and a backslash is read as a slash by some servers: refuse those too.
-bool isDotSegment(std::string_view segment) {
-  std::string dots;
-  for (std::size_t i = 0; i < segment.size();) {
-    if (segment[i] == '.') {
-      dots += '.';
-      i += 1;
-    } else if (segment.substr(i, 3) == "%2e" || segment.substr(i, 3) == "%2E") {
-      dots += '.';
-      i += 3;
-    } else {
-      return false;
-    }
-  }
-  return dots == "." || dots == "..";
+// After the prefix only plain IDs, names and the query's key=value pairs may
+// follow. No dot, percent sign, semicolon, backslash or fragment: an encoded
+// or dotted separator could make the client or a server resolve the path to
+// somewhere outside the prefix that was checked, with the pilot's token attached.
+bool isPlainPathByte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '/' ||
+         c == '-';
 }
 
-bool resolvesOutsideItsPrefix(std::string_view path) {
-  const std::string_view beforeQuery = path.substr(0, path.find('?'));
-  if (path.find_first_of("#\\") != std::string_view::npos) return true;
-  std::size_t start = 0;
-  while (start <= beforeQuery.size()) {
-    const std::size_t end = std::min(beforeQuery.find('/', start), beforeQuery.size());
-    if (isDotSegment(beforeQuery.substr(start, end - start))) return true;
-    start = end + 1;
-  }
-  return false;
+bool isPlainQueryByte(char c) { return isPlainPathByte(c) ? c != '/' : (c == '=' || c == '&'); }
+
+bool isPlainRest(std::string_view rest) {
+  const std::size_t question = rest.find('?');
+  const std::string_view path = rest.substr(0, question);
+  if (!std::all_of(path.begin(), path.end(), isPlainPathByte)) return false;
+  if (question == std::string_view::npos) return true;
+  const std::string_view query = rest.substr(question + 1);
+  return std::all_of(query.begin(), query.end(), isPlainQueryByte);
 }
 
 }  // namespace
 
 bool isAllowedEsiPath(std::string_view path) {
   if (std::find(kExactPaths.begin(), kExactPaths.end(), path) != kExactPaths.end()) return true;
-  const bool underPrefix = std::any_of(kPathPrefixes.begin(), kPathPrefixes.end(),
-                                       [path](std::string_view prefix) { return path.starts_with(prefix); });
-  return underPrefix && !resolvesOutsideItsPrefix(path);
+  return std::any_of(kPathPrefixes.begin(), kPathPrefixes.end(), [path](std::string_view prefix) {
+    return path.starts_with(prefix) && isPlainRest(path.substr(prefix.size()));
+  });
 }
 
 }  // namespace orvella

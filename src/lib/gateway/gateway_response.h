@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bridge/json.h"
+#include "gateway/response_headers.h"
 
 namespace orvella {
 
@@ -18,7 +19,12 @@ struct GatewayResponse {
   std::optional<std::string> pages;
 };
 
-// All seven keys, always present, in this order.
-Json toJson(const GatewayResponse& response);
+// All seven keys, always present, in this order. The body is moved, not copied:
+// it may be tens of megabytes.
+Json toJson(GatewayResponse&& response);
+
+// The five header fields from the final response's headers (the zKillboard
+// gateway then drops the two that only ESI sends).
+void readHeaderFields(const ResponseHeaders& headers, GatewayResponse& response);
 
 }  // namespace orvella

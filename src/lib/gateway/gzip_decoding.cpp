@@ -27,7 +27,7 @@ class Inflater {
 
 }  // namespace
 
-std::optional<std::string> gunzip(std::string_view compressed) {
+std::optional<std::string> gunzip(std::string_view compressed, std::size_t maxBytes) {
   if (compressed.empty()) return std::string();
   if (compressed.size() > UINT_MAX) return std::nullopt;
 
@@ -43,7 +43,9 @@ std::optional<std::string> gunzip(std::string_view compressed) {
     stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
     stream.avail_out = static_cast<uInt>(chunk.size());
     const int status = inflate(&stream, Z_NO_FLUSH);
-    text.append(chunk.data(), chunk.size() - stream.avail_out);
+    const std::size_t produced = chunk.size() - stream.avail_out;
+    if (produced > maxBytes - text.size()) return std::nullopt;  // a bomb: stop before it grows
+    text.append(chunk.data(), produced);
     if (status == Z_STREAM_END) {
       if (stream.avail_in == 0) return text;
       // Another gzip member follows.

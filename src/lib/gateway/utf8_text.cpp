@@ -26,23 +26,25 @@ LeadByte classify(unsigned char byte) {
   return {0, 0, 0};
 }
 
-}  // namespace
-
-std::string toValidUtf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
+// Walks the bytes once, handing each valid sequence to `keep` and each maximal
+// invalid one to `replace`.
+template <typename Keep, typename Replace>
+void repair(std::string_view bytes, Keep keep, Replace replace) {
   const std::size_t size = bytes.size();
   std::size_t i = 0;
   while (i < size) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      text.push_back(static_cast<char>(lead));
-      ++i;
+    // Runs of ASCII pass through in one piece.
+    std::size_t ascii = i;
+    while (ascii < size && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii > i) {
+      keep(bytes.substr(i, ascii - i));
+      i = ascii;
       continue;
     }
+    const auto lead = static_cast<unsigned char>(bytes[i]);
     const LeadByte kind = classify(lead);
     if (kind.length == 0) {
-      text.append(kReplacement);
+      replace();
       ++i;
       continue;
     }
@@ -60,13 +62,26 @@ std::string toValidUtf8(std::string_view bytes) {
       }
     }
     if (valid) {
-      text.append(bytes.substr(i, static_cast<std::size_t>(kind.length)));
+      keep(bytes.substr(i, static_cast<std::size_t>(kind.length)));
     } else {
       // Replace the valid prefix as one unit and resume at the offending byte.
-      text.append(kReplacement);
+      replace();
     }
     i = next;
   }
+}
+
+}  // namespace
+
+std::string toValidUtf8(std::string_view bytes) {
+  // Measure first: a body of invalid bytes grows threefold, and growing the
+  // text step by step would hold twice that for a moment.
+  std::size_t length = 0;
+  repair(bytes, [&length](std::string_view run) { length += run.size(); },
+         [&length] { length += kReplacement.size(); });
+  std::string text;
+  text.reserve(length);
+  repair(bytes, [&text](std::string_view run) { text.append(run); }, [&text] { text.append(kReplacement); });
   return text;
 }
 

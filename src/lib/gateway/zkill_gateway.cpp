@@ -6,6 +6,7 @@
 
 #include "gateway/gateway_response.h"
 #include "gateway/gzip_decoding.h"
+#include "gateway/transfer_loop.h"
 #include "gateway/utf8_text.h"
 
 namespace orvella {
@@ -31,18 +32,18 @@ bool isGzipCoded(const ResponseHeaders& headers) {
 
 }  // namespace
 
-CommandOutcome fetchZkillSystemActivity(const std::string& zkillBaseUrl, std::uint64_t solarSystemId,
-                                        const TransferLimits& limits, std::stop_token stop) {
-  if (solarSystemId == 0) return CommandOutcome::failure(kZkillSystemRejected);
-
+std::optional<HttpGetRequest> zkillRequest(const std::string& zkillBaseUrl, std::uint64_t solarSystemId) {
+  if (solarSystemId == 0) return std::nullopt;
   HttpGetRequest request;
   request.url = zkillBaseUrl + "/api/solarSystemID/" + std::to_string(solarSystemId) + "/pastSeconds/86400/";
   request.headers = {
       "User-Agent: ORVELLA/0.9 (Windows EVE companion; local desktop app)",
       "Accept-Encoding: gzip",
   };
+  return request;
+}
 
-  HttpGetResult result = oneShotGet(request, limits, stop);
+CommandOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits) {
   switch (result.outcome) {
     case TransferOutcome::received:
       break;
@@ -55,19 +56,27 @@ CommandOutcome fetchZkillSystemActivity(const std::string& zkillBaseUrl, std::ui
 
   std::string content = std::move(result.body);
   if (isGzipCoded(result.headers)) {
-    std::optional<std::string> decoded = gunzip(content);
-    if (!decoded) return CommandOutcome::failure(kZkillUnreadable);
+    std::optional<std::string> decoded = gunzip(content, limits.maxBodyBytes);
+    if (!decoded) return CommandOutcome::failure(kZkillUnreadable);  // corrupt, or a bomb
     content = std::move(*decoded);
   }
 
   GatewayResponse response;
   response.status = result.status;
   response.body = toValidUtf8(content);
-  response.etag = readableHeader(result.headers, "ETag");
-  response.expires = readableHeader(result.headers, "Expires");
-  response.retryAfter = readableHeader(result.headers, "Retry-After");
+  std::string().swap(content);
+  readHeaderFields(result.headers, response);
   // errorLimitRemaining and pages stay null whatever zKillboard sends.
-  return CommandOutcome::success(toJson(response));
+  response.errorLimitRemaining.reset();
+  response.pages.reset();
+  return CommandOutcome::success(toJson(std::move(response)));
+}
+
+CommandOutcome fetchZkillSystemActivity(const std::string& zkillBaseUrl, std::uint64_t solarSystemId,
+                                        const TransferLimits& limits) {
+  std::optional<HttpGetRequest> request = zkillRequest(zkillBaseUrl, solarSystemId);
+  if (!request) return CommandOutcome::failure(kZkillSystemRejected);
+  return zkillOutcome(getAndWait(std::move(*request), limits), limits);
 }
 
 }  // namespace orvella

@@ -2,11 +2,11 @@
 // fetch_zkill_system_activity: one system's kills of the last 24 hours from the
 // zKillboard API, returned unread as a GatewayResponse.
 #include <cstdint>
-#include <stop_token>
+#include <optional>
 #include <string>
 
 #include "bridge/outcome.h"
-#include "gateway/one_shot_get.h"
+#include "gateway/http_get.h"
 
 namespace orvella {
 
@@ -15,7 +15,15 @@ inline constexpr const char* kZkillUnreachable =
     "ORVELLA could not reach zKillboard. Check your internet connection and try again.";
 inline constexpr const char* kZkillUnreadable = "zKillboard returned a response that ORVELLA could not read.";
 
+// The request to send, or nothing for system ID 0 (kZkillSystemRejected).
+std::optional<HttpGetRequest> zkillRequest(const std::string& zkillBaseUrl, std::uint64_t solarSystemId);
+
+// The command's answer once the transfer has ended: gzip removed (within the
+// body limit), text repaired.
+CommandOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits);
+
+// Both together, waited for (tests and tools).
 CommandOutcome fetchZkillSystemActivity(const std::string& zkillBaseUrl, std::uint64_t solarSystemId,
-                                        const TransferLimits& limits = {}, std::stop_token stop = {});
+                                        const TransferLimits& limits = {});
 
 }  // namespace orvella

@@ -20,6 +20,12 @@ constexpr std::string_view kVaultServiceName = "ORVELLA EVE SSO";
 
 std::string vaultAccountName(std::string_view characterId) { return "character:" + std::string(characterId); }
 
+// Far above any real value (a character ID has about ten digits, a refresh
+// token well under 4 KiB), far below what makes the keyring drop the
+// connection: a huge message on the bus closes it for the whole process.
+constexpr std::size_t kMaxCharacterIdBytes = 256;
+constexpr std::size_t kMaxRefreshTokenBytes = 8 * 1024;
+
 const SecretSchema* refreshTokenSchema() {
   static const SecretSchema schema = [] {
     SecretSchema s;
@@ -59,6 +65,40 @@ struct Unref {
 template <typename T>
 using Owned = std::unique_ptr<T, Unref>;
 
+// GLib shares one session bus connection per process and hands it out for as
+// long as anything holds it, even once it is closed (a keyring drops the
+// connection of a client that sends it something outrageous): every later call
+// would fail until a restart. What holds it is the pending "closed"
+// notification in the default main context, and libsecret's default service.
+// Once both let go, the next call opens a fresh connection.
+bool sessionBusIsOpen(GError** error) {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, error);
+  if (!bus) return false;
+  // A keyring or bus that goes away must fail a command, not end the program.
+  g_dbus_connection_set_exit_on_close(bus, FALSE);
+  const bool open = !g_dbus_connection_is_closed(bus);
+  g_object_unref(bus);
+  return open;
+}
+
+SecretService* openService(GError** error) {
+  if (!sessionBusIsOpen(error)) {
+    if (*error) return nullptr;
+    secret_service_disconnect();
+    // Inside the app's main loop the notification has long been delivered;
+    // a process without a running loop (the command-line runner) delivers it here.
+    if (g_main_depth() == 0) {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+    }
+    if (!sessionBusIsOpen(error)) {
+      if (!*error) *error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "the session bus connection is closed");
+      return nullptr;
+    }
+  }
+  return secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, error);
+}
+
 // One connection to the credential store and the attributes of one entry.
 struct AddressedEntry {
   Owned<SecretService> service;
@@ -70,23 +110,18 @@ struct AddressedEntry {
 // names: D-Bus strings are UTF-8 without NUL, and a cut-off ID would address
 // another character's entry.
 std::optional<AddressedEntry> address(const std::string& characterId, std::string& error) {
+  if (characterId.size() > kMaxCharacterIdBytes) {
+    error = "The system keyring cannot name an entry after a character ID longer than " +
+            std::to_string(kMaxCharacterIdBytes) + " characters.";
+    return std::nullopt;
+  }
   const std::string account = vaultAccountName(characterId);
   if (account.find('\0') != std::string::npos || !g_utf8_validate(account.data(), -1, nullptr)) {
     error = "The system keyring cannot name an entry after a character ID that is not plain text.";
     return std::nullopt;
   }
   ErrorHolder e;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &e.error);
-  if (!bus) {
-    error = sentence("ORVELLA could not reach the system keyring", e.error);
-    return std::nullopt;
-  }
-  // A keyring or bus that goes away must fail a command, not end the program.
-  g_dbus_connection_set_exit_on_close(bus, FALSE);
-  g_object_unref(bus);
-
-  Owned<SecretService> service(
-      secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &e.error));
+  Owned<SecretService> service(openService(&e.error));
   if (!service) {
     error = sentence("ORVELLA could not reach the system keyring", e.error);
     return std::nullopt;
@@ -100,6 +135,16 @@ std::optional<AddressedEntry> address(const std::string& characterId, std::strin
   return AddressedEntry{std::move(service), std::move(attributes), account};
 }
 
+// False only when the keyring answers that no such entry exists.
+bool entryExists(const AddressedEntry& entry) {
+  ErrorHolder e;
+  GList* items = secret_service_search_sync(entry.service.get(), refreshTokenSchema(), entry.attributes.get(),
+                                            SECRET_SEARCH_ALL, nullptr, &e.error);
+  const bool exists = e.error != nullptr || items != nullptr;
+  g_list_free_full(items, g_object_unref);
+  return exists;
+}
+
 class SecretServiceVault final : public Vault {
  public:
   VaultResult save(const std::string& characterId, std::string& refreshToken) override {
@@ -108,6 +153,10 @@ class SecretServiceVault final : public Vault {
       ~WipeOnExit() { secureWipe(token); }
     } wipe{refreshToken};
 
+    if (refreshToken.size() > kMaxRefreshTokenBytes) {
+      return failure("ORVELLA refused to store a refresh token longer than " +
+                     std::to_string(kMaxRefreshTokenBytes / 1024) + " KiB; no EVE sign-in issues one that long.");
+    }
     std::string error;
     auto entry = address(characterId, error);
     if (!entry) return failure(error);
@@ -144,12 +193,15 @@ class SecretServiceVault final : public Vault {
     if (!entry) return failure(error);
     ErrorHolder e;
     // FALSE without an error means there was nothing to remove: still a success.
-    if (!secret_service_clear_sync(entry->service.get(), refreshTokenSchema(), entry->attributes.get(), nullptr,
-                                   &e.error) &&
-        e.error) {
-      return failure(sentence("The system keyring could not remove the EVE connection", e.error));
+    if (secret_service_clear_sync(entry->service.get(), refreshTokenSchema(), entry->attributes.get(), nullptr,
+                                  &e.error) ||
+        !e.error) {
+      return {};
     }
-    return {};
+    // Another remove may have deleted the item between the keyring's search
+    // and its delete: the item is gone either way.
+    if (!entryExists(*entry)) return {};
+    return failure(sentence("The system keyring could not remove the EVE connection", e.error));
   }
 };
 

@@ -77,12 +77,14 @@ export function CharacterConnectionPanel() {
   // and starts the panel afresh unless a sign-in is still under way.
   useEffect(() => {
     const activeAtOpen = activePilotIdNow();
+    const { busy, tone } = getConnectionActivity();
+    const idle = !busy && !isPollingForSignInReturn();
     if (!takePanelRebuild()) {
       storeConfig(config);
-      const { busy } = getConnectionActivity();
-      if (!busy && !isPollingForSignInReturn()) {
-        updateConnectionActivity({ message: null, selectedCharacterId: null });
-      }
+      if (idle) updateConnectionActivity({ message: null, selectedCharacterId: null });
+    } else if (idle && tone !== 'error') {
+      // Another pilot became active elsewhere (bar, squad): the status line follows it.
+      updateConnectionActivity({ message: null });
     }
     return () => notePanelClosed(activeAtOpen);
   }, []);

@@ -35,6 +35,8 @@ describe('local record stores', () => {
 
   it.each(loaders)('%s: absent, not JSON and not a list read as an empty list', (_name, key, load) => {
     expect(load()).toEqual({ records: [], state: 'absent' });
+    localStorage.setItem(key, '[]');
+    expect(load()).toEqual({ records: [], state: 'read', current: true });
     for (const stored of ['{not json', '{"a":1}', '"x"', '7', 'null']) {
       localStorage.setItem(key, stored);
       expect(load()).toEqual({ records: [], state: 'unreadable' });
@@ -43,7 +45,7 @@ describe('local record stores', () => {
 
   it.each(loaders)('%s: junk elements are skipped, the rest kept in order', (_name, key, load) => {
     localStorage.setItem(key, JSON.stringify([null, 7, 'text', [], {}]));
-    expect(load()).toEqual({ records: [], state: 'read' });
+    expect(load()).toEqual({ records: [], state: 'read', current: false });
   });
 
   it('reads every signature field by type and keeps other fields', () => {

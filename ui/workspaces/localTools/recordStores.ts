@@ -23,6 +23,8 @@ export type StoredListState = 'read' | 'absent' | 'unreadable';
 export interface StoredList<T> {
   records: T[];
   state: StoredListState;
+  /** The stored text already is exactly this list: writing it back would change nothing. */
+  current?: boolean;
 }
 
 function readList<T>(key: string, readRecord: (value: unknown) => T | undefined): StoredList<T> {
@@ -40,7 +42,9 @@ function readList<T>(key: string, readRecord: (value: unknown) => T | undefined)
     const record = readRecord(value);
     if (record !== undefined) records.push(record);
   }
-  return { records, state: 'read' };
+  // Long logs are megabytes of text: a write-back that would store the same text is skipped.
+  const current = records.length === parsed.length && JSON.stringify(records) === text;
+  return { records, state: 'read', current };
 }
 
 export function loadSignatures(): StoredList<SignatureRecord> {
@@ -77,7 +81,7 @@ export function saveNotes(records: readonly NoteRecord[]): void {
  * did, so it is not reported.
  */
 export function writeBackAtOpen<T>(list: StoredList<T>, save: (records: readonly T[]) => void): void {
-  if (list.state === 'unreadable') return;
+  if (list.state === 'unreadable' || list.current) return;
   try {
     save(list.records);
   } catch {

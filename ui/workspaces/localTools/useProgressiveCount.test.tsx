@@ -16,9 +16,9 @@ describe('a long log', () => {
     const { container, rerender } = render(<SignatureList signatures={log} />);
     const rows = () => container.querySelectorAll('.signature-row');
     expect(rows().length).toBe(150);
-    await waitFor(() => expect(rows().length).toBe(1000));
+    await waitFor(() => expect(rows().length).toBe(1000), { timeout: 10_000 });
     rerender(<SignatureList signatures={[record(-1), ...log]} />);
-    await waitFor(() => expect(rows().length).toBe(1001));
+    await waitFor(() => expect(rows().length).toBe(1001), { timeout: 10_000 });
     expect(rows()[0].textContent).toContain('S--1');
   });
 });

@@ -12,8 +12,17 @@ export function useProgressiveCount(total: number): number {
   const [revealed, setRevealed] = useState(FIRST_ROWS);
   useEffect(() => {
     if (revealed >= total) return undefined;
-    const step = setTimeout(() => setRevealed((current) => current + ROWS_PER_STEP), 0);
-    return () => clearTimeout(step);
+    // After the next frame, so the rows already there are drawn before more are added.
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const reveal = () => {
+      timer = setTimeout(() => setRevealed((current) => current + ROWS_PER_STEP), 0);
+    };
+    const frame = typeof requestAnimationFrame === 'function' ? requestAnimationFrame(reveal) : undefined;
+    if (frame === undefined) reveal();
+    return () => {
+      if (frame !== undefined) cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
   }, [revealed, total]);
   return Math.min(total, revealed);
 }

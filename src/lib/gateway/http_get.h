@@ -1,12 +1,13 @@
 #pragma once
-// One HTTP GET on a connection of its own: a new client per call, HTTP/1.1,
+// One HTTP GET on a connection of its own: a new connection per call, HTTP/1.1,
 // redirects followed up to 10 hops, proxies from the environment, no reuse.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
-#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "config/build_settings.h"
 #include "gateway/response_headers.h"
 
 namespace orvella {
@@ -15,6 +16,7 @@ struct HttpGetRequest {
   std::string url;
   // Complete "Name: value" lines, sent in this order. Nothing else is added
   // apart from Host: no User-Agent, Accept or Accept-Encoding of the library's own.
+  // They may hold a token: they are wiped once the transfer ends.
   std::vector<std::string> headers;
 };
 
@@ -22,23 +24,26 @@ struct TransferLimits {
   // A transfer (connecting included) that moves no data for this long is
   // abandoned instead of waiting forever.
   std::chrono::seconds stall{120};
+  // No transfer lasts longer than this, however steadily a server trickles.
+  std::chrono::seconds deadline{build::kGatewayDeadlineSeconds};
+  // A body larger than this (after removing a content coding) is not read on:
+  // no ESI page or zKillboard list comes near it.
+  std::size_t maxBodyBytes = build::kResponseBodyLimitBytes;
 };
 
 enum class TransferOutcome {
   received,     // a complete response
-  unreachable,  // no response: address, connection, TLS, redirects, stall
-  unreadable,   // the response arrived but its body could not be read in full
-  cancelled,    // the stop token fired
+  unreachable,  // no response: address, connection, TLS, redirects, stall, deadline
+  unreadable,   // the response arrived but its body could not be read in full, or was too large
+  cancelled,    // the transfer was abandoned
 };
 
 struct HttpGetResult {
   TransferOutcome outcome = TransferOutcome::unreachable;
   std::uint16_t status = 0;
   ResponseHeaders headers;  // of the final response only
-  std::string body;         // raw bytes, content coding untouched
+  std::string body;         // raw bytes, content coding untouched, at most maxBodyBytes
 };
-
-HttpGetResult oneShotGet(const HttpGetRequest& request, const TransferLimits& limits, std::stop_token stop);
 
 // True when a request header value could travel safely on one header line.
 bool isSafeHeaderValue(const std::string& value);

@@ -1,0 +1,89 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { installFakeHost } from '../core/host/fakeHost';
+
+const loadAssetSnapshot = vi.fn();
+const loadTrainingSnapshot = vi.fn();
+const loadRouteActivity = vi.fn();
+vi.mock('../core/esi/characterSync', () => ({
+  loadAssetSnapshot: (id: string) => loadAssetSnapshot(id),
+  loadTrainingSnapshot: (id: string) => loadTrainingSnapshot(id),
+}));
+vi.mock('../workspaces/RoutesWorkspace/routeRisk', () => ({ loadRouteActivity: () => loadRouteActivity() }));
+
+let host: ReturnType<typeof installFakeHost>;
+const { CommandDashboard } = await import('./CommandDashboard');
+const { loadOperationDraft, DRAFT_NOT_SAVED } = await import('./command/operationDraft');
+
+const PILOT = { characterId: '90000001', characterName: 'Aura Vesper', scopes: [] };
+const ship = (item_id: number, type_id: number, name: string, location_id: number) => ({
+  item_id, type_id, name, location_id, location_type: 'solar_system', location_flag: 'Hangar', is_singleton: true, quantity: 1,
+});
+const ships = [ship(11, 605, 'Heron', 30002659), ship(12, 32880, 'Venture', 30000142), ship(13, 28606, 'Orca', 30000142)];
+const assets = { assets: ships, ownedShips: ships, status: 'LIVE DATA', fetchedAt: '2026-12-15T16:00:00.000Z' };
+const training = {
+  skills: { skills: [{ skill_id: 32918, active_skill_level: 1 }] },
+  queue: [],
+  status: 'LIVE DATA',
+  fetchedAt: '2026-12-15T16:00:00.000Z',
+};
+
+describe('CommandDashboard', () => {
+  const onNavigate = vi.fn();
+  beforeEach(() => {
+    localStorage.clear();
+    localStorage.setItem('orvella.eve-connection.v1', JSON.stringify({ characters: [PILOT], activeCharacterId: PILOT.characterId }));
+    localStorage.setItem('orvella.route-home.v1', JSON.stringify({ id: 30000142, name: 'Jita' }));
+    host = installFakeHost();
+    loadAssetSnapshot.mockResolvedValue(assets);
+    loadTrainingSnapshot.mockResolvedValue(training);
+    loadRouteActivity.mockRejectedValue(new Error('offline'));
+    onNavigate.mockReset();
+  });
+  afterEach(() => {
+    cleanup();
+    host.restore();
+    vi.restoreAllMocks();
+  });
+
+  it('ranks owned ships, READY first, and saves a draft for PLAN', async () => {
+    render(<CommandDashboard onNavigate={onNavigate} />);
+    await screen.findByText('2 preparation options for Aura Vesper');
+    const names = screen.getAllByRole('button', { name: /REVIEW →/ }).map((button) => button.querySelector('strong')?.textContent);
+    expect(names).toEqual(['Venture', 'Heron']);
+    expect(screen.getByText('Hull skills: READY · Pickup: 0 jumps')).toBeTruthy();
+    expect(screen.getByText('Recent route activity: UNAVAILABLE.')).toBeTruthy();
+
+    fireEvent.change(screen.getByPlaceholderText('Decide later, or choose a system'), { target: { value: 'dodix' } });
+    fireEvent.click(screen.getByRole('button', { name: 'BUILD THIS PREPARATION PLAN →' }));
+    expect(screen.getByRole('alert').textContent).toBe('Choose a matching system, or clear the destination to decide later.');
+    expect(loadOperationDraft(PILOT.characterId)).toBeUndefined();
+
+    fireEvent.change(screen.getByPlaceholderText('Decide later, or choose a system'), { target: { value: 'dodixie' } });
+    expect(screen.getByText(/jumps from Jita to Dodixie\./)).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'BUILD THIS PREPARATION PLAN →' }));
+    expect(onNavigate).toHaveBeenCalledWith('PLAN');
+    expect(loadOperationDraft(PILOT.characterId)).toMatchObject({ activity: 'MINE', shipItemId: 12, origin: 'Jita', destination: 'Dodixie' });
+  });
+
+  it('shows the refusal sentence and stays when storage is full', async () => {
+    render(<CommandDashboard onNavigate={onNavigate} />);
+    await screen.findByText('2 preparation options for Aura Vesper');
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'BUILD THIS PREPARATION PLAN →' }));
+    expect(screen.getByRole('alert').textContent).toBe(DRAFT_NOT_SAVED);
+    expect(onNavigate).not.toHaveBeenCalled();
+  });
+
+  it('says assets are unavailable and shows no ships when they cannot be read', async () => {
+    loadAssetSnapshot.mockRejectedValue(new Error('CCP assets are unavailable and no saved asset response exists.'));
+    render(<CommandDashboard onNavigate={onNavigate} />);
+    await screen.findByText('Assets unavailable');
+    fireEvent.click(screen.getByRole('button', { name: 'CHECK CONNECTION' }));
+    expect(onNavigate).toHaveBeenCalledWith('SETTINGS');
+    await waitFor(() => expect(screen.getByText('UNAVAILABLE')).toBeTruthy());
+  });
+});

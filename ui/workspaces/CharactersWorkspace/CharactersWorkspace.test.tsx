@@ -1,0 +1,113 @@
+// @vitest-environment jsdom
+import { act, cleanup, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { loadTrainingSnapshot, type TrainingSnapshot } from '../../core/esi/characterSync';
+import { addPilot, setActivePilot } from '../../core/session/pilotStore';
+import { loadCharacterIdentity, type CharacterIdentity } from './characterIdentity';
+import { CharactersWorkspace } from './index';
+
+vi.mock('../../core/esi/characterSync', () => ({ loadTrainingSnapshot: vi.fn() }));
+vi.mock('./characterIdentity', () => ({ loadCharacterIdentity: vi.fn() }));
+
+const AURA = { characterId: '90000001', characterName: 'Aura Vesper', scopes: [] };
+const training: TrainingSnapshot = {
+  skills: { skills: [{ skill_id: 3300, active_skill_level: 5 }, { skill_id: 3436, active_skill_level: 4 }], total_sp: 54_321_000 },
+  queue: [
+    { skill_id: 3300, finished_level: 5, queue_position: 0, finish_date: '2020-01-01T00:00:00Z' },
+    { skill_id: 3436, finished_level: 5, queue_position: 1, finish_date: '2099-01-02T00:00:00Z' },
+  ],
+  status: 'CACHED DATA',
+  fetchedAt: '2026-12-14T10:00:00.000Z',
+};
+const identity: CharacterIdentity = {
+  characterId: '90000001',
+  characterName: 'Aura Vesper',
+  corporation: { id: 98000001, name: 'Vesper Deep Industries', ticker: 'VDI' },
+  alliance: { id: 99000001, name: 'Orvella Test Alliance', ticker: 'OTA' },
+  portraitUrl: 'https://images.example/characters/90000001/portrait?size=128',
+  status: 'LIVE DATA',
+  fetchedAt: '2026-12-14T10:00:00.000Z',
+};
+
+beforeEach(() => {
+  localStorage.clear();
+  vi.mocked(loadTrainingSnapshot).mockReset().mockResolvedValue(training);
+  vi.mocked(loadCharacterIdentity).mockReset().mockResolvedValue(identity);
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+async function openCharacters() {
+  render(<CharactersWorkspace />);
+  await act(async () => undefined);
+}
+
+const hero = () => within(screen.getByRole('region', { name: 'Character identity' }));
+
+describe('CharactersWorkspace', () => {
+  it('shows the connect note without a pilot and loads nothing', async () => {
+    await openCharacters();
+    expect(screen.getByText('Connect an EVE character before ORVELLA can display authorized records.')).toBeTruthy();
+    expect(screen.getByText('No character connected')).toBeTruthy();
+    expect(loadTrainingSnapshot).not.toHaveBeenCalled();
+  });
+
+  it('loads training then identity and shows the record', async () => {
+    addPilot(AURA);
+    setActivePilot(AURA.characterId);
+    const order: string[] = [];
+    vi.mocked(loadTrainingSnapshot).mockImplementation(async () => (order.push('training'), training));
+    vi.mocked(loadCharacterIdentity).mockImplementation(async () => (order.push('identity'), identity));
+    await openCharacters();
+    expect(order).toEqual(['training', 'identity']);
+    expect(hero().getByText('Vesper Deep Industries [VDI] · Orvella Test Alliance [OTA]')).toBeTruthy();
+    expect(hero().getByAltText('Aura Vesper portrait')).toBeTruthy();
+    expect(screen.getByText('54.3M')).toBeTruthy();
+    expect(screen.getByText('SKILLS IN QUEUE').nextSibling?.textContent).toBe('2');
+    expect(screen.getByText('QUEUE ENDS')).toBeTruthy();
+    // The finished Gunnery entry stays in ESI's queue until login; Drones is training.
+    const card = within(screen.getByRole('region', { name: 'Currently training' }));
+    expect(card.getByRole('heading').textContent).toBe('Drones');
+    expect(card.getByText(/^Training to level 5 · finishes /)).toBeTruthy();
+    expect(screen.getByText('TOP 2 BY LEVEL')).toBeTruthy();
+    expect(screen.getByText('CCP ESI · CACHED DATA · CCP SDE NAMES')).toBeTruthy();
+    expect(screen.getAllByText('LIVE DATA').length).toBeGreaterThan(0);
+  });
+
+  it('shows a training failure as it is, keeps the identity apart, and clears it on the next tick', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    addPilot(AURA);
+    setActivePilot(AURA.characterId);
+    vi.mocked(loadTrainingSnapshot).mockRejectedValueOnce('Add the public CCP Client ID in Settings before loading live EVE data.');
+    vi.mocked(loadCharacterIdentity).mockRejectedValueOnce(new Error('CCP character identity is unavailable and no saved identity response exists.'));
+    await openCharacters();
+    expect(screen.getByRole('alert').textContent).toContain('Add the public CCP Client ID in Settings before loading live EVE data.');
+    expect(hero().getByText('AV')).toBeTruthy();
+    expect(hero().getByText(/^Identity details are unavailable\./)).toBeTruthy();
+    expect(screen.getByText('UNAVAILABLE')).toBeTruthy();
+
+    await act(async () => {
+      vi.advanceTimersByTime(300_000);
+    });
+    await act(async () => undefined);
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.getByText('54.3M')).toBeTruthy();
+    expect(hero().getByText('Vesper Deep Industries [VDI] · Orvella Test Alliance [OTA]')).toBeTruthy();
+    expect(loadTrainingSnapshot).toHaveBeenCalledTimes(2);
+  });
+
+  it('shows the loading line before the first training result and no QUEUE ENDS for an empty queue', async () => {
+    addPilot(AURA);
+    setActivePilot(AURA.characterId);
+    let finish: (snapshot: TrainingSnapshot) => void = () => {};
+    vi.mocked(loadTrainingSnapshot).mockReturnValue(new Promise((resolve) => (finish = resolve)));
+    await openCharacters();
+    expect(screen.getByText('Loading approved skills and training queue from CCP…')).toBeTruthy();
+    await act(async () => finish({ ...training, queue: [] }));
+    expect(screen.getByText('SKILLS IN QUEUE').nextSibling?.textContent).toBe('0');
+    expect(screen.queryByText('QUEUE ENDS')).toBeNull();
+    expect(screen.queryByRole('region', { name: 'Currently training' })).toBeNull();
+  });
+});

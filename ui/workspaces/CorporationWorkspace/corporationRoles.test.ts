@@ -1,0 +1,45 @@
+// @vitest-environment jsdom
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { EsiResponseCache } from '../../core/esi/esiCache';
+import { loadEntry, useFreshResponseStore } from '../../core/esi/responseStoreTestKit';
+import { FITTINGS_SCOPE, loadCorporationRoles, permissionSentence, ROLES_SCOPE } from './corporationRoles';
+
+beforeEach(() => useFreshResponseStore());
+
+function load(body: string, status = 200) {
+  const transport = vi.fn(async (_url: string, _headers: Record<string, string>) => ({ status, headers: {}, body }));
+  return {
+    transport,
+    result: loadCorporationRoles('90000002', { transport, getAccessToken: async () => 'token', cache: new EsiResponseCache() }),
+  };
+}
+
+describe('loadCorporationRoles', () => {
+  it('reads the general roles from the pilot roles path and stores the answer', async () => {
+    const { transport, result } = load(JSON.stringify({ roles: ['Director', 7, 'Station_Manager'], roles_at_hq: ['Hangar_Take_1'] }));
+    expect(await result).toMatchObject({ roles: ['Director', 'Station_Manager'], status: 'LIVE DATA' });
+    expect(new URL(transport.mock.calls[0][0]).pathname).toBe('/v3/characters/90000002/roles/');
+    expect(await loadEntry('character:90000002:corporation-roles')).toBeDefined();
+  });
+
+  it.each([
+    [{ roles: [], roles_at_hq: ['Hangar_Take_1'] }],
+    [{ roles_at_hq: ['Hangar_Take_1'] }],
+    [{ roles: 'Director' }],
+  ])('has no general roles for %j', async (body) => {
+    expect((await load(JSON.stringify(body)).result).roles).toEqual([]);
+  });
+
+  it('fails on a body that is not an object', async () => {
+    await expect(load('["Director"]').result).rejects.toThrow('CCP ESI returned a response that ORVELLA could not read.');
+  });
+});
+
+it.each([
+  [[FITTINGS_SCOPE, ROLES_SCOPE], /^Read-only CCP saved-fitting and personal-role permissions are authorized\./],
+  [[FITTINGS_SCOPE], /^CCP saved-fitting permission is authorized\./],
+  [[ROLES_SCOPE], /^CCP personal-role permission is authorized\./],
+  [[], /^Reconnect this character in Settings once/],
+])('permission sentence for %j', (scopes, sentence) => {
+  expect(permissionSentence(scopes)).toMatch(sentence);
+});
