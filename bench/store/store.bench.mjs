@@ -163,7 +163,7 @@ test('response store and asset load figures', { timeout: 1_200_000 }, async (t) 
         const snapshot = await sync.loadAssetSnapshot(args.id);
         if (snapshot.status !== 'LIVE DATA' || snapshot.assets.length !== args.rows) throw new Error(snapshot.status + ' ' + snapshot.assets.length);
         return performance.now() - start;`, { id: ORRIN.id, rows });
-      const log = (await simControl('GET', '/requests?service=esi')).filter((entry) => entry.path.includes('/assets/'));
+      const log = (await simControl('GET', '/requests?service=esi')).requests.filter((entry) => entry.path.includes('/assets/'));
       const pages = Math.ceil(rows / 1000);
       const concurrency = inFlight(log.map((entry) => Date.parse(entry.at)), PAGE_DELAY_MS);
       const target = 1.5 * single * pages / concurrency;
