@@ -67,6 +67,14 @@ describe('CommandDashboard', () => {
     expect(loadOperationDraft(PILOT.characterId)).toMatchObject({ activity: 'MINE', shipItemId: 12, origin: 'Jita', destination: 'Dodixie' });
   });
 
+  it('names other connected pilots without stored skills as UNAVAILABLE', async () => {
+    const kade = { characterId: '90000002', characterName: 'Kade Orlan', scopes: [] };
+    localStorage.setItem('orvella.eve-connection.v1', JSON.stringify({ characters: [PILOT, kade], activeCharacterId: PILOT.characterId }));
+    render(<CommandDashboard onNavigate={onNavigate} />);
+    await screen.findByText('Other connected pilots');
+    expect(await screen.findByText('Kade Orlan · UNAVAILABLE')).toBeTruthy();
+  });
+
   it('shows the refusal sentence and stays when storage is full', async () => {
     render(<CommandDashboard onNavigate={onNavigate} />);
     await screen.findByText('2 preparation options for Aura Vesper');

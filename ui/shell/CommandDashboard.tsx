@@ -1,8 +1,9 @@
 import { UserPlus } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { tradeHubByName, DEFAULT_TRADE_HUB } from '../core/esi/marketPrices';
 import { getActivePilot, type PilotConnection } from '../core/session/pilotStore';
 import { allResources } from '../static/resources';
+import { getShipByTypeId } from '../static/ships';
 import { findRoute } from '../static/route';
 import { findSystemByName, searchSystems } from '../static/systems';
 import { CandidateEvidence } from './command/CandidateEvidence';
@@ -14,9 +15,11 @@ import {
   type CandidateFilter,
 } from './command/operationCandidates';
 import { saveOperationDraft, TIME_WINDOWS, type TimeWindow } from './command/operationDraft';
+import { otherPilotsForHull } from './command/otherPilots';
 import { loadRouteHome } from './command/routeHome';
 import { useCommandData, usePriceContext } from './command/useCommandData';
 import { DataBadge } from './DataBadge';
+import { readOtherPilotsStoredSkills, type StoredPilotSkills } from './otherPilotsStoredSkills';
 import { PageHeader } from './PageHeader';
 import type { SectionLabel } from './sectionTable';
 import { SystemSuggestionList } from './SystemSuggestionList';
@@ -86,6 +89,17 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
   const [saveError, setSaveError] = useState<string | null>(null);
 
   const data = useCommandData(pilot.characterId);
+  const [others, setOthers] = useState<StoredPilotSkills[]>([]);
+  useEffect(() => {
+    let open = true;
+    readOtherPilotsStoredSkills(pilot.characterId).then(
+      (found) => open && setOthers(found),
+      () => undefined,
+    );
+    return () => {
+      open = false;
+    };
+  }, [pilot.characterId]);
   const skills = data.training?.skills.skills;
   const candidates = useMemo(
     () => computeCandidates({ assets: data.assets, skills, stations: data.stations, start, filter }),
@@ -97,6 +111,8 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
     () => (staging && destination.trim() !== '' ? findRoute(staging, destination, true) : undefined),
     [staging, destination],
   );
+  const selectedHull = selected ? getShipByTypeId(selected.shipTypeId) : undefined;
+  const otherPilots = selectedHull && others.length > 0 ? otherPilotsForHull(selectedHull.requirements, others) : undefined;
   const resource = allResources().find((entry) => entry.id === resourceId);
   const hub = tradeHubByName(hubName);
   const price = usePriceContext(resource ? { typeId: resource.typeId, regionId: hub.regionId } : undefined);
@@ -223,6 +239,7 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
           onCargoChange={setCargo}
           saveError={saveError}
           onSave={save}
+          otherPilots={otherPilots}
         />
       )}
       {selected && (

@@ -5,6 +5,7 @@ import type { StargateRoute } from '../../static/route';
 import type { RouteActivitySnapshot } from '../../workspaces/RoutesWorkspace/routeRisk';
 import { journeyLossSentence, journeySentence } from './operationBrief';
 import { ACTIVITY_TITLES, type OperationCandidate } from './operationCandidates';
+import type { OtherPilotLine } from './otherPilots';
 
 interface CandidateEvidenceProps {
   candidate: OperationCandidate;
@@ -20,6 +21,8 @@ interface CandidateEvidenceProps {
   onCargoChange: (text: string) => void;
   saveError: string | null;
   onSave: () => void;
+  /** Undefined when no other pilot is connected. */
+  otherPilots: readonly OtherPilotLine[] | undefined;
 }
 
 const priceFormat = new Intl.NumberFormat(undefined, { maximumFractionDigits: 2 });
@@ -55,6 +58,22 @@ export function CandidateEvidence(props: CandidateEvidenceProps) {
               <li key={line}>{line}</li>
             ))}
           </ul>
+        </>
+      )}
+      {props.otherPilots && (
+        <>
+          <h3>Other connected pilots</h3>
+          {props.otherPilots.length === 0 ? (
+            <p>No other connected pilot meets the hull requirements in their stored skills.</p>
+          ) : (
+            <ul>
+              {props.otherPilots.map((line) => (
+                <li key={line.characterId}>
+                  {line.name} · {line.detail === 'UNAVAILABLE' ? 'UNAVAILABLE' : `stored skills from ${new Date(line.detail).toLocaleString()}`}
+                </li>
+              ))}
+            </ul>
+          )}
         </>
       )}
       <h3>Travel and recent activity</h3>
