@@ -44,6 +44,7 @@ async function bundle() {
       define: {
         __ORVELLA_SSO_BASE_URL__: JSON.stringify(urls.sso),
         __ORVELLA_IMAGE_BASE_URL__: JSON.stringify(urls.images),
+        __ORVELLA_ZKILL_BASE_URL__: JSON.stringify(urls.zkill),
         __ORVELLA_SSO_CLIENT_ID__: JSON.stringify('0a1b2c3d4e5f60718293a4b5c6d7e8f9'),
       },
       build: {
@@ -112,9 +113,6 @@ test('response store and asset load figures', { timeout: 1_200_000 }, async (t) 
   };
   try {
     await closeTourIfOpen(driver);
-    await simControl('POST', '/settings', { largeHangarRows: 1000 });
-    await signIn(driver, ORRIN);
-    await waitUntil(async () => (await cacheKeysOf(driver, ORRIN.id)).length > 0, 'the first sync', 120_000);
     await driver.executeScript(script);
 
     print('rows     pages  write    read (median of 3)');
@@ -137,6 +135,11 @@ test('response store and asset load figures', { timeout: 1_200_000 }, async (t) 
         return { writes, reads, pages: pages.length };`, { rows });
       print(`${String(rows).padEnd(8)} ${String(figures.pages).padEnd(6)} ${ms(median(figures.writes)).padEnd(8)} ${ms(median(figures.reads))}`);
     }
+
+    await simControl('POST', '/settings', { largeHangarRows: 1000 });
+    await signIn(driver, ORRIN);
+    await waitUntil(async () => (await cacheKeysOf(driver, ORRIN.id)).length > 0, 'the first sync', 120_000);
+    await driver.executeScript(script);
 
     // Live loads: stored answers expire at once, every asset page is held back.
     await simControl('POST', '/settings', { expiresOffsetSeconds: -60 });
@@ -163,7 +166,7 @@ test('response store and asset load figures', { timeout: 1_200_000 }, async (t) 
         const snapshot = await sync.loadAssetSnapshot(args.id);
         if (snapshot.status !== 'LIVE DATA' || snapshot.assets.length !== args.rows) throw new Error(snapshot.status + ' ' + snapshot.assets.length);
         return performance.now() - start;`, { id: ORRIN.id, rows });
-      const log = (await simControl('GET', '/requests?service=esi')).filter((entry) => entry.path.includes('/assets/'));
+      const log = (await simControl('GET', '/requests?service=esi')).requests.filter((entry) => entry.path.includes('/assets/'));
       const pages = Math.ceil(rows / 1000);
       const concurrency = inFlight(log.map((entry) => Date.parse(entry.at)), PAGE_DELAY_MS);
       const target = 1.5 * single * pages / concurrency;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { findRoute } from './route';
+import { findRoute, findRoutesFrom } from './route';
 import { createRouteGraph, type RouteGraph } from './routeGraph';
 import { searchRoute } from './routeSearch';
 import { allSystems, findSystemByName, type SolarSystem } from './systems';
@@ -248,4 +248,23 @@ describe('the route search equals the linear-scan search', () => {
       }
     }
   }, 60_000);
+});
+
+describe('findRoutesFrom', () => {
+  it.each([
+    ['Jita', true],
+    ['Jita', false],
+    ['Tama', true],
+    ['Dodixie', false],
+  ])('gives from %s (avoid %s) exactly what findRoute gives', (from, avoid) => {
+    const routesFrom = findRoutesFrom(from, avoid);
+    const names = allSystems().filter((_, index) => index % 61 === 0).map((system) => system.name);
+    for (const to of [...names, 'Perimeter', from, 'Nowhere']) {
+      expect(routesFrom(to)).toEqual(findRoute(from, to, avoid));
+    }
+  });
+
+  it('gives nothing from an unknown start', () => {
+    expect(findRoutesFrom('Nowhere', true)('Jita')).toBeUndefined();
+  });
 });

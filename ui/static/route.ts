@@ -2,7 +2,7 @@
 import { stargateLinkIds } from './stargates';
 import { allSystems, findSystemByName, type SolarSystem } from './systems';
 import { createRouteGraphFromIds } from './routeGraph';
-import { searchRoute } from './routeSearch';
+import { pathInTree, searchRoute, searchRouteTree } from './routeSearch';
 
 export interface StargateRoute {
   /** start to destination, both included; jumps = length − 1 */
@@ -25,4 +25,22 @@ export function findRoute(fromName: string, toName: string, avoidLowSecurity: bo
   const found = searchRoute(graph, graph.indexById.get(from.id)!, graph.indexById.get(to.id)!, avoidLowSecurity);
   if (!found) return undefined;
   return { systems: found.path.map((index) => graph.systems[index]), cost: found.cost };
+}
+
+/**
+ * Routes from one system to many: a single search, each destination read from
+ * its tree. Gives what `findRoute(fromName, toName, avoidLowSecurity)` gives.
+ */
+export function findRoutesFrom(
+  fromName: string,
+  avoidLowSecurity: boolean,
+): (toName: string) => StargateRoute | undefined {
+  const from = findSystemByName(fromName);
+  const tree = from ? searchRouteTree(graph, graph.indexById.get(from.id)!, avoidLowSecurity) : undefined;
+  return (toName) => {
+    const to = tree && findSystemByName(toName);
+    const found = to ? pathInTree(tree, graph.indexById.get(to.id)!) : undefined;
+    if (!found) return undefined;
+    return { systems: found.path.map((index) => graph.systems[index]), cost: found.cost };
+  };
 }

@@ -60,7 +60,46 @@ export function searchRoute(graph: RouteGraph, start: number, goal: number, avoi
   if (!(Number.isInteger(start) && Number.isInteger(goal) && start >= 0 && start < n && goal >= 0 && goal < n)) {
     return undefined;
   }
-  const { dist, pred, nextInBucket, bucketHead, bucketTail } = scratchFor(graph);
+  const { dist, pred } = explore(graph, start, goal, avoidLowSecurity);
+  return pathFrom(dist, pred, goal);
+}
+
+/** Every system's cheapest path from one start, as a tree to read paths from. */
+export interface RouteTree {
+  dist: Int32Array;
+  pred: Int32Array;
+}
+
+/**
+ * Runs the search from `start` to the end. A system's predecessor is fixed
+ * when it is first reached, so each path read from the tree equals the one
+ * `searchRoute` returns for that goal; one search serves many destinations.
+ */
+export function searchRouteTree(graph: RouteGraph, start: number, avoidLowSecurity: boolean): RouteTree | undefined {
+  const n = graph.systems.length;
+  if (!(Number.isInteger(start) && start >= 0 && start < n)) return undefined;
+  const { dist, pred } = explore(graph, start, NONE, avoidLowSecurity);
+  return { dist: dist.slice(), pred: pred.slice() };
+}
+
+export function pathInTree(tree: RouteTree, goal: number): RoutePath | undefined {
+  if (!(Number.isInteger(goal) && goal >= 0 && goal < tree.dist.length)) return undefined;
+  return pathFrom(tree.dist, tree.pred, goal);
+}
+
+function pathFrom(dist: Int32Array, pred: Int32Array, goal: number): RoutePath | undefined {
+  if (dist[goal] === UNREACHED) return undefined;
+  let length = 1;
+  for (let at = goal; pred[at] !== NONE; at = pred[at]) length += 1;
+  const path: number[] = new Array(length);
+  for (let at = goal, i = length - 1; i >= 0; at = pred[at], i -= 1) path[i] = at;
+  return { path, cost: dist[goal] };
+}
+
+/** The search itself, stopping once `goal` leaves the open set (never for NONE). */
+function explore(graph: RouteGraph, start: number, goal: number, avoidLowSecurity: boolean): Scratch {
+  const scratch = scratchFor(graph);
+  const { dist, pred, nextInBucket, bucketHead, bucketTail } = scratch;
   const { offsets, targets, lowSecurity } = graph;
   dist.fill(UNREACHED);
   bucketHead.fill(NONE);
@@ -98,10 +137,5 @@ export function searchRoute(graph: RouteGraph, start: number, goal: number, avoi
     }
   }
 
-  if (dist[goal] === UNREACHED) return undefined;
-  let length = 1;
-  for (let at = goal; pred[at] !== NONE; at = pred[at]) length += 1;
-  const path: number[] = new Array(length);
-  for (let at = goal, i = length - 1; i >= 0; at = pred[at], i -= 1) path[i] = at;
-  return { path, cost: dist[goal] };
+  return scratch;
 }

@@ -3,7 +3,7 @@
 import type { AssetSnapshot, EsiSkill, OwnedShip } from '../../core/esi/characterSync';
 import type { StationInfo } from '../../core/esi/stationNames';
 import { classifyHullActivities, type HullActivityTag } from '../../static/hullActivities';
-import { findRoute, type StargateRoute } from '../../static/route';
+import { findRoutesFrom, type StargateRoute } from '../../static/route';
 import { getShipByTypeId, type ShipHull } from '../../static/ships';
 import { skillName } from '../../static/skills';
 import { indexAssets, resolveShipLocation } from './shipLocation';
@@ -88,13 +88,17 @@ export function jumpCount(route: StargateRoute): number {
   return route.systems.length - 1;
 }
 
-/** Routes (low security avoided) memoised per ordered pair of names for one computation. */
-export function createRouteMemo(): (from: string, to: string) => StargateRoute | undefined {
+/**
+ * Pickup routes (low security avoided) from one start: a single search for
+ * every staging system, each route memoised by name for one computation.
+ */
+export function createPickupRoutes(start: string): (to: string) => StargateRoute | undefined {
+  const routesFrom = start.trim() === '' ? undefined : findRoutesFrom(start, true);
   const memo = new Map<string, StargateRoute | undefined>();
-  return (from, to) => {
-    const key = `${from}\u0000${to}`;
-    if (!memo.has(key)) memo.set(key, findRoute(from, to, true));
-    return memo.get(key);
+  return (to) => {
+    if (!routesFrom) return undefined;
+    if (!memo.has(to)) memo.set(to, routesFrom(to));
+    return memo.get(to);
   };
 }
 
@@ -113,8 +117,7 @@ export function computeCandidates(input: CandidateInput): OperationCandidate[] {
   const assetsById = indexAssets(snapshot.assets);
   const skillMap = input.skills ? buildSkillMap(input.skills) : undefined;
   const hulls = new Map<number, HullFacts | null>();
-  const route = createRouteMemo();
-  const start = input.start.trim();
+  const pickupTo = createPickupRoutes(input.start);
   const out: OperationCandidate[] = [];
 
   for (const ship of snapshot.ownedShips) {
@@ -137,7 +140,7 @@ export function computeCandidates(input: CandidateInput): OperationCandidate[] {
       }
       readiness = missingSkills.length > 0 ? 'NOT READY' : 'READY';
     }
-    const pickup = start && location.stagingSystem ? route(start, location.stagingSystem) : undefined;
+    const pickup = location.stagingSystem ? pickupTo(location.stagingSystem) : undefined;
 
     for (const tag of tags) {
       const activity = tag.activity as CandidateActivity;

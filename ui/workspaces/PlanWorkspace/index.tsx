@@ -1,6 +1,1 @@
-import { ReservedModuleView } from '../../shell/ReservedModuleView';
-
-// Stands in until the workspace itself lands in this directory.
-export function PlanWorkspace() {
-  return <ReservedModuleView section="PLAN" />;
-}
+export { PlanWorkspace } from './PlanWorkspace';

@@ -1,0 +1,8 @@
+// What the benchmark loads: COMMAND's candidate rules and PLAN's ship filter.
+export { computeCandidates } from '../../ui/shell/command/operationCandidates';
+export { indexAssets } from '../../ui/shell/command/shipLocation';
+export { eligibleShips } from '../../ui/workspaces/PlanWorkspace/planRules';
+export { findRoute } from '../../ui/static/route';
+export { allShips } from '../../ui/static/ships';
+export { allSystems } from '../../ui/static/systems';
+export { classifyHullActivities } from '../../ui/static/hullActivities';

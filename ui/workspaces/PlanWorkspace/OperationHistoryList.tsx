@@ -1,0 +1,93 @@
+import { useState } from 'react';
+import { describeOperation, resultFields, updateOperation, type OperationSummary, type StoredOperation } from './operationHistory';
+
+interface OperationHistoryListProps {
+  entries: readonly StoredOperation[];
+  onChange: (entries: StoredOperation[]) => void;
+}
+
+function localTime(iso: string): string {
+  const date = new Date(iso);
+  return Number.isNaN(date.getTime()) ? 'time not recorded' : date.toLocaleString();
+}
+
+function travelText(entry: OperationSummary): string {
+  if (entry.routeJumps !== undefined) return `${entry.routeJumps} jumps`;
+  return entry.destinationName ? 'route unavailable' : 'travel not planned';
+}
+
+export function OperationHistoryList({ entries, onChange }: OperationHistoryListProps) {
+  if (entries.length === 0) return null;
+  return (
+    <section className="plan-history" aria-label="Local operation history">
+      <p className="eyebrow">LOCAL OPERATION HISTORY</p>
+      <ul>
+        {entries.slice(0, 4).map((entry) => (
+          <HistoryEntry key={entry.id} entry={describeOperation(entry)} onChange={onChange} />
+        ))}
+      </ul>
+    </section>
+  );
+}
+
+function HistoryEntry({ entry, onChange }: { entry: OperationSummary; onChange: (entries: StoredOperation[]) => void }) {
+  const [recording, setRecording] = useState(false);
+  const [duration, setDuration] = useState(entry.manualDurationMinutes === undefined ? '' : String(entry.manualDurationMinutes));
+  const [note, setNote] = useState(entry.manualOutcome ?? '');
+  const [error, setError] = useState<string | null>(null);
+
+  const save = () => {
+    try {
+      onChange(updateOperation(entry.id, resultFields(duration, note)));
+      setRecording(false);
+      setError(null);
+    } catch (failure) {
+      // The form stays open with what was typed.
+      setError(failure instanceof Error ? failure.message : String(failure));
+    }
+  };
+
+  return (
+    <li className="plan-history-entry">
+      <p>
+        {entry.activity} · {entry.shipName} → {entry.destinationName ?? 'Destination undecided'} · {travelText(entry)} · {entry.timeWindow}{' '}
+        {localTime(entry.createdAt)}
+      </p>
+      {entry.preparationContext !== undefined && (
+        <details>
+          <summary>Preparation brief</summary>
+          <p>{entry.preparationContext}</p>
+          <ol>
+            {(entry.preparationChecklist ?? []).map((step, index) => (
+              <li key={index}>{step}</li>
+            ))}
+          </ol>
+        </details>
+      )}
+      {entry.completedAt !== undefined ? (
+        <p className="plan-result">
+          RESULT RECORDED
+          {entry.manualDurationMinutes !== undefined && ` · ${entry.manualDurationMinutes} min`}
+          {entry.manualOutcome !== undefined && ` · ${entry.manualOutcome}`} {localTime(entry.completedAt)}
+        </p>
+      ) : recording ? (
+        <div className="plan-result-form">
+          <label>
+            DURATION (MINUTES)
+            <input inputMode="numeric" placeholder="Optional" value={duration} onChange={(event) => setDuration(event.target.value)} />
+          </label>
+          <label>
+            RESULT / NOTE
+            <input placeholder="Optional manual note" value={note} onChange={(event) => setNote(event.target.value)} />
+          </label>
+          <button type="button" className="primary-action" onClick={save}>SAVE RESULT</button>
+          <button type="button" className="outline-action" onClick={() => setRecording(false)}>CANCEL</button>
+          <p className="command-note">These are your manual notes. ORVELLA does not infer or observe EVE activity results.</p>
+          {error && <p className="form-error" role="alert">{error}</p>}
+        </div>
+      ) : (
+        <button type="button" className="outline-action" onClick={() => setRecording(true)}>RECORD RESULT</button>
+      )}
+    </li>
+  );
+}
