@@ -27,6 +27,8 @@ const timeOfDay = (iso: string) => {
   return Number.isFinite(time) ? new Date(time).toLocaleTimeString() : iso;
 };
 const dateTime = (time: number) => new Date(time).toLocaleString();
+// Short enough for a summary figure.
+const shortDateTime = (time: number) => new Date(time).toLocaleString(undefined, { dateStyle: 'short', timeStyle: 'short' });
 
 export function CharactersWorkspace() {
   const pilot = useActivePilotOnce();
@@ -144,7 +146,7 @@ function TrainingPanels({ training }: { training: TrainingSnapshot }) {
         <Figure label="TOTAL SKILL POINTS" value={totalSkillPointsText(training)} />
         <Figure label="SKILLS IN QUEUE" value={String(queue.length)} />
         <Figure label="LAST UPDATED" value={timeOfDay(training.fetchedAt)} />
-        {endsAt !== undefined ? <Figure label="QUEUE ENDS" value={dateTime(endsAt)} /> : null}
+        {endsAt !== undefined ? <Figure label="QUEUE ENDS" value={shortDateTime(endsAt)} /> : null}
       </div>
       {inTraining ? (
         <section className="panel character-training" aria-label="Currently training">
