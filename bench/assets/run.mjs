@@ -6,34 +6,16 @@
 // queries. Targets on 2 cores: indexing ≤ 200 ms, a keystroke ≤ 50 ms.
 //
 //   node bench/assets/run.mjs [--rows N] [--seed S] [--runs R]
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { numberOption, seededRandom, percentile, withUiBundle } from '../harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const uiDir = join(resolve(here, '..', '..'), 'ui');
-const option = (name, fallback) => {
-  const at = process.argv.indexOf(name);
-  return at > 0 ? Number(process.argv[at + 1]) : fallback;
-};
-const rowCount = option('--rows', 100_000);
-const seed = option('--seed', 20261215);
-const runs = option('--runs', 30);
+const rowCount = numberOption('--rows', 100_000);
+const seed = numberOption('--seed', 20261215);
+const runs = numberOption('--runs', 30);
 
-// Small deterministic generator (mulberry32).
-function random(seedValue) {
-  let state = seedValue >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
-const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 function timeRuns(count, work) {
   const times = [];
   for (let run = 0; run < count; run += 1) {
@@ -46,27 +28,13 @@ function timeRuns(count, work) {
 }
 const ms = (value) => `${value.toFixed(1)} ms`;
 
-const work = mkdtempSync(join(tmpdir(), 'orvella-assets-bench-'));
-try {
-  const vite = await import(pathToFileURL(join(uiDir, 'node_modules', 'vite', 'dist', 'node', 'index.js')).href);
-  await vite.build({
-    configFile: false,
-    root: uiDir,
-    logLevel: 'warn',
-    build: {
-      outDir: join(work, 'bundle'),
-      emptyOutDir: true,
-      minify: true,
-      lib: { entry: join(here, 'entry.ts'), formats: ['es'], fileName: () => 'assets.mjs' },
-    },
-  });
-  const ui = await import(pathToFileURL(join(work, 'bundle', 'assets.mjs')).href);
+await withUiBundle(join(here, 'entry.ts'), async (ui) => {
   const names = await ui.loadTypeNames();
 
   // Rows: real type IDs (hulls now and then, mostly other published types),
   // about 5,000 locations: NPC-station-like IDs, real solar systems and
   // containers (items) that are themselves rows.
-  const next = random(seed);
+  const next = seededRandom(seed);
   const pick = (list) => list[Math.floor(next() * list.length)];
   const hullIds = ui.allShips().map((ship) => ship.typeId);
   const typeIds = [];
@@ -137,6 +105,4 @@ try {
     const timing = timeRuns(runs, () => keystroke(query));
     console.log(`  filter + regroup, ${label.padEnd(14)} median ${ms(timing.median)}  p99 ${ms(timing.p99)}  (${JSON.stringify(query)}: ${matches} rows, ${groups} groups; target ≤ 50 ms)`);
   }
-} finally {
-  rmSync(work, { recursive: true, force: true });
-}
+});

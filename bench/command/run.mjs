@@ -8,33 +8,16 @@
 // journey), and PLAN's ship filter. Target: candidates under 50 ms median.
 //
 //   node bench/command/run.mjs [--rows N] [--ships N] [--seed S] [--runs R]
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { numberOption, seededRandom, percentile, withUiBundle } from '../harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const uiDir = join(resolve(here, '..', '..'), 'ui');
-const option = (name, fallback) => {
-  const at = process.argv.indexOf(name);
-  return at > 0 ? Number(process.argv[at + 1]) : fallback;
-};
-const rowCount = option('--rows', 100_000);
-const shipCount = option('--ships', 1_000);
-const seed = option('--seed', 20261215);
-const runs = option('--runs', 30);
+const rowCount = numberOption('--rows', 100_000);
+const shipCount = numberOption('--ships', 1_000);
+const seed = numberOption('--seed', 20261215);
+const runs = numberOption('--runs', 30);
 
-function random(seedValue) {
-  let state = seedValue >>> 0;
-  return () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 function timeRuns(work) {
   const times = [];
   for (let run = 0; run < runs; run += 1) {
@@ -46,22 +29,8 @@ function timeRuns(work) {
   return `median ${percentile(times, 50).toFixed(1)} ms, p95 ${percentile(times, 95).toFixed(1)} ms`;
 }
 
-const work = mkdtempSync(join(tmpdir(), 'orvella-command-bench-'));
-try {
-  const vite = await import(pathToFileURL(join(uiDir, 'node_modules', 'vite', 'dist', 'node', 'index.js')).href);
-  await vite.build({
-    configFile: false,
-    root: uiDir,
-    logLevel: 'warn',
-    build: {
-      outDir: join(work, 'bundle'),
-      emptyOutDir: true,
-      minify: true,
-      lib: { entry: join(here, 'entry.ts'), formats: ['es'], fileName: () => 'command.mjs' },
-    },
-  });
-  const ui = await import(pathToFileURL(join(work, 'bundle', 'command.mjs')).href);
-  const next = random(seed);
+await withUiBundle(join(here, 'entry.ts'), async (ui) => {
+  const next = seededRandom(seed);
   const pick = (list) => list[Math.floor(next() * list.length)];
 
   // 150 high-security systems of the main graph around Jita, each with one station.
@@ -123,6 +92,4 @@ try {
   );
   console.log(`PLAN ship filter (HAUL):    ${timeRuns(() => ui.eligibleShips(ownedShips, 'HAUL'))}`);
   console.log(`(${count} candidates per computation)`);
-} finally {
-  rmSync(work, { recursive: true, force: true });
-}
+});

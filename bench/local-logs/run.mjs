@@ -6,39 +6,18 @@
 // The UI modules are bundled by the UI's own Vite and run under Node.
 //
 //   node bench/local-logs/run.mjs [--entries N] [--runs R]
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { numberOption, withUiBundle } from '../harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const uiDir = join(resolve(here, '..', '..'), 'ui');
 
-const option = (name, fallback) => {
-  const at = process.argv.indexOf(name);
-  return at > 0 ? Number(process.argv[at + 1]) : fallback;
-};
-const entries = option('--entries', 10000);
-const runs = option('--runs', 41);
+const entries = numberOption('--entries', 10000);
+const runs = numberOption('--runs', 41);
 // WebKit allows 5 MiB of UTF-16 text (keys and values) per origin.
 const STORE_CHARACTERS = 5 * 1024 * 1024;
 
-const work = mkdtempSync(join(tmpdir(), 'orvella-logs-bench-'));
-try {
-  const vite = await import(pathToFileURL(join(uiDir, 'node_modules', 'vite', 'dist', 'node', 'index.js')).href);
-  await vite.build({
-    // The UI's own config, for its build settings; only the output differs.
-    configFile: join(uiDir, 'vite.config.ts'),
-    root: uiDir,
-    logLevel: 'warn',
-    build: {
-      outDir: join(work, 'bundle'),
-      emptyOutDir: true,
-      minify: true,
-      lib: { entry: join(here, 'entry.ts'), formats: ['es'], fileName: () => 'logs.mjs' },
-    },
-  });
-  const logs = await import(pathToFileURL(join(work, 'bundle', 'logs.mjs')).href);
+await withUiBundle(join(here, 'entry.ts'), async (logs) => {
 
   // Believable records: the lengths players type, not empty ones.
   const groups = ['UNKNOWN', 'COMBAT', 'WORMHOLE', 'GAS', 'DATA', 'RELIC'];
@@ -98,6 +77,4 @@ try {
     const extra = name === 'feedback reports' ? ` (the outbox keeps ${logs.OUTBOX_LIMIT})` : '';
     console.log(`  ${name}: ${characters.toLocaleString('en-US')} characters; about ${fit.toLocaleString('en-US')} fit in an empty store${extra}`);
   }
-} finally {
-  rmSync(work, { recursive: true, force: true });
-}
+}, { uiConfig: true });

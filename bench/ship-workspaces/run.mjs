@@ -9,34 +9,18 @@
 //   readiness and gate text of every one of them (goal < 2 ms).
 //
 //   node bench/ship-workspaces/run.mjs [--rounds R]
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { seededRandom, withUiBundle } from '../harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const uiDir = resolve(here, '..', '..', 'ui');
 const at = process.argv.indexOf('--rounds');
 const rounds = at > 0 ? Number(process.argv[at + 1]) : 200;
 
-const work = mkdtempSync(join(tmpdir(), 'orvella-ship-bench-'));
-try {
-  const vite = await import(pathToFileURL(join(uiDir, 'node_modules', 'vite', 'dist', 'node', 'index.js')).href);
-  await vite.build({
-    configFile: false,
-    root: uiDir,
-    logLevel: 'warn',
-    build: {
-      outDir: join(work, 'bundle'),
-      emptyOutDir: true,
-      minify: true,
-      lib: { entry: join(here, 'entry.ts'), formats: ['es'], fileName: () => 'ships.mjs' },
-    },
-  });
-  const ui = await import(pathToFileURL(join(work, 'bundle', 'ships.mjs')).href);
+await withUiBundle(join(here, 'entry.ts'), async (ui) => {
   const catalog = await ui.loadModuleCatalog();
   const ships = ui.allShips();
-  const next = mulberry32(20261215);
+  const next = seededRandom(20261215);
 
   // A trained pilot: every skill some hull needs, at random levels.
   const skillIds = [...new Set(ships.flatMap((s) => s.requirements.map((r) => r.skillTypeId)))];
@@ -83,9 +67,7 @@ try {
   console.log(`FITTINGS ownership of one type over ${assets.length.toLocaleString('en-US')} asset rows: ${fmt(owned)} (goal < 5 ms)`);
   console.log(`COMBAT refresh with ${ownedShips.length} owned ships (choices, selection, checks): ${fmt(combatView)} (goal < 2 ms)`);
   console.log(`COMBAT readiness + gate text for every one of ${ownedShips.length} owned ships: ${fmt(combat)} (goal < 2 ms)`);
-} finally {
-  rmSync(work, { recursive: true, force: true });
-}
+});
 
 // Every input is run once to warm up, then `rounds` times; each step's samples are pooled.
 function timePer(inputs, step) {
@@ -107,13 +89,3 @@ function fmt({ median, p99 }) {
   return `${median.toFixed(3)} ms (p99 ${p99.toFixed(3)} ms)`;
 }
 
-function mulberry32(seedValue) {
-  let a = seedValue >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
