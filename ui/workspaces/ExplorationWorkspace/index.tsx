@@ -1,9 +1,10 @@
-import { useEffect, useState, type FormEvent } from 'react';
+import { useState, type FormEvent } from 'react';
 import { CLIPBOARD_FAILED, copyText } from '../../shell/clipboard';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { LogNotice } from '../localTools/LogNotice';
-import { loadSignatures, newRecordId, notSavedMessage, saveSignatures, writeBackAtOpen } from '../localTools/recordStores';
+import { loadSignatures, newRecordId, notSavedMessage, saveSignatures } from '../localTools/recordStores';
+import { useStoredLog } from '../localTools/useStoredLog';
 import { buildShareBlock, copiedMessage, importedMessage, INVALID_SHARE_BLOCK } from '../localTools/shareBlock';
 import { SIGNATURE_GROUPS } from '../localTools/signatureRecord';
 import '../localTools/logbook.css';
@@ -20,14 +21,11 @@ interface Notice {
 }
 
 export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspaceProps) {
-  const [stored] = useState(loadSignatures);
-  const [log, setLog] = useState(stored.records);
+  const { records: log, setRecords: setLog, add } = useStoredLog(loadSignatures, saveSignatures);
   const [form, setForm] = useState<SignatureForm>(EMPTY_SIGNATURE_FORM);
   const [formNotice, setFormNotice] = useState<string>();
   const [paste, setPaste] = useState('');
   const [shareNotice, setShareNotice] = useState<Notice>();
-
-  useEffect(() => writeBackAtOpen(stored, saveSignatures), [stored]);
 
   const change = <Field extends keyof SignatureForm>(field: Field, value: SignatureForm[Field]) =>
     setForm((current) => ({ ...current, [field]: value }));
@@ -36,14 +34,10 @@ export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspacePr
     event.preventDefault();
     const record = createSignature(form, newRecordId());
     if (!record) return;
-    const next = [record, ...log];
-    try {
-      saveSignatures(next);
-    } catch {
+    if (!add(record)) {
       setFormNotice(notSavedMessage('the signature'));
       return;
     }
-    setLog(next);
     setForm(EMPTY_SIGNATURE_FORM);
     setFormNotice(undefined);
   }

@@ -1,22 +1,20 @@
-import { useEffect, useMemo, useState, type FormEvent } from 'react';
+import { useMemo, useState, type FormEvent } from 'react';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { NOTE_CATEGORIES } from '../localTools/noteRecord';
-import { loadNotes, newRecordId, notSavedMessage, saveNotes, writeBackAtOpen } from '../localTools/recordStores';
+import { loadNotes, newRecordId, notSavedMessage, saveNotes } from '../localTools/recordStores';
+import { useStoredLog } from '../localTools/useStoredLog';
 import { LogNotice } from '../localTools/LogNotice';
 import '../localTools/logbook.css';
 import { NoteList } from './NoteList';
 import { ALL_CATEGORIES, createNote, EMPTY_NOTE_FORM, filterNotes, type NoteForm } from './notesRules';
 
 export function NotesWorkspace() {
-  const [stored] = useState(loadNotes);
-  const [notes, setNotes] = useState(stored.records);
+  const { records: notes, add } = useStoredLog(loadNotes, saveNotes);
   const [form, setForm] = useState<NoteForm>(EMPTY_NOTE_FORM);
   const [notice, setNotice] = useState<string>();
   const [filterText, setFilterText] = useState('');
   const [filterCategory, setFilterCategory] = useState(ALL_CATEGORIES);
-
-  useEffect(() => writeBackAtOpen(stored, saveNotes), [stored]);
 
   const shown = useMemo(() => filterNotes(notes, filterText, filterCategory), [notes, filterText, filterCategory]);
   const change = (field: keyof NoteForm) => (value: string) => setForm((current) => ({ ...current, [field]: value }));
@@ -25,14 +23,10 @@ export function NotesWorkspace() {
     event.preventDefault();
     const note = createNote(form, new Date(), newRecordId());
     if (!note) return;
-    const next = [note, ...notes];
-    try {
-      saveNotes(next);
-    } catch {
+    if (!add(note)) {
       setNotice(notSavedMessage('the note'));
       return;
     }
-    setNotes(next);
     setForm(EMPTY_NOTE_FORM);
     setNotice(undefined);
   }

@@ -1,20 +1,18 @@
 import { Check, CircleCheck } from 'lucide-react';
-import { useEffect, useState, type FormEvent } from 'react';
+import { useState, type FormEvent } from 'react';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { LogNotice } from '../localTools/LogNotice';
-import { loadWormholes, newRecordId, notSavedMessage, saveWormholes, writeBackAtOpen } from '../localTools/recordStores';
+import { loadWormholes, newRecordId, notSavedMessage, saveWormholes } from '../localTools/recordStores';
+import { useStoredLog } from '../localTools/useStoredLog';
 import { connectionRoute, connectionStateLine, WORMHOLE_LIFETIMES, WORMHOLE_MASSES } from '../localTools/wormholeConnection';
 import '../localTools/logbook.css';
 import { createConnection, emptyConnectionForm, SAFETY_CHECKLIST, type ConnectionForm } from './wormholeRules';
 
 export function WormholesWorkspace() {
-  const [stored] = useState(loadWormholes);
-  const [connections, setConnections] = useState(stored.records);
+  const { records: connections, add } = useStoredLog(loadWormholes, saveWormholes);
   const [form, setForm] = useState(() => emptyConnectionForm(new Date()));
   const [notice, setNotice] = useState<string>();
-
-  useEffect(() => writeBackAtOpen(stored, saveWormholes), [stored]);
 
   const change = <Field extends keyof ConnectionForm>(field: Field, value: ConnectionForm[Field]) =>
     setForm((current) => ({ ...current, [field]: value }));
@@ -23,14 +21,10 @@ export function WormholesWorkspace() {
     event.preventDefault();
     const connection = createConnection(form, newRecordId());
     if (!connection) return;
-    const next = [connection, ...connections];
-    try {
-      saveWormholes(next);
-    } catch {
+    if (!add(connection)) {
       setNotice(notSavedMessage('the connection'));
       return;
     }
-    setConnections(next);
     setForm(emptyConnectionForm(new Date()));
     setNotice(undefined);
   }
