@@ -2,7 +2,7 @@
 // Run through the real-app runner (it starts Xvfb, the keyring, the simulator
 // and WebKitWebDriver):
 //
-//   flock /tmp/orvella-ports.lock tests/e2e/run-app-tests.sh build/test ../../bench/store/store.bench.mjs
+//   tests/e2e/run-app-tests.sh build/test ../../bench/store/store.bench.mjs
 //
 // For 1,000, 10,000, 50,000 and 120,000 asset rows it prints:
 // - the write and read-back time of the stored asset entry in the page's
