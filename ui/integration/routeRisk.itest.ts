@@ -9,7 +9,7 @@ import {
   loadSystemActivity,
   ROUTE_ACTIVITY_KEY,
   scoreRouteActivity,
-} from '../workspaces/RoutesWorkspace/routeRisk';
+} from '../core/activity/routeRisk';
 import { startWorld, TestClock, type World } from './harness/world';
 
 const JITA = 30000142;

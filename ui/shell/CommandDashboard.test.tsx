@@ -10,7 +10,7 @@ vi.mock('../core/esi/characterSync', () => ({
   loadAssetSnapshot: (id: string) => loadAssetSnapshot(id),
   loadTrainingSnapshot: (id: string) => loadTrainingSnapshot(id),
 }));
-vi.mock('../workspaces/RoutesWorkspace/routeRisk', () => ({ loadRouteActivity: () => loadRouteActivity() }));
+vi.mock('../core/activity/routeRisk', () => ({ loadRouteActivity: () => loadRouteActivity() }));
 
 let host: ReturnType<typeof installFakeHost>;
 const { CommandDashboard } = await import('./CommandDashboard');

@@ -2,7 +2,7 @@ import type { MarketPriceContext } from '../../core/esi/marketPrices';
 import { tradeHubs } from '../../core/esi/marketPrices';
 import { allResources } from '../../static/resources';
 import type { StargateRoute } from '../../static/route';
-import type { RouteActivitySnapshot } from '../../workspaces/RoutesWorkspace/routeRisk';
+import type { RouteActivitySnapshot } from '../../core/activity/routeRisk';
 import { journeyLossSentence, journeySentence } from './operationBrief';
 import { ACTIVITY_TITLES, type OperationCandidate } from './operationCandidates';
 import type { OtherPilotLine } from './otherPilots';

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { findRoute } from '../../static/route';
 import { findSystemByName } from '../../static/systems';
-import type { RouteActivitySnapshot, SystemKillsRow } from '../../workspaces/RoutesWorkspace/routeRisk';
+import type { RouteActivitySnapshot, SystemKillsRow } from '../../core/activity/routeRisk';
 import type { OperationCandidate } from './operationCandidates';
 import { buildOperationDraft, DESTINATION_UNMATCHED, draftContext, journeyLossSentence, journeySentence } from './operationBrief';
 

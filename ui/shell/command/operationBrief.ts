@@ -1,7 +1,7 @@
 // The sentences COMMAND shows for the selected option and the draft it saves.
 import type { StargateRoute } from '../../static/route';
 import { findSystemByName } from '../../static/systems';
-import type { RouteActivitySnapshot } from '../../workspaces/RoutesWorkspace/routeRisk';
+import type { RouteActivitySnapshot } from '../../core/activity/routeRisk';
 import type { OperationCandidate } from './operationCandidates';
 import { jumpCount } from './operationCandidates';
 import type { OperationDraft, TimeWindow } from './operationDraft';

@@ -4,7 +4,7 @@ import { useCallback, useState } from 'react';
 import { loadAssetSnapshot, loadTrainingSnapshot, type AssetSnapshot, type TrainingSnapshot } from '../../core/esi/characterSync';
 import { marketPriceSource, type MarketPriceContext } from '../../core/esi/marketPrices';
 import { resolveStationNames, type StationInfo } from '../../core/esi/stationNames';
-import { loadRouteActivity, type RouteActivitySnapshot } from '../../workspaces/RoutesWorkspace/routeRisk';
+import { loadRouteActivity, type RouteActivitySnapshot } from '../../core/activity/routeRisk';
 import { useLatestRead } from '../useLatestRead';
 import { useRepeatingRead } from '../useRepeatingRead';
 

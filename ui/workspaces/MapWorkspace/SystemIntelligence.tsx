@@ -8,7 +8,7 @@ import {
   systemKillsIn,
   type RouteActivitySnapshot,
   type SystemCommunityActivity,
-} from '../RoutesWorkspace/routeRisk';
+} from '../../core/activity/routeRisk';
 import { securityColour } from './mapStyle';
 
 interface SystemIntelligenceProps {

@@ -11,7 +11,7 @@ import {
   loadSystemActivity,
   type RouteActivitySnapshot,
   type SystemCommunityActivity,
-} from '../RoutesWorkspace/routeRisk';
+} from '../../core/activity/routeRisk';
 import { MapCanvas } from './MapCanvas';
 import { MapControls } from './MapControls';
 import { MapLegend } from './MapLegend';

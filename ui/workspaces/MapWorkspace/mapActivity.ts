@@ -1,5 +1,5 @@
 // The snapshot's figures per map system, for the overlay and the side panel.
-import { systemJumpsIn, systemKillsIn, type RouteActivitySnapshot } from '../RoutesWorkspace/routeRisk';
+import { systemJumpsIn, systemKillsIn, type RouteActivitySnapshot } from '../../core/activity/routeRisk';
 import type { MapActivity } from './drawMap';
 import type { MapModel } from './mapModel';
 

@@ -10,7 +10,7 @@ vi.mock('../../core/esi/characterSync', () => ({
   loadAssetSnapshot: (id: string) => loadAssetSnapshot(id),
   loadTrainingSnapshot: (id: string) => loadTrainingSnapshot(id),
 }));
-vi.mock('../RoutesWorkspace/routeRisk', async (original) => ({
+vi.mock('../../core/activity/routeRisk', async (original) => ({
   ...(await original<object>()),
   loadRouteActivity: () => loadRouteActivity(),
   loadSystemActivity: (id: number) => loadSystemActivity(id),

@@ -19,7 +19,7 @@ import {
   scoreRouteActivity,
   type RouteActivitySnapshot,
   type SystemCommunityActivity,
-} from '../RoutesWorkspace/routeRisk';
+} from '../../core/activity/routeRisk';
 import { OperationHistoryList } from './OperationHistoryList';
 import { addOperation, loadOperationHistory, type PlannedOperation, type StoredOperation } from './operationHistory';
 import {

@@ -8,7 +8,7 @@ import {
   systemKillsIn,
   type RouteActivitySnapshot,
   type SystemCommunityActivity,
-} from './routeRisk';
+} from '../../core/activity/routeRisk';
 
 interface RouteResultProps {
   planned: PlannedRoute | null;

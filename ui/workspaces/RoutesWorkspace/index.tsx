@@ -6,7 +6,7 @@ import { useRepeatingRead } from '../../shell/useRepeatingRead';
 import { RoutePlannerForm } from './RoutePlannerForm';
 import { RouteResult } from './RouteResult';
 import { calculateRoute, type PlannedRoute } from './routePlanner';
-import { loadRouteActivity, loadSystemActivity, type RouteActivitySnapshot, type SystemCommunityActivity } from './routeRisk';
+import { loadRouteActivity, loadSystemActivity, type RouteActivitySnapshot, type SystemCommunityActivity } from '../../core/activity/routeRisk';
 
 export const ACTIVITY_ERROR = 'Live CCP route activity is temporarily unavailable.';
 export const COMMUNITY_ERROR = 'Community destruction context is temporarily unavailable.';
