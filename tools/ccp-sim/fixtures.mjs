@@ -6,7 +6,7 @@ import { addTradeOrders, addTradeTypes, withTradeAssets } from './fixtures-trade
 //
 // Everything is built once per simulator start so bodies (and ETags) stay
 // stable for the life of the process; times are placed relative to that start.
-import { addFleetPilot, FLEET_PILOT_ID, FLEET_TYPE_ROWS } from './fixtures-fleet.mjs';
+import { addFleetCorporation, addFleetPilot, FLEET_PILOT_ID, FLEET_TYPE_ROWS } from './fixtures-fleet.mjs';
 import { COMMAND_TYPE_ROWS, withCommandAssets } from './fixtures-command.mjs';
 
 import { LARGE_HANGAR_PILOT_ID, largeHangarPages } from './largeHangar.mjs';
@@ -406,6 +406,7 @@ export function createFixtures(now = Date.now()) {
       name: 'Orlan Salvage Collective', shares: 1000, tax_rate: 0.05, ticker: 'ORSC', url: '', war_eligible: false,
     }],
   ]);
+  addFleetCorporation(corporations);
 
   const alliances = new Map([
     [99000001, {
