@@ -135,8 +135,8 @@ test('a lower-case destination is saved canonical and PLAN opens with the brief,
   await typeInto('Destination / search area', 'dodixie');
   await waitUntil(async () => (await textOf(driver, '.command-evidence'))?.includes('jumps from Jita to Dodixie.'), 'the journey');
   assert.match(await textOf(driver, '.command-evidence'), /ship losses and \d+ pod losses in CCP’s route snapshot\./);
-  // The evidence with the journey and the buy-order line, under the selected option.
-  await driver.executeScript('document.querySelector(".command-candidate.active").scrollIntoView({ block: "start" })');
+  // The evidence with the journey and the buy-order line.
+  await driver.executeScript('document.querySelector(".command-evidence-anchor").scrollIntoView({ block: "start" })');
   await screenshot('command');
 
   await clickButton(driver, 'BUILD THIS PREPARATION PLAN →');
