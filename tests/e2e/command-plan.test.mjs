@@ -166,7 +166,7 @@ test('a lower-case destination is saved canonical and PLAN opens with the brief,
 
   await clickButton(driver, 'SAVE OPERATION');
   await waitUntil(async () => (await textOf(driver, '.plan-message')) === 'Saved: MINE preparation for Dodixie. Route included.', 'the saved message');
-  assert.match(await textOf(driver, '.plan-history-entry'), /^MINE · Venture → Dodixie · \d+ jumps · 1 HOUR /);
+  assert.match(await textOf(driver, '.plan-history-entry'), /^MINE · Venture → Dodixie · \d+ jumps · 1 HOUR\s/);
 
   await clickButton(driver, 'RECORD RESULT');
   await typeInto('DURATION (MINUTES)', '12.6');
