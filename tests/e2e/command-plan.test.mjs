@@ -1,7 +1,8 @@
 // COMMAND and PLAN in the real app against the simulator's Aura Vesper: ranked
 // options from her ships, pickup routes from a typed start, the buy-order line,
 // a saved draft that PLAN opens with, the local history with a recorded result
-// across a restart, and Kade Orlan without assets or a draft.
+// across a restart, Kade Orlan without assets or a draft, and Mira Tessaro
+// with no ships at all.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -87,6 +88,9 @@ test('COMMAND ranks Aura\'s ships, READY first, without the Orca or the Rorqual'
   const evidence = await textOf(driver, '.command-evidence');
   assert.match(evidence, /Training needed\s+Advanced Spaceship Command 1 \(you have 0\)\s+Amarr Freighter 1 \(you have 0\)/);
   assert.match(evidence, /Freighter · 435,?000 m³ published capacity/);
+  await mouseClick(driver, await driver.findElement(By.xpath('//button[contains(@class, "command-candidate")][.//strong[.="Prospect"]]')));
+  await waitUntil(async () => (await textOf(driver, '.command-evidence h2')) === 'Mining preparation · Prospect', 'the Prospect evidence');
+  assert.match(await textOf(driver, '.command-evidence'), /Training needed\s+Mining Frigate 5 \(you have 4\)/);
 });
 
 test('a start of "Jita" gives pickup jumps; Veldspar shows the highest Jita buy', async () => {
@@ -135,8 +139,8 @@ test('a lower-case destination is saved canonical and PLAN opens with the brief,
   await typeInto('Destination / search area', 'dodixie');
   await waitUntil(async () => (await textOf(driver, '.command-evidence'))?.includes('jumps from Jita to Dodixie.'), 'the journey');
   assert.match(await textOf(driver, '.command-evidence'), /ship losses and \d+ pod losses in CCP’s route snapshot\./);
-  // The evidence with the journey and the buy-order line, under the selected option.
-  await driver.executeScript('document.querySelector(".command-candidate.active").scrollIntoView({ block: "start" })');
+  // The evidence with the journey and the buy-order line.
+  await driver.executeScript('document.querySelector(".command-evidence-anchor").scrollIntoView({ block: "start" })');
   await screenshot('command');
 
   await clickButton(driver, 'BUILD THIS PREPARATION PLAN →');
@@ -162,7 +166,7 @@ test('a lower-case destination is saved canonical and PLAN opens with the brief,
 
   await clickButton(driver, 'SAVE OPERATION');
   await waitUntil(async () => (await textOf(driver, '.plan-message')) === 'Saved: MINE preparation for Dodixie. Route included.', 'the saved message');
-  assert.match(await textOf(driver, '.plan-history-entry'), /^MINE · Venture → Dodixie · \d+ jumps · 1 HOUR /);
+  assert.match(await textOf(driver, '.plan-history-entry'), /^MINE · Venture → Dodixie · \d+ jumps · 1 HOUR\s/);
 
   await clickButton(driver, 'RECORD RESULT');
   await typeInto('DURATION (MINUTES)', '12.6');
@@ -177,7 +181,7 @@ test('a lower-case destination is saved canonical and PLAN opens with the brief,
   await screenshot('plan');
 });
 
-test('a restart keeps the history; Kade sees no draft and, with his assets failing, "Assets unavailable"', async () => {
+test('a restart keeps the history; Kade sees no draft and, his assets failing, "Assets unavailable"; Mira owns nothing', async () => {
   await driver.quit();
   driver = undefined;
   await waitUntil(() => appPids().length === 0, 'the first run to end');
@@ -198,6 +202,12 @@ test('a restart keeps the history; Kade sees no draft and, with his assets faili
   const firstOption = await driver.executeScript('return document.querySelector(".plan-builder select").options[0].text');
   assert.equal(firstOption, 'Owned ships unavailable');
   assert.equal(await inputValue('Destination (optional)'), '');
+
+  // A pilot who owns nothing gets the manual plan, not an error.
+  await signIn(driver, PILOTS.mira);
+  await openSection(driver, 'COMMAND');
+  await waitUntil(async () => (await textOf(driver, '.command-candidates .state-panel h3')) === 'No supported hull options found', 'Mira\'s empty board');
+  assert.equal(await textOf(driver, '.command-candidates h2'), '0 preparation options for Mira Tessaro');
 });
 
 const inputValue = async (label) => driver.executeScript('return arguments[0].value', await inputLabelled(label.toUpperCase()));
