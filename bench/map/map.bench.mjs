@@ -93,22 +93,51 @@ test('map drawing and interaction figures', { timeout: 600_000 }, async () => {
       const canvas = document.querySelector('.map-canvas');
       const r = canvas.getBoundingClientRect();
       const cx = r.left + r.width / 2, cy = r.top + r.height / 2;
+      // Script time inside animation frames (the map paints in one) and in the dispatched events.
+      const nativeFrame = window.requestAnimationFrame.bind(window);
+      let frameScript = [];
+      window.requestAnimationFrame = (callback) => nativeFrame((now) => {
+        const t0 = performance.now();
+        callback(now);
+        frameScript.push(performance.now() - t0);
+      });
+      const timed = (list, run) => { const t0 = performance.now(); run(); list.push(performance.now() - t0); };
+      const gesture = async (setup, onFrame) => {
+        frameScript = [];
+        const events = [];
+        setup?.();
+        const intervals = await frames(3, (n) => timed(events, () => onFrame(n)));
+        // Per frame: the sampling loop's own callback is one of the timed callbacks.
+        const perFrame = frameScript.reduce((a, b) => a + b, 0) / Math.max(1, intervals.length);
+        return { ...stats(intervals), events: stats(events), perFrameScript: perFrame };
+      };
       const ceiling = await frames(3);
       const pointer = (type, x, y, buttons) => canvas.dispatchEvent(new PointerEvent(type, {
         bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0, buttons, pointerId: 1, pointerType: 'mouse', isPrimary: true }));
-      pointer('pointerdown', cx, cy, 1);
-      const drag = await frames(3, (n) => pointer('pointermove', Math.round(cx + 40 * Math.sin(n / 10)), Math.round(cy + 30 * Math.cos(n / 13)), 1));
+      const drag = await gesture(() => pointer('pointerdown', cx, cy, 1),
+        (n) => pointer('pointermove', Math.round(cx + 40 * Math.sin(n / 10)), Math.round(cy + 30 * Math.cos(n / 13)), 1));
       pointer('pointerup', cx, cy, 0);
-      const wheel = await frames(3, (n) => canvas.dispatchEvent(new WheelEvent('wheel', {
+      const wheel = await gesture(undefined, (n) => canvas.dispatchEvent(new WheelEvent('wheel', {
         bubbles: true, cancelable: true, clientX: cx, clientY: cy, deltaY: Math.floor(n / 12) % 2 ? 120 : -120 })));
-      return { ceiling: stats(ceiling), drag: stats(drag), wheel: stats(wheel) };`);
+      window.requestAnimationFrame = nativeFrame;
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      // The floor of any change: four pixels of the map canvas repainted each frame, nothing drawn.
+      const ctx = canvas.getContext('2d');
+      const floor = await frames(3, (n) => {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.fillStyle = n % 2 ? '#071018' : '#081119';
+        ctx.fillRect(0, 0, 2, 2);
+      });
+      // Put the app's own picture back.
+      window.dispatchEvent(new Event('resize'));
+      return { ceiling: stats(ceiling), drag, wheel, floor: stats(floor) };`);
     if (interaction.error) throw new Error(interaction.error);
 
     const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
     const ms = (value) => `${value.toFixed(1)} ms`;
     const lines = [
       `canvas ${redraw.width} × ${redraw.height} CSS px, backing store ${redraw.backing.join(' × ')}, device pixel ratio ${redraw.ratio}, shell zoom ${redraw.zoomCss}`,
-      `load average ${load}`,
+      `load average ${load}; web engine compositing ${process.env.WEBKIT_DISABLE_COMPOSITING_MODE === '1' ? 'off (WEBKIT_DISABLE_COMPOSITING_MODE=1)' : 'on (as the app runs)'}`,
       '',
       'full redraw with the Brapelille → Jita route (flushed by a 1-pixel getImageData), median / p95:',
       ...redraw.rows.map((row) =>
@@ -118,10 +147,15 @@ test('map drawing and interaction figures', { timeout: 600_000 }, async () => {
       '',
       'frame interval (requestAnimationFrame), median / p95, events dispatched each frame:',
       `  empty animation (ceiling)  ${ms(interaction.ceiling.median)} / ${ms(interaction.ceiling.p95)}  (${interaction.ceiling.count} frames)`,
-      `  drag                       ${ms(interaction.drag.median)} / ${ms(interaction.drag.p95)}  (${interaction.drag.count} frames)`
-        + `  = ${(interaction.drag.median / interaction.ceiling.median).toFixed(2)} × ceiling`,
-      `  wheel zoom                 ${ms(interaction.wheel.median)} / ${ms(interaction.wheel.p95)}  (${interaction.wheel.count} frames)`
-        + `  = ${(interaction.wheel.median / interaction.ceiling.median).toFixed(2)} × ceiling`,
+      `  2 px repainted per frame   ${ms(interaction.floor.median)} / ${ms(interaction.floor.p95)}  (${interaction.floor.count} frames)`
+        + `  = ${(interaction.floor.median / interaction.ceiling.median).toFixed(2)} × ceiling (the cost of any change on screen)`,
+      ...[['drag', interaction.drag], ['wheel zoom', interaction.wheel]].map(([name, row]) =>
+        `  ${name.padEnd(26)} ${ms(row.median)} / ${ms(row.p95)}  (${row.count} frames)`
+        + `  = ${(row.median / interaction.ceiling.median).toFixed(2)} × ceiling, ${(row.median / interaction.floor.median).toFixed(2)} × the 2 px floor`),
+      '',
+      'where a gesture frame goes (script; the rest of the interval is the engine\'s layout, paint and compositing):',
+      ...[['drag', interaction.drag], ['wheel zoom', interaction.wheel]].map(([name, row]) =>
+        `  ${name.padEnd(10)} dispatching the event ${ms(row.events.median)} (median); all script per frame, event and map paint included, ${ms(row.perFrameScript)} (mean)`),
       '',
       `redraw median against the ceiling's frame interval: worst ${(Math.max(...redraw.rows.map((row) => row.ours.median)) / interaction.ceiling.median).toFixed(2)} ×`,
     ];

@@ -2,13 +2,14 @@
 // ROUTES in the real app against the simulator: the opening route with CCP's
 // activity and Jita's zKillboard context, suggestions and the name sentence,
 // the community link through the system opener, and the activity error when
-// ESI fails before any snapshot was stored.
+// ESI fails before any snapshot was stored; the avoid list, kept across a restart.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
+  appPids,
   clickButton,
   closeTourIfOpen,
   mouseClick,
@@ -110,6 +111,60 @@ test('without a stored snapshot, a failing ESI gives the activity sentence and n
     assert.equal(firstStop, '0 Brapelille 0.7 sec');
   } finally {
     await simControl('DELETE', '/faults');
+    await driver.quit();
+  }
+});
+
+test('the avoid list keeps routes out of its systems and lasts across a restart', async () => {
+  await resetSimulator();
+  const stopNames = (driver) => driver.executeScript(
+    'return [...document.querySelectorAll(".route-stops .route-stop-name")].map((span) => span.innerText.trim())');
+  let driver = await openRoutes();
+  let avoided;
+  try {
+    await waitUntil(async () => (await textOf(driver, '.route-jumps')) === '18 jumps', 'the opening route');
+    assert.equal(await textOf(driver, '.route-avoid-empty'), 'No systems avoided.');
+    assert.equal(await textOf(driver, '.route-avoid-note'), null);
+    avoided = (await stopNames(driver))[9];
+
+    await typeInto(driver, '#route-avoid', 'Nowhere');
+    await clickButton(driver, 'ADD');
+    await waitUntil(async () => (await textOf(driver, '.avoid-error')) === 'Enter an exact known-space system name to avoid.',
+      'the unknown-name sentence');
+    await typeInto(driver, '#route-avoid', avoided.toLowerCase());
+    await clickButton(driver, 'ADD');
+    await waitUntil(async () => (await textOf(driver, '.route-avoid-list .route-stop-name')) === avoided, 'the avoided system');
+    assert.equal(await textOf(driver, '.avoid-error'), null);
+    assert.equal(await driver.executeScript('return document.querySelector("#route-avoid").value'), '');
+    // The list applies from the next calculation, as the other fields do.
+    assert.ok((await stopNames(driver)).includes(avoided));
+    await clickButton(driver, 'CALCULATE ROUTE');
+    await waitUntil(async () => (await textOf(driver, '.route-avoid-note')) === `Routed around your avoid list: ${avoided}.`,
+      'the route round the avoided system');
+    const round = await stopNames(driver);
+    assert.ok(!round.includes(avoided), round.join(', '));
+    assert.deepEqual([round[0], round.at(-1)], ['Brapelille', 'Jita']);
+    await driver.executeScript('document.querySelector(".route-avoid").scrollIntoView({ block: "center" })');
+    await sleep(1000);
+    await saveScreenshot(driver, 'routes-avoid');
+  } finally {
+    await driver.quit();
+  }
+
+  await waitUntil(() => appPids().length === 0, 'the first run to end');
+  driver = await startOnShell({ keepProfile: true });
+  try {
+    await closeTourIfOpen(driver);
+    await openSection(driver, 'ROUTES');
+    await waitUntil(async () => (await textOf(driver, '.route-avoid-list .route-stop-name')) === avoided, 'the stored avoid list');
+    assert.ok(!(await stopNames(driver)).includes(avoided));
+    await mouseClick(driver, await driver.findElement(By.css(`button[aria-label="REMOVE ${avoided.toUpperCase()}"]`)));
+    await waitUntil(async () => (await textOf(driver, '.route-avoid-empty')) === 'No systems avoided.', 'the emptied list');
+    await clickButton(driver, 'CALCULATE ROUTE');
+    await waitUntil(async () => (await stopNames(driver)).includes(avoided), 'the usual route again');
+    assert.equal(await textOf(driver, '.route-jumps'), '18 jumps');
+    assert.equal(await driver.executeScript(`return localStorage.getItem("orvella.route-avoid.v1")`), '[]');
+  } finally {
     await driver.quit();
   }
 });

@@ -64,8 +64,8 @@ async function waitForText(css, expected, what) {
 
 test('MY STUFF counts Aura\'s records and hulls, and groups the fleet by location', async () => {
   await openSection(driver, 'MY STUFF');
-  await waitForText('[data-testid="asset-records"]', '31');
-  assert.equal(await textOf(driver, '[data-testid="owned-hulls"]'), '12');
+  await waitForText('[data-testid="asset-records"]', '35');
+  assert.equal(await textOf(driver, '[data-testid="owned-hulls"]'), '16');
   assert.equal(await textOf(driver, '.page-header .data-badge'), 'LIVE DATA');
   // Station names arrive after the records and re-sort the groups; wait for them before clicking.
   await waitUntil(async () => (await texts('.assets-group-label')).includes('Jita IV - Moon 4 - Caldari Navy Assembly Plant'),
@@ -82,7 +82,7 @@ test('MY STUFF counts Aura\'s records and hulls, and groups the fleet by locatio
 
 test('MY STUFF finds a station\'s records and names a type only ESI knows', async () => {
   await typeInto('#assets-search', '60011866');
-  await waitUntil(async () => (await textOf(driver, '[data-testid="inventory-note"]'))?.startsWith('7 of 31 matching records across 1 location.'),
+  await waitUntil(async () => (await textOf(driver, '[data-testid="inventory-note"]'))?.startsWith('7 of 35 matching records across 1 location.'),
     'the search note for the Dodixie station');
   const header = await groupToggle('inventory-scroll', 'Dodixie IX - Moon 20 - Federation Navy Assembly Plant');
   assert.match(await driver.executeScript('return arguments[0].innerText', header), /Dodixie · CCP ESI station/);

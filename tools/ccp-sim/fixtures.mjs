@@ -6,7 +6,8 @@ import { addTradeOrders, addTradeTypes, withTradeAssets } from './fixtures-trade
 //
 // Everything is built once per simulator start so bodies (and ETags) stay
 // stable for the life of the process; times are placed relative to that start.
-import { addFleetPilot, FLEET_PILOT_ID, FLEET_TYPE_ROWS } from './fixtures-fleet.mjs';
+import { addFleetCorporation, addFleetPilot, FLEET_PILOT_ID, FLEET_TYPE_ROWS } from './fixtures-fleet.mjs';
+import { COMMAND_TYPE_ROWS, withCommandAssets } from './fixtures-command.mjs';
 
 import { LARGE_HANGAR_PILOT_ID, largeHangarPages } from './largeHangar.mjs';
 
@@ -93,7 +94,7 @@ const SKILLS = [
   [3321, 'Light Missiles', 2], [3416, 'Shield Operation', 2], [3419, 'Shield Management', 3],
   [58956, 'Industrial Reconfiguration', 10],
 ];
-TYPE_ROWS.push(...FLEET_TYPE_ROWS);
+TYPE_ROWS.push(...FLEET_TYPE_ROWS, ...COMMAND_TYPE_ROWS);
 const SKILL_RANK = new Map(SKILLS.map(([id, , rank]) => [id, rank]));
 for (const [id, name] of SKILLS) TYPE_ROWS.push([id, name, 0, 16, 0.01, 0, 0]);
 
@@ -158,7 +159,7 @@ function asset(item_id, type_id, location_id, location_type, location_flag, is_s
 
 // Aura Vesper's assets, three pages. Hulls of many classes in two NPC stations,
 // one in open space, packaged ones, and assembled ones held inside a Rorqual's
-// ship hangar and a station container.
+// ship hangar and a station container (fixtures-command.mjs adds four more).
 function auraAssets() {
   const JITA = 60003760;
   const DODIXIE = 60011866;
@@ -316,7 +317,7 @@ export function createFixtures(now = Date.now()) {
       skillRow(3303, 4), skillRow(3306, 4), skillRow(3309, 3), skillRow(3416, 3), skillRow(3419, 2),
     ], 12500),
     queue: queueBody(now, [[22551, 4, 50], [28374, 2, 30], [3309, 4, 120]]),
-    assetPages: withTradeAssets(auraAssets()),
+    assetPages: withCommandAssets(withTradeAssets(auraAssets())),
     fittings: auraFittings(),
     roles: {
       roles: ['Factory_Manager', 'Hangar_Take_1', 'Station_Manager'],
@@ -405,6 +406,7 @@ export function createFixtures(now = Date.now()) {
       name: 'Orlan Salvage Collective', shares: 1000, tax_rate: 0.05, ticker: 'ORSC', url: '', war_eligible: false,
     }],
   ]);
+  addFleetCorporation(corporations);
 
   const alliances = new Map([
     [99000001, {

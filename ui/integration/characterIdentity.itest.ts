@@ -1,8 +1,9 @@
-// The identity loader through the real ESI gateway command against the CCP
+// The identity loader and the roles reader through the real ESI gateway command against the CCP
 // simulator's fixture pilots, including a failed corporation read.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { loadEntry, seedEntry } from '../core/esi/responseStoreTestKit';
 import { identityCacheKey, loadCharacterIdentity } from '../workspaces/CharactersWorkspace/characterIdentity';
+import { loadCorporationRoles } from '../workspaces/CorporationWorkspace/corporationRoles';
 import { signInPilot, startWorld, TestClock, type World } from './harness/world';
 
 let world: World;
@@ -61,5 +62,20 @@ describe('character identity against the simulator', () => {
     await world.sim.addFault({ kind: 'server-error', status: 503, path: '/v4/corporations/98000001/' });
     const identity = await loadCharacterIdentity(aura, { now: clock.now });
     expect(identity).toMatchObject({ characterName: 'Aura Vesper', status: 'CACHED DATA', fetchedAt: stored!.fetchedAt });
+  });
+});
+
+describe('corporation roles against the simulator', () => {
+  it('reads Aura\'s general roles and none for Kade, whose roles sit only at HQ', async () => {
+    const aura = await signInAs(90000001);
+    const since = await lastSeq();
+    const auraRoles = await loadCorporationRoles(aura, { now: clock.now });
+    expect(await esiPathsSince(since)).toEqual(['/v3/characters/90000001/roles/']);
+    expect(auraRoles).toMatchObject({ roles: ['Factory_Manager', 'Hangar_Take_1', 'Station_Manager'], status: 'LIVE DATA' });
+    // Fresh in the store now: no second request.
+    expect((await loadCorporationRoles(aura, { now: clock.now })).status).toBe('CACHED DATA');
+
+    const kade = await signInAs(90000002);
+    expect((await loadCorporationRoles(kade, { now: clock.now })).roles).toEqual([]);
   });
 });

@@ -80,7 +80,7 @@ describe('three-page asset load', () => {
     const pageRows = ['1', '2', '3'].map((page) => JSON.parse(answers.get(page)!.body) as unknown[]);
     expect(pageRows.map((rows) => rows.length).every((count) => count > 0)).toBe(true);
     expect(snapshot.assets).toEqual(pageRows.flat());
-    expect(snapshot.assets).toHaveLength(31);
+    expect(snapshot.assets).toHaveLength(35);
     expect(snapshot.ownedShips.map((ship) => ship.name)).toEqual(expect.arrayContaining(['Rorqual', 'Prospect', 'Covetor', 'Heron']));
 
     const expiries = ['1', '2', '3'].map((page) => Date.parse(headerValue(answers.get(page)!.headers, 'Expires')!));

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { installFakeHost } from '../core/host/fakeHost';
 
 const loadAssetSnapshot = vi.fn();
@@ -15,6 +15,7 @@ vi.mock('../core/activity/routeRisk', () => ({ loadRouteActivity: () => loadRout
 let host: ReturnType<typeof installFakeHost>;
 const { CommandDashboard } = await import('./CommandDashboard');
 const { loadOperationDraft, DRAFT_NOT_SAVED } = await import('./command/operationDraft');
+const { marketPriceSource } = await import('../core/esi/marketPrices');
 
 const PILOT = { characterId: '90000001', characterName: 'Aura Vesper', scopes: [] };
 const ship = (item_id: number, type_id: number, name: string, location_id: number) => ({
@@ -93,5 +94,53 @@ describe('CommandDashboard', () => {
     fireEvent.click(screen.getByRole('button', { name: 'CHECK CONNECTION' }));
     expect(onNavigate).toHaveBeenCalledWith('SETTINGS');
     await waitFor(() => expect(screen.getByText('UNAVAILABLE')).toBeTruthy());
+  });
+
+  it('shows the price of the current resource and market only, never a late answer for an earlier one', async () => {
+    const answers = new Map<string, (highestBuy: number) => void>();
+    vi.spyOn(marketPriceSource, 'getPriceContext').mockImplementation(
+      (typeId, regionId) =>
+        new Promise((resolve) =>
+          answers.set(`${typeId}:${regionId}`, (highestBuy) =>
+            resolve({
+              typeId, regionId, highestBuy, lowestSell: null, buyVolume: 1, sellVolume: 0,
+              status: 'LIVE DATA', updatedAt: '2026-12-15T16:00:00.000Z',
+            } as never),
+          ),
+        ),
+    );
+    render(<CommandDashboard onNavigate={onNavigate} />);
+    await screen.findByText('2 preparation options for Aura Vesper');
+    const resource = screen.getByLabelText('Resource to investigate');
+    fireEvent.change(resource, { target: { value: 'ore-1230' } });
+    fireEvent.change(resource, { target: { value: 'ore-1228' } });
+    await act(async () => answers.get('1228:10000032')!(17.4));
+    await act(async () => answers.get('1230:10000032')!(11.2));
+    expect(screen.getByText(/^Highest regional buy: 17\.4 ISK per unit · LIVE DATA \/ CCP ESI\./)).toBeTruthy();
+
+    // Another market clears the line until its own answer arrives.
+    fireEvent.change(screen.getByLabelText('Market region'), { target: { value: 'Jita' } });
+    expect(screen.getByText('Buy-order context: UNAVAILABLE until a resource has a returned order.')).toBeTruthy();
+    await act(async () => answers.get('1228:10000002')!(18.1));
+    expect(screen.getByText(/^Highest regional buy: 18\.1 ISK per unit/)).toBeTruthy();
+  });
+
+  it('keeps the last good assets and skills when a later refresh fails', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    try {
+      render(<CommandDashboard onNavigate={onNavigate} />);
+      await screen.findByText('2 preparation options for Aura Vesper');
+      loadAssetSnapshot.mockRejectedValue(new Error('offline'));
+      loadTrainingSnapshot.mockRejectedValue(new Error('offline'));
+      await act(async () => {
+        vi.advanceTimersByTime(300_000);
+      });
+      expect(loadAssetSnapshot).toHaveBeenCalledTimes(2);
+      expect(screen.getByText('2 preparation options for Aura Vesper')).toBeTruthy();
+      expect(screen.getByText('Hull skills: READY · Pickup: 0 jumps')).toBeTruthy();
+      expect(screen.getAllByText('LIVE DATA').length).toBeGreaterThan(0);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

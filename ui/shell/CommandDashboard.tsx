@@ -1,5 +1,5 @@
 import { UserPlus } from 'lucide-react';
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { tradeHubByName, DEFAULT_TRADE_HUB } from '../core/esi/marketPrices';
 import { getActivePilot, type PilotConnection } from '../core/session/pilotStore';
 import { allResources } from '../static/resources';
@@ -87,6 +87,12 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
   const [selectedId, setSelectedId] = useState<string>();
   const [visible, setVisible] = useState(PAGE);
   const [saveError, setSaveError] = useState<string | null>(null);
+  // REVIEW → brings the evidence into view; with several rows of cards it would sit below the fold.
+  const evidenceRef = useRef<HTMLDivElement>(null);
+  const [reviewRequest, setReviewRequest] = useState(0);
+  useEffect(() => {
+    if (reviewRequest > 0) evidenceRef.current?.scrollIntoView?.({ block: 'start' });
+  }, [reviewRequest]);
 
   const data = useCommandData(pilot.characterId);
   const [others, setOthers] = useState<StoredPilotSkills[]>([]);
@@ -205,7 +211,10 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
                 type="button"
                 className={candidate === selected ? 'command-candidate active' : 'command-candidate'}
                 aria-pressed={candidate === selected}
-                onClick={() => setSelectedId(candidate.id)}
+                onClick={() => {
+                  setSelectedId(candidate.id);
+                  setReviewRequest((count) => count + 1);
+                }}
               >
                 <TypeImage typeId={candidate.shipTypeId} name={candidate.shipName} kind="render" size={256} fallback="SHIP" />
                 <span className="eyebrow">{ACTIVITY_TITLES[candidate.activity]} · PREPARATION NEEDED</span>
@@ -225,22 +234,24 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
       </section>
 
       {selected && (
-        <CandidateEvidence
-          candidate={selected}
-          journey={journey}
-          destinationTyped={destination.trim() !== ''}
-          activity={data.activity}
-          resourceId={resourceId}
-          onResourceChange={setResourceId}
-          hubName={hub.name}
-          onHubChange={setHubName}
-          price={price}
-          cargo={cargo}
-          onCargoChange={setCargo}
-          saveError={saveError}
-          onSave={save}
-          otherPilots={otherPilots}
-        />
+        <div ref={evidenceRef} className="command-evidence-anchor">
+          <CandidateEvidence
+            candidate={selected}
+            journey={journey}
+            destinationTyped={destination.trim() !== ''}
+            activity={data.activity}
+            resourceId={resourceId}
+            onResourceChange={setResourceId}
+            hubName={hub.name}
+            onHubChange={setHubName}
+            price={price}
+            cargo={cargo}
+            onCargoChange={setCargo}
+            saveError={saveError}
+            onSave={save}
+            otherPilots={otherPilots}
+          />
+        </div>
       )}
       {selected && (
         <details className="command-sources">

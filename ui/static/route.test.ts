@@ -41,6 +41,19 @@ describe('findRoute on the shipped map', () => {
     }
   });
 
+  it('keeps out of the systems on an avoid list unless one is an end', () => {
+    const usual = findRoute('Brapelille', 'Jita', true)!;
+    const avoided = usual.systems[9];
+    const round = findRoute('Brapelille', 'Jita', true, [avoided.id])!;
+    expect(round.systems.map((s) => s.id)).not.toContain(avoided.id);
+    expect(names(round)?.at(-1)).toBe('Jita');
+    // An empty list, or one naming only the ends or unknown IDs, changes nothing.
+    const jita = findSystemByName('Jita')!.id;
+    const brapelille = findSystemByName('Brapelille')!.id;
+    expect(findRoute('Brapelille', 'Jita', true, [])).toEqual(usual);
+    expect(findRoute('Brapelille', 'Jita', true, [jita, brapelille, 12345])).toEqual(usual);
+  });
+
   it('resolves names like the name lookup and treats a route to itself as zero jumps', () => {
     expect(names(findRoute('  jita ', 'JITA', true))).toEqual(['Jita']);
     expect(findRoute('Jita', 'Jita', false)!.cost).toBe(0);
@@ -158,6 +171,16 @@ describe('route search on small graphs', () => {
     expect(ids(diamond(3, 2), searchRoute(diamond(3, 2), 0, 3, true)?.path)).toEqual([1, 3, 4]);
   });
 
+  it('never passes through an avoided system, though it may end there', () => {
+    const avoided = Uint8Array.from([0, 0, 1, 0, 0]); // system 3
+    expect(ids(graph, searchRoute(graph, 0, 3, false, avoided)?.path)).toEqual([1, 2, 4]);
+    expect(ids(graph, searchRoute(graph, 0, 3, true, avoided)?.path)).toEqual([1, 2, 4]);
+    expect(ids(graph, searchRoute(graph, 0, 2, true, avoided)?.path)).toEqual([1, 3]);
+    expect(ids(graph, searchRoute(graph, 2, 3, true, avoided)?.path)).toEqual([3, 5, 4]);
+    // Both ways round cut off: no route at all.
+    expect(searchRoute(graph, 0, 3, true, Uint8Array.from([0, 1, 1, 0, 0]))).toBeUndefined();
+  });
+
   it('skips links naming unknown systems', () => {
     const g = createRouteGraph([system(1, 1), system(2, 1)], [[1, 99], [99, 2], [1, 2]] as StargateLink[]);
     expect(searchRoute(g, 0, 1, false)).toEqual({ path: [0, 1], cost: 1 });
@@ -165,7 +188,7 @@ describe('route search on small graphs', () => {
 });
 
 /** The search written the plain way: linear scan of an open list kept in first-added order. */
-function linearReference(graph: RouteGraph, start: number, goal: number, avoid: boolean) {
+function linearReference(graph: RouteGraph, start: number, goal: number, avoid: boolean, avoided?: Uint8Array) {
   const dist = new Map<number, number>([[start, 0]]);
   const pred = new Map<number, number>();
   const open: number[] = [start];
@@ -176,6 +199,7 @@ function linearReference(graph: RouteGraph, start: number, goal: number, avoid: 
     if (current === goal) break;
     for (let k = graph.offsets[current]; k < graph.offsets[current + 1]; k += 1) {
       const next = graph.targets[k];
+      if (avoided?.[next] === 1 && next !== goal) continue;
       const candidate = dist.get(current)! + (avoid && graph.lowSecurity[next] ? 12 : 1);
       if (candidate < (dist.get(next) ?? Infinity)) {
         dist.set(next, candidate);
@@ -245,6 +269,10 @@ describe('the route search equals the linear-scan search', () => {
         const to = Math.floor(next() * systems.length);
         const avoid = next() < 0.5;
         expect(searchRoute(graph, from, to, avoid)).toEqual(linearReference(graph, from, to, avoid));
+        // A few systems on the avoid list, sometimes one of the ends.
+        const avoided = new Uint8Array(systems.length);
+        for (let k = 0; k < 3; k += 1) avoided[Math.floor(next() * systems.length)] = 1;
+        expect(searchRoute(graph, from, to, avoid, avoided)).toEqual(linearReference(graph, from, to, avoid, avoided));
       }
     }
   }, 60_000);

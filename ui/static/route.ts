@@ -2,7 +2,7 @@
 import { stargateLinkIds } from './stargates';
 import { allSystems, findSystemByName, type SolarSystem } from './systems';
 import { createRouteGraphFromIds } from './routeGraph';
-import { pathInTree, searchRoute, searchRouteTree } from './routeSearch';
+import { pathInTree, searchRoute, searchRouteTree, type AvoidedSystems } from './routeSearch';
 
 export interface StargateRoute {
   /** start to destination, both included; jumps = length − 1 */
@@ -16,15 +16,37 @@ const graph = createRouteGraphFromIds(allSystems(), stargateLinkIds());
 
 /**
  * The cheapest stargate route, or undefined when either name is unknown or the
- * two systems lie in different parts of the graph.
+ * two systems lie in different parts of the graph. Systems named in
+ * `avoidSystemIds` are never passed through, though either end may be one.
  */
-export function findRoute(fromName: string, toName: string, avoidLowSecurity: boolean): StargateRoute | undefined {
+export function findRoute(
+  fromName: string,
+  toName: string,
+  avoidLowSecurity: boolean,
+  avoidSystemIds: readonly number[] = [],
+): StargateRoute | undefined {
   const from = findSystemByName(fromName);
   const to = findSystemByName(toName);
   if (!from || !to) return undefined;
-  const found = searchRoute(graph, graph.indexById.get(from.id)!, graph.indexById.get(to.id)!, avoidLowSecurity);
+  const found = searchRoute(
+    graph,
+    graph.indexById.get(from.id)!,
+    graph.indexById.get(to.id)!,
+    avoidLowSecurity,
+    avoidedSystems(avoidSystemIds),
+  );
   if (!found) return undefined;
   return { systems: found.path.map((index) => graph.systems[index]), cost: found.cost };
+}
+
+function avoidedSystems(ids: readonly number[]): AvoidedSystems | undefined {
+  if (ids.length === 0) return undefined;
+  const marks = new Uint8Array(graph.systems.length);
+  for (const id of ids) {
+    const index = graph.indexById.get(id);
+    if (index !== undefined) marks[index] = 1;
+  }
+  return marks;
 }
 
 /**

@@ -55,12 +55,25 @@ function scratchFor(graph: RouteGraph): Scratch {
   return scratch;
 }
 
-export function searchRoute(graph: RouteGraph, start: number, goal: number, avoidLowSecurity: boolean): RoutePath | undefined {
+/**
+ * Systems the search never enters, marked 1 by graph index, except the goal:
+ * an avoided system is still reachable as a route's end. The start is never
+ * entered, so it needs no exception.
+ */
+export type AvoidedSystems = Uint8Array;
+
+export function searchRoute(
+  graph: RouteGraph,
+  start: number,
+  goal: number,
+  avoidLowSecurity: boolean,
+  avoided?: AvoidedSystems,
+): RoutePath | undefined {
   const n = graph.systems.length;
   if (!(Number.isInteger(start) && Number.isInteger(goal) && start >= 0 && start < n && goal >= 0 && goal < n)) {
     return undefined;
   }
-  const { dist, pred } = explore(graph, start, goal, avoidLowSecurity);
+  const { dist, pred } = explore(graph, start, goal, avoidLowSecurity, avoided);
   return pathFrom(dist, pred, goal);
 }
 
@@ -97,7 +110,7 @@ function pathFrom(dist: Int32Array, pred: Int32Array, goal: number): RoutePath |
 }
 
 /** The search itself, stopping once `goal` leaves the open set (never for NONE). */
-function explore(graph: RouteGraph, start: number, goal: number, avoidLowSecurity: boolean): Scratch {
+function explore(graph: RouteGraph, start: number, goal: number, avoidLowSecurity: boolean, avoided?: AvoidedSystems): Scratch {
   const scratch = scratchFor(graph);
   const { dist, pred, nextInBucket, bucketHead, bucketTail } = scratch;
   const { offsets, targets, lowSecurity } = graph;
@@ -125,6 +138,7 @@ function explore(graph: RouteGraph, start: number, goal: number, avoidLowSecurit
     for (let k = offsets[current], end = offsets[current + 1]; k < end; k += 1) {
       const next = targets[k];
       if (dist[next] !== UNREACHED) continue;
+      if (avoided !== undefined && avoided[next] === 1 && next !== goal) continue;
       const step = lowSecurity[next] === 1 ? lowStep : HIGH_SECURITY_STEP;
       dist[next] = base + step;
       pred[next] = current;

@@ -1,6 +1,1 @@
-import { ReservedModuleView } from '../../shell/ReservedModuleView';
-
-// Stands in until the workspace itself lands in this directory.
-export function CorporationWorkspace() {
-  return <ReservedModuleView section="CORPORATION" />;
-}
+export { CorporationWorkspace } from './CorporationWorkspace';

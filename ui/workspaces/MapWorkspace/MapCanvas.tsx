@@ -28,6 +28,9 @@ export function effectiveZoom(element: Element): number {
   return zoom;
 }
 
+/** A wheel gesture counts as over after this long without a turn. */
+const WHEEL_REST_MS = 180;
+
 interface Drag {
   press: Point;
   last: Point;
@@ -44,6 +47,9 @@ export function MapCanvas(props: MapCanvasProps) {
   const frame = useRef(0);
   const drag = useRef<Drag | null>(null);
   const painter = useRef(new MapPainter()).current;
+  // While the wheel turns, frames scale the kept picture; one full drawing follows once it rests.
+  const wheelTurning = useRef(false);
+  const wheelRest = useRef(0);
 
   // Redraws happen at most once per animation frame, with the latest props.
   const scheduleDraw = useRef(() => {
@@ -55,7 +61,7 @@ export function MapCanvas(props: MapCanvasProps) {
       const ctx = canvas?.getContext('2d');
       if (!canvas || !ctx || width === 0 || height === 0) return;
       const { model, view, route, selected, overlay, activity } = latest.current;
-      painter.paint(ctx, { model, width, height, view, route, selected, overlay, activity }, zoom * ratio);
+      painter.paint(ctx, { model, width, height, view, route, selected, overlay, activity }, zoom * ratio, wheelTurning.current);
     });
   }).current;
 
@@ -85,7 +91,14 @@ export function MapCanvas(props: MapCanvasProps) {
     document.fonts?.load(LABEL_FONT).then(() => open && scheduleDraw(), () => undefined);
     const wheel = (event: WheelEvent) => {
       event.preventDefault();
-      if (event.deltaY !== 0) latest.current.onWheel(event.deltaY);
+      if (event.deltaY === 0) return;
+      wheelTurning.current = true;
+      window.clearTimeout(wheelRest.current);
+      wheelRest.current = window.setTimeout(() => {
+        wheelTurning.current = false;
+        scheduleDraw();
+      }, WHEEL_REST_MS);
+      latest.current.onWheel(event.deltaY);
     };
     canvas.addEventListener('wheel', wheel, { passive: false });
     return () => {
@@ -93,6 +106,8 @@ export function MapCanvas(props: MapCanvasProps) {
       observer.disconnect();
       window.removeEventListener('resize', measure);
       canvas.removeEventListener('wheel', wheel);
+      window.clearTimeout(wheelRest.current);
+      wheelTurning.current = false;
       cancelAnimationFrame(frame.current);
       frame.current = 0;
     };

@@ -138,30 +138,41 @@ export function drawMap(ctx: CanvasRenderingContext2D, scene: MapScene): void {
 }
 
 const LAYER_MARGIN = 200;
+/** How far a kept layer may be scaled for a picture in the middle of a zoom gesture. */
+const INTERIM_SCALE_RANGE = [0.72, 2.4] as const;
 
 /**
  * Draws the map on the app's canvas. The layer under the selection is kept
  * with a margin around the canvas; a pan by whole device pixels within that
  * margin moves the kept layer instead of drawing it again (the same pixels a
- * fresh drawing gives). Any other change draws it afresh.
+ * fresh drawing gives). In the middle of a zoom gesture (`interim`) the kept
+ * layer is scaled about the map's centre instead, and the caller paints again
+ * without `interim` once the gesture settles. Any other change draws afresh.
  */
 export class MapPainter {
   private layer: { canvas: HTMLCanvasElement; scene: MapScene; pixelScale: number; margin: number } | undefined;
 
-  paint(target: CanvasRenderingContext2D, scene: MapScene, pixelScale: number): void {
+  paint(target: CanvasRenderingContext2D, scene: MapScene, pixelScale: number, interim = false): void {
     const kept = this.layer;
-    const shiftX = kept ? (scene.view.panX - kept.scene.view.panX) * pixelScale : 0;
-    const shiftY = kept ? (scene.view.panY - kept.scene.view.panY) * pixelScale : 0;
-    const reusable =
+    const sameContent =
       kept !== undefined &&
       kept.pixelScale === pixelScale &&
       kept.scene.model === scene.model &&
       kept.scene.width === scene.width &&
       kept.scene.height === scene.height &&
-      kept.scene.view.zoom === scene.view.zoom &&
       kept.scene.route === scene.route &&
       kept.scene.overlay === scene.overlay &&
-      kept.scene.activity === scene.activity &&
+      kept.scene.activity === scene.activity;
+    if (sameContent && interim && this.paintScaled(target, kept, scene, pixelScale)) {
+      target.setTransform(pixelScale, 0, 0, pixelScale, 0, 0);
+      drawSelection(target, scene);
+      return;
+    }
+    const shiftX = kept ? (scene.view.panX - kept.scene.view.panX) * pixelScale : 0;
+    const shiftY = kept ? (scene.view.panY - kept.scene.view.panY) * pixelScale : 0;
+    const reusable =
+      sameContent &&
+      kept.scene.view.zoom === scene.view.zoom &&
       Math.abs(shiftX) <= kept.margin &&
       Math.abs(shiftY) <= kept.margin &&
       isWhole(shiftX) &&
@@ -171,6 +182,28 @@ export class MapPainter {
     target.drawImage(layer.canvas, Math.round(shiftX) - layer.margin, Math.round(shiftY) - layer.margin);
     target.setTransform(pixelScale, 0, 0, pixelScale, 0, 0);
     drawSelection(target, scene);
+  }
+
+  /** The kept layer scaled to the new zoom about the map's centre; false when it would not cover the canvas well. */
+  private paintScaled(
+    target: CanvasRenderingContext2D,
+    kept: NonNullable<MapPainter['layer']>,
+    scene: MapScene,
+    pixelScale: number,
+  ): boolean {
+    const placement = scaledLayerPlacement(kept.scene.view, scene.view, scene.width, scene.height, pixelScale, kept.margin);
+    if (!placement) return false;
+    const { left, top, factor } = placement;
+    const right = left + kept.canvas.width * factor;
+    const bottom = top + kept.canvas.height * factor;
+    const { width, height } = target.canvas;
+    target.setTransform(1, 0, 0, 1, 0, 0);
+    if (left > 0 || top > 0 || right < width || bottom < height) {
+      target.fillStyle = MAP_BACKGROUND;
+      target.fillRect(0, 0, width, height);
+    }
+    target.drawImage(kept.canvas, left, top, right - left, bottom - top);
+    return true;
   }
 
   private drawLayer(scene: MapScene, pixelScale: number) {
@@ -187,6 +220,34 @@ export class MapPainter {
     this.layer = { canvas, scene, pixelScale, margin };
     return this.layer;
   }
+}
+
+/**
+ * Where a layer drawn for `from` (with `margin` device pixels round the
+ * canvas) goes on the canvas to stand for `to`: its top-left corner in device
+ * pixels and its scale. Zoom scales the picture about the map's centre, which
+ * sits at the canvas' centre plus the pan. Undefined when the zoom changed too
+ * much for the scaled layer to look right or to cover the canvas.
+ */
+export function scaledLayerPlacement(
+  from: MapView,
+  to: MapView,
+  width: number,
+  height: number,
+  pixelScale: number,
+  margin: number,
+): { left: number; top: number; factor: number } | undefined {
+  const factor = to.zoom / from.zoom;
+  if (!(factor >= INTERIM_SCALE_RANGE[0] && factor <= INTERIM_SCALE_RANGE[1])) return undefined;
+  const fromCentreX = (width / 2 + from.panX) * pixelScale;
+  const fromCentreY = (height / 2 + from.panY) * pixelScale;
+  const toCentreX = (width / 2 + to.panX) * pixelScale;
+  const toCentreY = (height / 2 + to.panY) * pixelScale;
+  return {
+    left: toCentreX + (-margin - fromCentreX) * factor,
+    top: toCentreY + (-margin - fromCentreY) * factor,
+    factor,
+  };
 }
 
 function isWhole(value: number): boolean {

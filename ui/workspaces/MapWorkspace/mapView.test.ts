@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { boundsOf, buildMapModel, knownSpaceModel } from './mapModel';
+import { scaledLayerPlacement } from './drawMap';
 import { securityColour, systemFill, systemRadius } from './mapStyle';
 import {
   isClick,
@@ -131,5 +132,36 @@ describe('map model', () => {
       [[1, 2], [2, 1], [2, 9]],
     );
     expect([...small.connections]).toEqual([0, 1]);
+  });
+});
+
+describe('kept layer scaled during a zoom gesture', () => {
+  const bounds = { minX: -100, maxX: 100, minY: -50, maxY: 50 };
+  const width = 910;
+  const height = 618;
+  const pixelScale = 1.07;
+  const margin = 214;
+
+  it.each([
+    ['one step in', { zoom: 1, panX: 0, panY: 0 }, { zoom: 1.15, panX: 0, panY: 0 }],
+    ['two steps out, panned', { zoom: 2.5, panX: -120, panY: 40 }, { zoom: 2.5 * 0.87 * 0.87, panX: -120, panY: 40 }],
+    ['in, after a pan', { zoom: 1.3, panX: 30, panY: -7 }, { zoom: 1.3 * 1.15 ** 3, panX: 55, panY: -7 }],
+  ])('puts every point where a fresh drawing would (%s)', (_case, from, to) => {
+    const placement = scaledLayerPlacement(from, to, width, height, pixelScale, margin)!;
+    for (const system of [{ x: 0, y: 0 }, { x: -100, y: 50 }, { x: 73, y: -12 }]) {
+      const before = projectToCanvas(system, bounds, width, height, from);
+      const after = projectToCanvas(system, bounds, width, height, to);
+      // Device pixel of the point on the kept layer, then on the canvas once scaled.
+      const onLayerX = before.x * pixelScale + margin;
+      const onLayerY = before.y * pixelScale + margin;
+      expect(placement.left + onLayerX * placement.factor).toBeCloseTo(after.x * pixelScale, 6);
+      expect(placement.top + onLayerY * placement.factor).toBeCloseTo(after.y * pixelScale, 6);
+    }
+  });
+
+  it('draws afresh instead once the zoom has moved too far', () => {
+    const from = { zoom: 1, panX: 0, panY: 0 };
+    expect(scaledLayerPlacement(from, { ...from, zoom: 1.15 ** 7 }, width, height, pixelScale, margin)).toBeUndefined();
+    expect(scaledLayerPlacement(from, { ...from, zoom: 0.87 ** 3 }, width, height, pixelScale, margin)).toBeUndefined();
   });
 });

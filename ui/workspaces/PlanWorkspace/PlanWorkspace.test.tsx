@@ -18,7 +18,7 @@ vi.mock('../../core/activity/routeRisk', async (original) => ({
 
 const { PlanWorkspace } = await import('./PlanWorkspace');
 const { saveOperationDraft } = await import('../../shell/command/operationDraft');
-const { loadOperationHistory, RESULT_NOT_SAVED } = await import('./operationHistory');
+const { loadOperationHistory, OPERATION_NOT_SAVED, RESULT_NOT_SAVED } = await import('./operationHistory');
 
 const PILOT = { characterId: '90000001', characterName: 'Aura Vesper', scopes: [] };
 const ship = (item_id: number, type_id: number, name: string) => ({
@@ -88,5 +88,20 @@ describe('PlanWorkspace', () => {
     fireEvent.click(screen.getByRole('button', { name: 'CHECK & SAVE' }));
     expect(screen.getByRole('status').textContent).toMatch(/^Not saved yet/);
     expect(loadOperationHistory()).toEqual([]);
+  });
+
+  it('keeps the form and says so when the history cannot be written', async () => {
+    render(<PlanWorkspace />);
+    await screen.findByRole('option', { name: 'Venture · #11' });
+    fireEvent.change(screen.getByPlaceholderText('Decide later, or search a system'), { target: { value: 'Dodixie' } });
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    fireEvent.click(screen.getByRole('button', { name: 'SAVE OPERATION' }));
+    expect(screen.getByRole('status').textContent).toBe(OPERATION_NOT_SAVED);
+    expect(screen.getByRole('status').className).not.toMatch(/success/);
+    expect((screen.getByPlaceholderText('Decide later, or search a system') as HTMLInputElement).value).toBe('Dodixie');
+    expect(loadOperationHistory()).toEqual([]);
+    expect(screen.queryByText('LOCAL OPERATION HISTORY')).toBeNull();
   });
 });

@@ -1,7 +1,7 @@
 import { ExternalLink } from 'lucide-react';
 import { formatCompactNumber } from '../../shell/compactNumber';
 import { formatSecurity } from '../../static/securityStatus';
-import { avoidanceNote, jumpCount, routeEnds, securitySummary, type PlannedRoute } from './routePlanner';
+import { avoidanceNote, avoidListNote, jumpCount, routeEnds, securitySummary, type PlannedRoute } from './routePlanner';
 import {
   scoreRouteActivity,
   systemJumpsIn,
@@ -96,6 +96,7 @@ export function RouteResult({ planned, message, snapshot, activityError, communi
       <p className="route-ends">{routeEnds(route)}</p>
       <p className="route-security">{securitySummary(route)}</p>
       <p className="route-avoidance">{avoidanceNote(planned.avoidLowSecurity)}</p>
+      {avoidListNote(planned) ? <p className="route-avoid-note">{avoidListNote(planned)}</p> : null}
       {snapshot ? <ActivityBox planned={planned} snapshot={snapshot} /> : null}
       {community ? <CommunityBox record={community} /> : null}
       {communityError ? <p className="route-error community-error">{communityError}</p> : null}

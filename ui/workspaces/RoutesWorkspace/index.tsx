@@ -3,9 +3,12 @@ import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { useLatestRead } from '../../shell/useLatestRead';
 import { useRepeatingRead } from '../../shell/useRepeatingRead';
+import { AvoidListPanel } from './AvoidListPanel';
 import { RoutePlannerForm } from './RoutePlannerForm';
+import { addToAvoidList, loadAvoidList, removeFromAvoidList, saveAvoidList } from './routeAvoidList';
 import { RouteResult } from './RouteResult';
 import { calculateRoute, type PlannedRoute } from './routePlanner';
+import type { SolarSystem } from '../../static/systems';
 import { loadRouteActivity, loadSystemActivity, type RouteActivitySnapshot, type SystemCommunityActivity } from '../../core/activity/routeRisk';
 
 export const ACTIVITY_ERROR = 'Live CCP route activity is temporarily unavailable.';
@@ -18,7 +21,11 @@ export function RoutesWorkspace() {
   const [fromText, setFromText] = useState(INITIAL_FROM);
   const [toText, setToText] = useState(INITIAL_TO);
   const [avoidLowSecurity, setAvoidLowSecurity] = useState(true);
-  const [planned, setPlanned] = useState<PlannedRoute | null>(() => calculateRoute(INITIAL_FROM, INITIAL_TO, true).planned);
+  const [avoidList, setAvoidList] = useState<SolarSystem[]>(loadAvoidList);
+  const [avoidMessage, setAvoidMessage] = useState<string | null>(null);
+  const [planned, setPlanned] = useState<PlannedRoute | null>(
+    () => calculateRoute(INITIAL_FROM, INITIAL_TO, true, avoidList).planned,
+  );
   const [message, setMessage] = useState<string | null>(null);
   const [snapshot, setSnapshot] = useState<RouteActivitySnapshot | null>(null);
   const [activityError, setActivityError] = useState<string | null>(null);
@@ -48,8 +55,28 @@ export function RoutesWorkspace() {
     },
   );
 
+  // The list changes at once in this view; a refused write says so and keeps the change for this run.
+  const changeAvoidList = (next: SolarSystem[]) => {
+    setAvoidList(next);
+    try {
+      saveAvoidList(next);
+      setAvoidMessage(null);
+    } catch (error) {
+      setAvoidMessage(error instanceof Error ? error.message : String(error));
+    }
+  };
+  const addAvoided = (text: string) => {
+    const change = addToAvoidList(avoidList, text);
+    if (change.systems === null) {
+      setAvoidMessage(change.message);
+      return false;
+    }
+    changeAvoidList(change.systems);
+    return true;
+  };
+
   const calculate = () => {
-    const result = calculateRoute(fromText, toText, avoidLowSecurity);
+    const result = calculateRoute(fromText, toText, avoidLowSecurity, avoidList);
     setPlanned(result.planned);
     setMessage(result.message);
     // The record shown belongs to the old destination until the new one arrives.
@@ -66,15 +93,23 @@ export function RoutesWorkspace() {
         badge={<DataBadge status={snapshot?.status ?? 'STATIC DATA'} />}
       />
       <div className="routes-layout">
-        <RoutePlannerForm
-          fromText={fromText}
-          toText={toText}
-          avoidLowSecurity={avoidLowSecurity}
-          onFromChange={setFromText}
-          onToChange={setToText}
-          onAvoidChange={setAvoidLowSecurity}
-          onCalculate={calculate}
-        />
+        <div className="routes-side">
+          <RoutePlannerForm
+            fromText={fromText}
+            toText={toText}
+            avoidLowSecurity={avoidLowSecurity}
+            onFromChange={setFromText}
+            onToChange={setToText}
+            onAvoidChange={setAvoidLowSecurity}
+            onCalculate={calculate}
+          />
+          <AvoidListPanel
+            systems={avoidList}
+            message={avoidMessage}
+            onAdd={addAvoided}
+            onRemove={(system) => changeAvoidList(removeFromAvoidList(avoidList, system.id))}
+          />
+        </div>
         <RouteResult
           planned={planned}
           message={message}

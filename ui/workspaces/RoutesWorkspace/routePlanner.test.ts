@@ -1,6 +1,9 @@
 import { describe, expect, it } from 'vitest';
+import { findSystemByName, type SolarSystem } from '../../static/systems';
 import {
   avoidanceNote,
+  avoidListNote,
+  NO_ROUTE_AROUND_AVOIDED_MESSAGE,
   calculateRoute,
   jumpCount,
   NO_ROUTE_MESSAGE,
@@ -47,5 +50,25 @@ describe('ROUTES planner', () => {
     ['systems in different parts of the graph', 'Jita', 'Kuharah', NO_ROUTE_MESSAGE],
   ])('explains %s', (_case, from, to, message) => {
     expect(calculateRoute(from, to, true)).toEqual({ planned: null, message });
+  });
+
+  it('routes round the avoid list and says which systems it went round', () => {
+    const system = (name: string) => findSystemByName(name) as SolarSystem;
+    const usual = calculateRoute('Brapelille', 'Jita', true).planned!;
+    expect(avoidListNote(usual)).toBeNull();
+    const avoided = usual.route.systems[9];
+    const { planned } = calculateRoute('Brapelille', 'Jita', true, [avoided, system('Jita')]);
+    expect(planned!.route.systems).not.toContain(avoided);
+    expect(planned!.route.systems.at(-1)!.name).toBe('Jita');
+    // The destination is never avoided, so the note names only the system gone round.
+    expect(avoidListNote(planned!)).toBe(`Routed around your avoid list: ${avoided.name}.`);
+  });
+
+  it('tells a route blocked by the avoid list from one the map does not have', () => {
+    // Every neighbour of Jita avoided: no way in or out.
+    const jitaNeighbours = ['Perimeter', 'Niyabainen', 'Maurasi', 'Muvolailen', 'Sobaseki', 'Ikuchi', 'New Caldari'];
+    const avoided = jitaNeighbours.map((name) => findSystemByName(name)).filter((entry): entry is SolarSystem => !!entry);
+    expect(calculateRoute('Amarr', 'Jita', true, avoided)).toEqual({ planned: null, message: NO_ROUTE_AROUND_AVOIDED_MESSAGE });
+    expect(calculateRoute('Jita', 'Kuharah', true, avoided)).toEqual({ planned: null, message: NO_ROUTE_MESSAGE });
   });
 });

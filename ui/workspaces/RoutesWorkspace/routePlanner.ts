@@ -18,15 +18,29 @@ export function routeSuggestions(text: string): SolarSystem[] {
 export interface PlannedRoute {
   route: StargateRoute;
   avoidLowSecurity: boolean;
+  /** the avoid list the route was calculated with */
+  avoided: readonly SolarSystem[];
 }
 
 export type RouteCalculation = { planned: PlannedRoute; message: null } | { planned: null; message: string };
 
-export function calculateRoute(fromText: string, toText: string, avoidLowSecurity: boolean): RouteCalculation {
-  const route = findRoute(fromText, toText, avoidLowSecurity);
-  if (route) return { planned: { route, avoidLowSecurity }, message: null };
+export const NO_ROUTE_AROUND_AVOIDED_MESSAGE =
+  'No stargate route was found around the systems on your avoid list. Remove one of them and calculate again.';
+
+export function calculateRoute(
+  fromText: string,
+  toText: string,
+  avoidLowSecurity: boolean,
+  avoided: readonly SolarSystem[] = [],
+): RouteCalculation {
+  const avoidIds = avoided.map((system) => system.id);
+  const route = findRoute(fromText, toText, avoidLowSecurity, avoidIds);
+  if (route) return { planned: { route, avoidLowSecurity, avoided }, message: null };
   const bothKnown = findSystemByName(fromText) !== undefined && findSystemByName(toText) !== undefined;
-  return { planned: null, message: bothKnown ? NO_ROUTE_MESSAGE : UNKNOWN_SYSTEM_MESSAGE };
+  if (!bothKnown) return { planned: null, message: UNKNOWN_SYSTEM_MESSAGE };
+  // Say so when it is the avoid list, not the map, that leaves no way through.
+  const blockedByList = avoidIds.length > 0 && findRoute(fromText, toText, avoidLowSecurity) !== undefined;
+  return { planned: null, message: blockedByList ? NO_ROUTE_AROUND_AVOIDED_MESSAGE : NO_ROUTE_MESSAGE };
 }
 
 export function jumpCount(route: StargateRoute): number {
@@ -46,4 +60,11 @@ export function securitySummary(route: StargateRoute): string {
 
 export function avoidanceNote(avoidLowSecurity: boolean): string {
   return avoidLowSecurity ? 'Low-sec and null-sec receive a high route cost.' : 'Shortest gate route selected.';
+}
+
+/** The avoided systems the route went round (its own ends are never avoided), or null when there are none. */
+export function avoidListNote({ route, avoided }: PlannedRoute): string | null {
+  const ends = new Set([route.systems[0].id, route.systems[route.systems.length - 1].id]);
+  const names = avoided.filter((system) => !ends.has(system.id)).map((system) => system.name);
+  return names.length === 0 ? null : `Routed around your avoid list: ${names.join(', ')}.`;
 }
