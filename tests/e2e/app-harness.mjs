@@ -165,6 +165,7 @@ export const PILOTS = {
   aura: { id: '90000001', name: 'Aura Vesper' },
   kade: { id: '90000002', name: 'Kade Orlan' },
   mira: { id: '90000003', name: 'Mira Tessaro' },
+  tamsin: { id: '90000004', name: 'Tamsin Rook' },
 };
 
 export const connectedSentence = (name) => `Connected as ${name}. Refresh token protected by the system keyring.`;

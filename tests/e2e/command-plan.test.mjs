@@ -166,7 +166,7 @@ test('a lower-case destination is saved canonical and PLAN opens with the brief,
 
   await clickButton(driver, 'SAVE OPERATION');
   await waitUntil(async () => (await textOf(driver, '.plan-message')) === 'Saved: MINE preparation for Dodixie. Route included.', 'the saved message');
-  assert.match(await textOf(driver, '.plan-history-entry'), /^MINE · Venture → Dodixie · \d+ jumps · 1 HOUR /);
+  assert.match(await textOf(driver, '.plan-history-entry'), /^MINE · Venture → Dodixie · \d+ jumps · 1 HOUR\s/);
 
   await clickButton(driver, 'RECORD RESULT');
   await typeInto('DURATION (MINUTES)', '12.6');
@@ -202,6 +202,13 @@ test('a restart keeps the history; Kade sees no draft and, his assets failing, "
   const firstOption = await driver.executeScript('return document.querySelector(".plan-builder select").options[0].text');
   assert.equal(firstOption, 'Owned ships unavailable');
   assert.equal(await inputValue('Destination (optional)'), '');
+
+  // Back to Aura with the pilot switcher: her draft and brief return.
+  await driver.executeScript('arguments[0].focus()', await driver.findElement(By.css('.active-pilot-bar select[aria-label="Active EVE pilot"]')));
+  await driver.actions().sendKeys(Key.ARROW_UP).perform();
+  await waitUntil(async () => (await textOf(driver, '.active-pilot-name')) === PILOTS.aura.name, 'Aura to be active again');
+  await waitUntil(async () => (await textOf(driver, '.plan-brief')) !== null, 'Aura\'s brief');
+  assert.equal(await inputValue('Destination (optional)'), 'Dodixie');
 
   // A pilot who owns nothing gets the manual plan, not an error.
   await signIn(driver, PILOTS.mira);

@@ -84,5 +84,5 @@ test('COMMAND and SETTINGS show the sidebar, the squad and the active-pilot bar 
   await driver.executeScript('window.scrollTo(0, 0)');
   await sleep(SETTLE_MS);
   assert.equal(await textOf(driver, '.active-pilot-name'), PILOTS.aura.name);
-  await assertFrameIn(await saveScreenshot(driver, 'command'));
+  await assertFrameIn(await saveScreenshot(driver, 'frame-command'));
 });

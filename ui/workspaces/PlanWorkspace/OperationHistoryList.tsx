@@ -51,7 +51,7 @@ function HistoryEntry({ entry, onChange }: { entry: OperationSummary; onChange: 
     <li className="plan-history-entry">
       <p>
         {entry.activity} · {entry.shipName} → {entry.destinationName ?? 'Destination undecided'} · {travelText(entry)} · {entry.timeWindow}{' '}
-        {localTime(entry.createdAt)}
+        <span className="plan-history-time">{localTime(entry.createdAt)}</span>
       </p>
       {entry.preparationContext !== undefined && (
         <details>
@@ -68,7 +68,8 @@ function HistoryEntry({ entry, onChange }: { entry: OperationSummary; onChange: 
         <p className="plan-result">
           RESULT RECORDED
           {entry.manualDurationMinutes !== undefined && ` · ${entry.manualDurationMinutes} min`}
-          {entry.manualOutcome !== undefined && ` · ${entry.manualOutcome}`} {localTime(entry.completedAt)}
+          {entry.manualOutcome !== undefined && ` · ${entry.manualOutcome}`}{' '}
+          <span className="plan-history-time">{localTime(entry.completedAt)}</span>
         </p>
       ) : recording ? (
         <div className="plan-result-form">
@@ -80,8 +81,10 @@ function HistoryEntry({ entry, onChange }: { entry: OperationSummary; onChange: 
             RESULT / NOTE
             <input placeholder="Optional manual note" value={note} onChange={(event) => setNote(event.target.value)} />
           </label>
-          <button type="button" className="primary-action" onClick={save}>SAVE RESULT</button>
-          <button type="button" className="outline-action" onClick={() => setRecording(false)}>CANCEL</button>
+          <div className="plan-result-actions">
+            <button type="button" className="primary-action" onClick={save}>SAVE RESULT</button>
+            <button type="button" className="outline-action" onClick={() => setRecording(false)}>CANCEL</button>
+          </div>
           <p className="command-note">These are your manual notes. ORVELLA does not infer or observe EVE activity results.</p>
           {error && <p className="form-error" role="alert">{error}</p>}
         </div>
