@@ -203,6 +203,13 @@ test('a restart keeps the history; Kade sees no draft and, his assets failing, "
   assert.equal(firstOption, 'Owned ships unavailable');
   assert.equal(await inputValue('Destination (optional)'), '');
 
+  // Back to Aura with the pilot switcher: her draft and brief return.
+  await driver.executeScript('arguments[0].focus()', await driver.findElement(By.css('.active-pilot-bar select[aria-label="Active EVE pilot"]')));
+  await driver.actions().sendKeys(Key.ARROW_UP).perform();
+  await waitUntil(async () => (await textOf(driver, '.active-pilot-name')) === PILOTS.aura.name, 'Aura to be active again');
+  await waitUntil(async () => (await textOf(driver, '.plan-brief')) !== null, 'Aura\'s brief');
+  assert.equal(await inputValue('Destination (optional)'), 'Dodixie');
+
   // A pilot who owns nothing gets the manual plan, not an error.
   await signIn(driver, PILOTS.mira);
   await openSection(driver, 'COMMAND');

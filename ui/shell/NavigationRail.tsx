@@ -1,4 +1,4 @@
-import { SECTIONS, type SectionLabel } from './sectionTable';
+import { preloadSection, SECTIONS, type SectionLabel } from './sectionTable';
 
 interface NavigationRailProps {
   current: SectionLabel;
@@ -24,6 +24,9 @@ export function NavigationRail({ current, onSelect }: NavigationRailProps) {
               aria-label={label}
               aria-current={label === current ? 'page' : undefined}
               onClick={() => onSelect(label)}
+              // Loaded while the pointer or focus is on its way, the section opens without a loading pause.
+              onPointerEnter={() => preloadSection(label)}
+              onFocus={() => preloadSection(label)}
             >
               <Icon size={18} strokeWidth={1.6} aria-hidden="true" />
               <span className="rail-item-label">{label}</span>

@@ -1,4 +1,4 @@
-import { lazy, type ComponentType } from 'react';
+import type { ComponentType } from 'react';
 import {
   Activity,
   BookOpen,
@@ -17,6 +17,7 @@ import {
 import { CommandDashboard } from './CommandDashboard';
 import { SettingsWorkspace } from './settings/SettingsWorkspace';
 import type { Preferences } from './preferences';
+import { preloadableView, type PreloadableView } from './preloadableView';
 
 export type SectionLabel =
   | 'COMMAND'
@@ -55,9 +56,9 @@ export interface SectionEntry {
   props?: (context: SectionContext) => Record<string, unknown>;
 }
 
-/** A workspace loaded as its own piece on first use; React keeps it once loaded. */
-function workspace<Name extends string>(load: () => Promise<Record<Name, AnyView>>, name: Name): AnyView {
-  return lazy(async () => ({ default: (await load())[name] }));
+/** A workspace loaded as its own piece on first use (or ahead, see preloadSection); kept once loaded. */
+function workspace<Name extends string>(load: () => Promise<Record<Name, AnyView>>, name: Name): PreloadableView {
+  return preloadableView(async () => (await load())[name]);
 }
 
 export const SECTIONS: readonly SectionEntry[] = [
@@ -131,4 +132,10 @@ export const SECTIONS: readonly SectionEntry[] = [
 
 export function findSection(label: string): SectionEntry | undefined {
   return SECTIONS.find((entry) => entry.label === label);
+}
+
+/** Starts loading a section's piece before it is opened; a failure shows when the section opens. */
+export function preloadSection(label: SectionLabel): void {
+  const view = findSection(label)?.view as Partial<PreloadableView> | undefined;
+  view?.preload?.().catch(() => undefined);
 }
