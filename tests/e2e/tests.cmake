@@ -4,5 +4,5 @@
 # the simulator (as scripts/test.sh configures build/test).
 if(ORVELLA_BUILD_APP)
   add_test(NAME app_e2e COMMAND ${CMAKE_CURRENT_LIST_DIR}/run-app-tests.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(app_e2e PROPERTIES LABELS e2e TIMEOUT 600 RUN_SERIAL TRUE)
+  set_tests_properties(app_e2e PROPERTIES LABELS e2e TIMEOUT 1800 RUN_SERIAL TRUE)
 endif()

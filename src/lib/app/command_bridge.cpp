@@ -88,8 +88,7 @@ JSCValue* toJsValue(JSCContext* context, const Json& value) {
 
 CommandBridge::CommandBridge(CommandDispatcher& dispatcher, WebKitUserContentManager* contentManager)
     : dispatcher_(dispatcher),
-      contentManager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(contentManager))),
-      replyContext_(jsc_context_new()) {
+      contentManager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(contentManager))) {
   webkit_user_content_manager_register_script_message_handler_with_reply(contentManager_, kBridgeHandlerName,
                                                                           nullptr);
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandlerName;
@@ -100,7 +99,6 @@ CommandBridge::~CommandBridge() {
   setView(nullptr);
   g_signal_handler_disconnect(contentManager_, handlerId_);
   webkit_user_content_manager_unregister_script_message_handler(contentManager_, kBridgeHandlerName);
-  g_object_unref(replyContext_);
   g_object_unref(contentManager_);
 }
 
@@ -155,7 +153,11 @@ void CommandBridge::handle(JSCValue* message, WebKitScriptMessageReply* rawReply
   const Json& args = value.contains("args") && value["args"].is_object() ? value["args"] : kNoArguments;
 
   ReplyHandle reply = holdReply(rawReply);
-  std::shared_ptr<JSCContext> context(JSC_CONTEXT(g_object_ref(replyContext_)), &g_object_unref);
+  // The answer is built in the JavaScript context of the message it answers,
+  // the one WebKit hands replies back through. A value from a second,
+  // private context crashed the process under load (WebKit's allocator found
+  // memory freed twice once a few large answers had gone through).
+  std::shared_ptr<JSCContext> context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), &g_object_unref);
   dispatcher_.dispatch(name, args, [reply, context](CommandOutcome outcome) {
     try {
       if (outcome.ok) {

@@ -25,7 +25,6 @@ class CommandBridge {
 
   CommandDispatcher& dispatcher_;
   WebKitUserContentManager* contentManager_;
-  JSCContext* replyContext_;
   WebKitWebView* view_ = nullptr;  // weak
   gulong handlerId_ = 0;
 };

@@ -126,8 +126,13 @@ void CommandDispatcher::dispatch(const std::string& name, const Json& args, Repl
       std::stop_token stop = workers_->stop.get_token();
       workers_->network->start(
           std::move(*call.request), limits,
-          [&pool, &mainThread, stop, limits, answer = call.answer, reply = std::move(reply)](HttpGetResult result) {
-            pool.submit([&mainThread, stop, limits, answer, reply, result = std::move(result)]() mutable {
+          // The reply is moved, never copied, from thread to thread: the page's
+          // reply handle and its JavaScript context are released on the main
+          // thread once the answer is given.
+          [&pool, &mainThread, stop, limits, answer = call.answer,
+           reply = std::move(reply)](HttpGetResult result) mutable {
+            pool.submit([&mainThread, stop, limits, answer, reply = std::move(reply),
+                         result = std::move(result)]() mutable {
               CommandOutcome outcome;
               try {
                 outcome = answer(std::move(result), limits);

@@ -1,0 +1,85 @@
+// A pilot with 120,000 asset rows (the simulator's generated hangar): the
+// background sync stores the whole hangar in the page's IndexedDB, and after a
+// restart with ESI answering 503 MY STUFF shows the stored hangar as CACHED
+// DATA. No token lands in any of the web view's stores.
+// needs: ccp-sim
+import assert from 'node:assert/strict';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { test } from 'node:test';
+
+import {
+  appPids, cacheKeysOf, callHost, closeTourIfOpen, openSection, resetSimulator, saveScreenshot, signIn, simControl,
+  startOnShell, textOf, waitUntil, webProfileDirs,
+} from './app-harness.mjs';
+
+const ORRIN = { id: '90000005', name: 'Orrin Kael' };
+const ASSETS_KEY = `character:${ORRIN.id}:assets`;
+const JWT_SHAPE = /eyJ[\w-]{8,}\.eyJ[\w-]{8,}\.[\w-]{8,}/;
+
+function filesUnder(dir) {
+  if (!existsSync(dir)) return [];
+  return readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(dir, entry.name);
+    return entry.isDirectory() ? filesUnder(path) : entry.isFile() ? [path] : [];
+  });
+}
+
+test('a 120,000-row hangar is stored, survives a restart and is served as CACHED DATA while ESI answers 503', async () => {
+  await resetSimulator();
+  // Answers that expire at once: after the restart the app must ask ESI again.
+  await simControl('POST', '/settings', { expiresOffsetSeconds: -60 });
+  let driver = await startOnShell();
+  let refreshToken;
+  try {
+    await closeTourIfOpen(driver);
+    await signIn(driver, ORRIN);
+    await waitUntil(async () => (await cacheKeysOf(driver, ORRIN.id)).includes(ASSETS_KEY), 'the stored hangar', 180_000);
+    const stored = await callHost(driver, { cmd: 'load_eve_refresh_token', args: { characterId: ORRIN.id } });
+    assert.equal(stored.ok, true, stored.error);
+    refreshToken = stored.value;
+    // localStorage keeps only the small records: no response under the old prefix.
+    const oldKeys = await driver.executeScript(
+      'return Object.keys(localStorage).filter((key) => key.startsWith("orvella.esi-cache.v1."))');
+    assert.deepEqual(oldKeys, []);
+  } finally {
+    await driver.quit();
+  }
+  await waitUntil(() => appPids().length === 0, 'the first run to end');
+
+  const pages = (await simControl('GET', '/requests?service=esi')).requests.filter((entry) => entry.path.includes('/assets/') && entry.status === 200);
+  assert.ok(pages.length >= 120, `${pages.length} asset pages were read`);
+
+  // Nothing secret in the web view's files, the IndexedDB database included.
+  const files = webProfileDirs.flatMap(filesUnder);
+  assert.ok(files.some((file) => file.includes('IndexedDB')), 'the response store is on disk');
+  for (const file of files) {
+    const bytes = readFileSync(file);
+    for (const encoding of ['utf8', 'utf16le']) {
+      assert.equal(bytes.includes(Buffer.from(refreshToken, encoding)), false, `refresh token in ${file}`);
+      assert.equal(JWT_SHAPE.test(bytes.toString(encoding === 'utf8' ? 'latin1' : 'utf16le')), false, `JWT in ${file}`);
+    }
+  }
+
+  await simControl('POST', '/faults', { kind: 'server-error', status: 503, path: '/v*/characters/*', count: 'unlimited' });
+  await simControl('DELETE', '/requests');
+  driver = await startOnShell({ keepProfile: true });
+  try {
+    await closeTourIfOpen(driver);
+    await openSection(driver, 'MY STUFF');
+    // The count is grouped in the user's locale: compare its digits.
+    await waitUntil(async () => ((await textOf(driver, '[data-testid="asset-records"]')) ?? '').replace(/\D/g, '') === '120000',
+      'the stored hangar in MY STUFF', 60_000)
+      .catch(async (error) => {
+        error.message += ` (records read ${JSON.stringify(await textOf(driver, '[data-testid="asset-records"]'))})`;
+        throw error;
+      });
+    assert.equal(await textOf(driver, '.page-header .data-badge'), 'CACHED DATA');
+    const refused = (await simControl('GET', '/requests?service=esi')).requests.filter((entry) => entry.path.includes('/assets/'));
+    assert.ok(refused.some((entry) => entry.status === 503), 'the restarted app asked ESI and got 503');
+    await saveScreenshot(driver, 'large-hangar-cached-after-restart');
+  } finally {
+    await driver.quit();
+    await simControl('DELETE', '/faults');
+  }
+});
