@@ -67,6 +67,7 @@ test('CORPORATION shows the boards at once, then Aura\'s identity and fits', asy
   // ESI answers slowly for this opening: the boards must not wait for it.
   await simControl('POST', '/faults', { kind: 'delay', delayMs: 1500, path: '*', count: 'unlimited' });
   const grantsBefore = await grantsOf(PILOTS.aura.id);
+  const seqBefore = (await simControl('GET', '/requests?service=esi')).requests.at(-1)?.seq ?? 0;
   await armOpeningMarks();
   await openSection(driver, 'CORPORATION');
   await waitUntil(() => driver.executeScript('return Object.keys(window.__corp).length === 3'), 'identity and fits', 30000);
@@ -80,7 +81,9 @@ test('CORPORATION shows the boards at once, then Aura\'s identity and fits', asy
   assert.match(await textOf(driver, '.corp-permissions'), /Read-only CCP saved-fitting and personal-role permissions are authorized\./);
   await waitUntil(async () => (await textOf(driver, '.corp-roles'))?.includes('Station_Manager'), 'the roles');
   assert.equal(await driver.executeScript('return document.querySelectorAll(".corp-fit-row").length'), 4);
-  console.log(`# SSO refresh grants for one CORPORATION opening (identity, fits, roles): ${(await grantsOf(PILOTS.aura.id)) - grantsBefore}`);
+  const paths = (await simControl('GET', `/requests?service=esi&since=${seqBefore}`)).requests.map((entry) => entry.path);
+  console.log(`# SSO refresh grants for one CORPORATION opening: ${(await grantsOf(PILOTS.aura.id)) - grantsBefore}; `
+    + `ESI reads meanwhile: ${paths.join(' ')}`);
 });
 
 test('readiness: the Abaddon misses gunnery, the Imicus kit is ready, and its fit text reaches the clipboard', async () => {
