@@ -98,6 +98,10 @@ test('MY STUFF finds a station\'s records and names a type only ESI knows', asyn
   await driver.sleep(500);
   const asked = (await simControl('GET', '/requests')).requests.filter((entry) => entry.path.startsWith('/v3/universe/types/'));
   assert.deepEqual(asked, []);
+  // The picture shows the inventory with the opened Dodixie group, below the sticky pilot bar.
+  await driver.executeScript(`
+    document.getElementById('assets-inventory-heading').closest('section').scrollIntoView();
+    window.scrollBy(0, -80);`);
   await screenshot('my-stuff');
 });
 
