@@ -11,10 +11,12 @@
 // - the whole live asset load through the real host (`fetch_eve_esi`) against
 //   the simulator, every page held back 100 ms so that the pages in flight at
 //   once show in the simulator's request times; with the slowest single page,
-//   the concurrency reached and the target 1.5 × slowest page × pages ÷ in flight;
-// - the resident memory of the web process after the loads.
+//   the concurrency reached and the target rounds × 1.5 × slowest page (page 1
+//   is a round of its own: it tells the page count);
+// - the resident memory of the web process at start, after those loads, and
+//   after the app's own sign-in and background sync of 120,000 rows.
 // Targets: a stored 120,000-row entry read back in under 300 ms; the live load
-// within its target; the web process under 400 MB.
+// within its target; the web process under 400 MB after the app's own sync.
 // needs: ccp-sim
 import { readFileSync, readdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -23,7 +25,7 @@ import { test } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import {
-  appPids, cacheKeysOf, closeTourIfOpen, signIn, simControl, simulatorUrls, startOnShell, waitUntil,
+  appPids, cacheKeysOf, closeTourIfOpen, signIn, simControl, simulatorUrls, sleep, startOnShell, waitUntil,
 } from '../../tests/e2e/app-harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -31,6 +33,8 @@ const uiDir = join(resolve(here, '..', '..'), 'ui');
 const SIZES = [1_000, 10_000, 50_000, 120_000];
 const PAGE_DELAY_MS = 100;
 const ORRIN = { id: '90000005', name: 'Orrin Kael' };
+// Time the page gets to settle before its memory is read.
+const SETTLE_MS = 15_000;
 
 async function bundle() {
   const work = mkdtempSync(join(tmpdir(), 'orvella-store-bench-'));
@@ -76,20 +80,26 @@ function inPage(driver, body, args = {}) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => `${Math.round(value)} ms`;
 
-// Resident memory of the app's web processes (children of the app).
+// Resident memory of the app's web processes (children of the app): all of
+// it, and the part that is the process's own (anonymous, not shared files).
 function webProcessMemoryMb() {
   const app = new Set(appPids().map(String));
-  let total = 0;
+  let rss = 0;
+  let own = 0;
   for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
     try {
       const status = readFileSync(`/proc/${pid}/status`, 'utf8');
       const name = /^Name:\s*(.*)$/m.exec(status)?.[1] ?? '';
       const parent = /^PPid:\s*(\d+)$/m.exec(status)?.[1];
-      if (name.startsWith('WebKitWebProces') && app.has(parent)) total += Number(/^VmRSS:\s*(\d+) kB$/m.exec(status)?.[1] ?? 0);
+      if (!name.startsWith('WebKitWebProces') || !app.has(parent)) continue;
+      rss += Number(/^VmRSS:\s*(\d+) kB$/m.exec(status)?.[1] ?? 0);
+      own += Number(/^RssAnon:\s*(\d+) kB$/m.exec(status)?.[1] ?? 0);
     } catch { /* the process ended meanwhile */ }
   }
-  return total / 1024;
+  return { rss: rss / 1024, own: own / 1024 };
 }
+
+const memoryText = ({ rss, own }) => `${Math.round(rss)} MB resident (${Math.round(own)} MB of it the process's own)`;
 
 // The most requests whose start lies within one page's service time of each other.
 function inFlight(starts, windowMs) {
@@ -113,6 +123,8 @@ test('response store and asset load figures', { timeout: 1_200_000 }, async (t) 
   };
   try {
     await closeTourIfOpen(driver);
+    await sleep(SETTLE_MS);
+    const atStart = webProcessMemoryMb();
     await driver.executeScript(script);
 
     print('rows     pages  write    read (median of 3)');
@@ -146,7 +158,9 @@ test('response store and asset load figures', { timeout: 1_200_000 }, async (t) 
     await simControl('POST', '/faults', { kind: 'delay', delayMs: PAGE_DELAY_MS, path: '/v5/characters/*/assets/*', count: 'unlimited' });
     print('');
     print(`live asset load through the host, each page held back ${PAGE_DELAY_MS} ms by the simulator`);
-    print('rows     pages  load      slowest page  in flight  target    ');
+    // Page 1 comes alone (it tells the page count), the rest side by side:
+    // two rounds at the least, however many requests are in flight.
+    print('rows     pages  load      slowest page  in flight  target (rounds x 1.5 x slowest page)');
     for (const rows of SIZES) {
       await simControl('POST', '/settings', { largeHangarRows: rows });
       const single = await inPage(driver, `
@@ -161,6 +175,8 @@ test('response store and asset load figures', { timeout: 1_200_000 }, async (t) 
         return Math.max(...times);`, { id: ORRIN.id });
       await simControl('DELETE', '/requests');
       const load = await inPage(driver, `
+        // Nothing stored: the load goes to ESI for every page.
+        await bench.clearCharacterEsiCache(args.id);
         const sync = bench.createCharacterSync();
         const start = performance.now();
         const snapshot = await sync.loadAssetSnapshot(args.id);
@@ -169,14 +185,35 @@ test('response store and asset load figures', { timeout: 1_200_000 }, async (t) 
       const log = (await simControl('GET', '/requests?service=esi')).requests.filter((entry) => entry.path.includes('/assets/'));
       const pages = Math.ceil(rows / 1000);
       const concurrency = inFlight(log.map((entry) => Date.parse(entry.at)), PAGE_DELAY_MS);
-      const target = 1.5 * single * pages / concurrency;
+      const rounds = pages === 1 ? 1 : 1 + Math.ceil((pages - 1) / concurrency);
+      const target = 1.5 * single * rounds;
       print(`${String(rows).padEnd(8)} ${String(pages).padEnd(6)} ${ms(load).padEnd(9)} ${ms(single).padEnd(13)} ${String(concurrency).padEnd(10)} ${ms(target)} ${load <= target ? 'met' : 'MISSED'}`);
     }
     print('');
-    print(`web process memory after the loads: ${Math.round(webProcessMemoryMb())} MB resident`);
+    print(`web process memory at start, before anything is read: ${memoryText(atStart)}`);
+    print(`web process memory after the benchmark's loads: ${memoryText(webProcessMemoryMb())}`);
   } finally {
     await simControl('DELETE', '/faults');
     await driver.quit();
+  }
+
+  // The app's own background sync of the full hangar, in a fresh profile.
+  await waitUntil(() => appPids().length === 0, 'the first run to end');
+  await simControl('POST', '/reset');
+  await simControl('POST', '/settings', { largeHangarRows: 120_000 });
+  const app = await startOnShell();
+  try {
+    await closeTourIfOpen(app);
+    const start = Date.now();
+    await signIn(app, ORRIN);
+    await waitUntil(async () => (await cacheKeysOf(app, ORRIN.id)).includes(`character:${ORRIN.id}:assets`),
+      'the stored hangar', 180_000);
+    const synced = Date.now() - start;
+    await sleep(SETTLE_MS);
+    print(`sign-in and background sync of 120,000 rows until stored: ${ms(synced)}`);
+    print(`web process memory ${SETTLE_MS / 1000} s after that sync: ${memoryText(webProcessMemoryMb())}`);
+  } finally {
+    await app.quit();
   }
   console.log(lines.join('\n'));
 });

@@ -210,6 +210,31 @@ TEST_F(CommandDispatcherTest, LocalCommandsAnswerAtOnceAndGatewaysThroughTheMain
   EXPECT_EQ(esi.requests().at(1).substr(0, 52), "GET /api/solarSystemID/30000142/pastSeconds/86400/ H");
 }
 
+// Counts the copies made of it. A reply copied between threads can end on a
+// thread other than the main one, and the page's reply handle and JavaScript
+// context it holds may only be released on the main thread.
+struct CopyCounter {
+  explicit CopyCounter(int& counter) : copies(&counter) {}
+  CopyCounter(const CopyCounter& other) : copies(other.copies) { ++*copies; }
+  CopyCounter(CopyCounter&&) noexcept = default;
+  CopyCounter& operator=(const CopyCounter&) = delete;
+  CopyCounter& operator=(CopyCounter&&) = delete;
+  int* copies;
+};
+
+TEST_F(CommandDispatcherTest, GatewayRepliesAreMovedToTheMainThreadNeverCopied) {
+  LocalHttpServer esi([](ServerConnection& connection) { connection.send(httpResponse(200, {}, "[]")); });
+  CommandDispatcher dispatcher(context(GatewayEndpoints{esi.baseUrl(), esi.baseUrl()}));
+  for (const char* path : {"/v4/characters/1/skills/", "/not/allowed/"}) {
+    int copies = 0;
+    std::optional<CommandOutcome> reply;
+    dispatcher.dispatch("fetch_eve_esi", Json{{"path", path}},
+                        [&reply, counter = CopyCounter(copies)](CommandOutcome outcome) { reply = std::move(outcome); });
+    ASSERT_TRUE(mainThread.runUntil([&reply] { return reply.has_value(); })) << path;
+    EXPECT_EQ(copies, 0) << path;
+  }
+}
+
 TEST_F(CommandDispatcherTest, GatewayCallsRunSideBySide) {
   // The slow answer waits until the fast request has arrived, which can only
   // happen when both run at once.

@@ -1,6 +1,7 @@
 // CORPORATION in the real window against the simulator: the local boards
 // before ESI answers, Aura's saved fits with readiness, the EVE fit text on the
-// system clipboard, VIEW ITEM into FITTINGS, and local entries across a
+// system clipboard, VIEW ITEM into FITTINGS, Tamsin Rook's ticker-less
+// corporation and unnamed item, and local entries across a
 // restart. Prints the opening times and the SSO grants an opening costs.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
@@ -45,7 +46,7 @@ const armOpeningMarks = () => driver.executeScript(`
     const start = event.timeStamp;
     const marks = {
       boards: () => document.querySelector('.corp-boards'),
-      identity: () => document.querySelector('.corporation-workspace .page-description')?.textContent.startsWith('Vesper Deep Industries'),
+      identity: () => /^(?!Identity unavailable)/.test(document.querySelector('.corporation-workspace .page-description')?.textContent ?? 'Identity unavailable'),
       fits: () => document.querySelector('.corp-fit-row'),
     };
     const observer = new MutationObserver(() => {
@@ -67,6 +68,7 @@ test('CORPORATION shows the boards at once, then Aura\'s identity and fits', asy
   // ESI answers slowly for this opening: the boards must not wait for it.
   await simControl('POST', '/faults', { kind: 'delay', delayMs: 1500, path: '*', count: 'unlimited' });
   const grantsBefore = await grantsOf(PILOTS.aura.id);
+  const seqBefore = (await simControl('GET', '/requests?service=esi')).requests.at(-1)?.seq ?? 0;
   await armOpeningMarks();
   await openSection(driver, 'CORPORATION');
   await waitUntil(() => driver.executeScript('return Object.keys(window.__corp).length === 3'), 'identity and fits', 30000);
@@ -80,7 +82,9 @@ test('CORPORATION shows the boards at once, then Aura\'s identity and fits', asy
   assert.match(await textOf(driver, '.corp-permissions'), /Read-only CCP saved-fitting and personal-role permissions are authorized\./);
   await waitUntil(async () => (await textOf(driver, '.corp-roles'))?.includes('Station_Manager'), 'the roles');
   assert.equal(await driver.executeScript('return document.querySelectorAll(".corp-fit-row").length'), 4);
-  console.log(`# SSO refresh grants for one CORPORATION opening (identity, fits, roles): ${(await grantsOf(PILOTS.aura.id)) - grantsBefore}`);
+  const paths = (await simControl('GET', `/requests?service=esi&since=${seqBefore}`)).requests.map((entry) => entry.path);
+  console.log(`# SSO refresh grants for one CORPORATION opening: ${(await grantsOf(PILOTS.aura.id)) - grantsBefore}; `
+    + `ESI reads meanwhile: ${paths.join(' ')}`);
 });
 
 test('readiness: the Abaddon misses gunnery, the Imicus kit is ready, and its fit text reaches the clipboard', async () => {
@@ -107,7 +111,26 @@ test('readiness: the Abaddon misses gunnery, the Imicus kit is ready, and its fi
   await waitUntil(async () => (await textOf(driver, '.module-inspector h2')) === 'Large Armor Repairer II', 'the item in FITTINGS', 20000);
 });
 
+test('Tamsin: a corporation without ticker, the first 8 of 10 fits, and no copy for a type without a static name', async () => {
+  await signIn(driver, PILOTS.tamsin);
+  await openSection(driver, 'CORPORATION');
+  await waitUntil(async () => (await textOf(driver, '.corporation-workspace .page-description')) === 'Rook Freight Cooperative · Tamsin Rook',
+    'Tamsin\'s header', 20000);
+  await waitUntil(() => driver.executeScript('return document.querySelectorAll(".corp-fit-row").length === 8'), 'eight fit rows', 20000);
+  await waitUntil(async () => (await textOf(driver, '.corp-roles'))?.includes('CCP returned no general corporation roles for this character.'),
+    'her empty roles');
+
+  await viewFit('Heron - new release kit');
+  assert.match(await textOf(driver, '.corp-fit-items'), /Type #89999001/);
+  const copy = await driver.findElement(By.xpath('//button[normalize-space(.)="COPY EVE FIT TEXT"]'));
+  await waitUntil(() => copy.isEnabled(), 'the names to resolve');
+  await mouseClick(driver, copy);
+  assert.equal(await textOf(driver, '.corp-copy-row .corp-copy-message'),
+    'Copy unavailable: CCP static names are still unresolved for one or more fitting items.');
+});
+
 test('an operation and a package survive a restart; the clipboard goes with the app', async () => {
+  await openSection(driver, 'NOTES');
   await armOpeningMarks();
   await openSection(driver, 'CORPORATION');
   await waitUntil(() => driver.executeScript('return Object.keys(window.__corp).length === 3'), 'identity and fits', 30000);

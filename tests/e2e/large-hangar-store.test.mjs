@@ -83,3 +83,58 @@ test('a 120,000-row hangar is stored, survives a restart and is served as CACHED
     await simControl('DELETE', '/faults');
   }
 });
+
+// The web view's IndexedDB itself, on the app's own origin: a 50 MiB value is
+// taken and is still there after a restart (localStorage stops near 5 MiB).
+const SCRATCH = 'orvella-capacity-check';
+const FIFTY_MIB = 50 * 1024 * 1024;
+
+function inScratchDatabase(driver, body) {
+  return driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    const open = indexedDB.open(${JSON.stringify(SCRATCH)}, 1);
+    open.onupgradeneeded = () => open.result.createObjectStore('values');
+    open.onerror = () => done({ error: String(open.error) });
+    open.onsuccess = () => {
+      const db = open.result;
+      const store = db.transaction('values', 'readwrite').objectStore('values');
+      const finish = (value) => { db.close(); done(value); };
+      ${body}
+    };`);
+}
+
+test('the app\'s IndexedDB takes a 50 MiB value and keeps it across a restart', async () => {
+  let driver = await startOnShell();
+  try {
+    const written = await inScratchDatabase(driver, `
+      const bytes = new Uint8Array(${FIFTY_MIB});
+      for (let index = 0; index < bytes.length; index += 4096) bytes[index] = (index / 4096) % 251;
+      const put = store.put(bytes, 'large');
+      put.onsuccess = () => finish({ ok: true });
+      put.onerror = () => finish({ error: String(put.error) });`);
+    assert.deepEqual(written, { ok: true });
+  } finally {
+    await driver.quit();
+  }
+  await waitUntil(() => appPids().length === 0, 'the first run to end');
+
+  driver = await startOnShell({ keepProfile: true });
+  try {
+    const back = await inScratchDatabase(driver, `
+      const get = store.get('large');
+      get.onsuccess = () => {
+        const bytes = get.result;
+        let intact = bytes instanceof Uint8Array;
+        for (let index = 0; intact && index < bytes.length; index += 4096) intact = bytes[index] === (index / 4096) % 251;
+        finish({ length: bytes?.length, intact });
+      };
+      get.onerror = () => finish({ error: String(get.error) });`);
+    assert.deepEqual(back, { length: FIFTY_MIB, intact: true });
+    await driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const request = indexedDB.deleteDatabase(${JSON.stringify(SCRATCH)});
+      request.onsuccess = request.onerror = () => done();`);
+  } finally {
+    await driver.quit();
+  }
+});

@@ -2,7 +2,7 @@
 // simulator's fixture pilots, including a failed corporation read.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { loadEntry, seedEntry } from '../core/esi/responseStoreTestKit';
-import { identityCacheKey, loadCharacterIdentity } from '../workspaces/CharactersWorkspace/characterIdentity';
+import { identityCacheKey, loadCharacterIdentity } from '../core/esi/characterIdentity';
 import { loadCorporationRoles } from '../workspaces/CorporationWorkspace/corporationRoles';
 import { signInPilot, startWorld, TestClock, type World } from './harness/world';
 

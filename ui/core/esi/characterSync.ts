@@ -120,14 +120,20 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
     return { assets, ownedShips, status, fetchedAt };
   }
 
-  async function readAssetPage(characterId: string, page: number, token: string): Promise<EsiHttpResponse & { rows: EsiAssetRow[] }> {
+  // Only the headers and the rows are kept: a page's body text is let go as
+  // soon as it is parsed, not held until the last of 120 pages arrives.
+  async function readAssetPage(
+    characterId: string,
+    page: number,
+    token: string,
+  ): Promise<Pick<EsiHttpResponse, 'headers'> & { rows: EsiAssetRow[] }> {
     const response = await deps.transport(esiUrl(`/v5/characters/${characterId}/assets/?page=${page}`), {
       Authorization: `Bearer ${token}`,
     });
     if (response.status < 200 || response.status > 299) throw new Error(`ESI returned ${response.status}.`);
     const rows: unknown = JSON.parse(response.body);
     if (!Array.isArray(rows)) throw new Error(UNREADABLE_MESSAGE);
-    return { ...response, rows: rows.filter(isAssetRow) };
+    return { headers: response.headers, rows: rows.filter(isAssetRow) };
   }
 
   async function loadLiveAssets(characterId: string): Promise<AssetSnapshot> {

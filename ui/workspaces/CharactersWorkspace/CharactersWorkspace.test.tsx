@@ -3,11 +3,11 @@ import { act, cleanup, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadTrainingSnapshot, type TrainingSnapshot } from '../../core/esi/characterSync';
 import { addPilot, setActivePilot } from '../../core/session/pilotStore';
-import { loadCharacterIdentity, type CharacterIdentity } from './characterIdentity';
+import { loadCharacterIdentity, type CharacterIdentity } from '../../core/esi/characterIdentity';
 import { CharactersWorkspace } from './index';
 
 vi.mock('../../core/esi/characterSync', () => ({ loadTrainingSnapshot: vi.fn() }));
-vi.mock('./characterIdentity', () => ({ loadCharacterIdentity: vi.fn() }));
+vi.mock('../../core/esi/characterIdentity', () => ({ loadCharacterIdentity: vi.fn() }));
 
 const AURA = { characterId: '90000001', characterName: 'Aura Vesper', scopes: [] };
 const training: TrainingSnapshot = {

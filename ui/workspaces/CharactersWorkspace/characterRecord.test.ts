@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { TrainingSnapshot } from '../../core/esi/characterSync';
 import { pilotInitials } from '../../shell/PilotPortrait';
-import type { CharacterIdentity } from './characterIdentity';
+import type { CharacterIdentity } from '../../core/esi/characterIdentity';
 import {
   affiliationText,
   currentlyTraining,

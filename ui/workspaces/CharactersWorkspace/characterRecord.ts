@@ -6,7 +6,7 @@ import type { ProvenanceLabel } from '../../core/provenance';
 import { trainedSkillsOf } from '../../shell/trainedSkills';
 import type { NamedSkillLevel } from '../../static/eligibility';
 import { compareNames } from '../../static/nameOrder';
-import type { CharacterIdentity } from './characterIdentity';
+import type { CharacterIdentity } from '../../core/esi/characterIdentity';
 
 export const TOP_SKILL_COUNT = 12;
 export const LOAD_FAILED_MESSAGE = 'Live EVE data could not be loaded.';

@@ -7,7 +7,7 @@ import { PageHeader } from '../../shell/PageHeader';
 import { pilotInitials, PilotPortrait } from '../../shell/PilotPortrait';
 import { WORKSPACE_REFRESH_MS } from '../../shell/usePeriodicLoad';
 import { namedSkill } from '../../static/eligibility';
-import { loadCharacterIdentity, type CharacterIdentity } from './characterIdentity';
+import { loadCharacterIdentity, type CharacterIdentity } from '../../core/esi/characterIdentity';
 import {
   affiliationText,
   currentlyTraining,

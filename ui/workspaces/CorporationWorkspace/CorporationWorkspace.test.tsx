@@ -6,14 +6,14 @@ import { loadSavedFittings, type SavedFitting, type SavedFittingsSnapshot } from
 import { addPilot, setActivePilot } from '../../core/session/pilotStore';
 import { FITTING_LOOKUP_KEY } from '../../static/fittingLookup';
 import { SAVED_FITTING_LOOKUP_KEY } from '../../static/savedFittingLookup';
-import { loadCharacterIdentity, type CharacterIdentity } from '../CharactersWorkspace/characterIdentity';
+import { loadCharacterIdentity, type CharacterIdentity } from '../../core/esi/characterIdentity';
 import { CORP_HUB_KEY } from './corpHub';
 import { FITTINGS_SCOPE, loadCorporationRoles, readRoleNames, ROLES_SCOPE } from './corporationRoles';
 import { CorporationWorkspace } from './index';
 
 vi.mock('../../core/esi/characterSync', () => ({ loadTrainingSnapshot: vi.fn() }));
 vi.mock('../../core/esi/savedFittings', () => ({ loadSavedFittings: vi.fn() }));
-vi.mock('../CharactersWorkspace/characterIdentity', () => ({ loadCharacterIdentity: vi.fn() }));
+vi.mock('../../core/esi/characterIdentity', () => ({ loadCharacterIdentity: vi.fn() }));
 vi.mock('./corporationRoles', async (importOriginal) => ({
   ...(await importOriginal<typeof import('./corporationRoles')>()),
   loadCorporationRoles: vi.fn(),

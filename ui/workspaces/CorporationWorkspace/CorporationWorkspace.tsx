@@ -3,7 +3,7 @@ import type { PilotConnection } from '../../core/session/pilotStore';
 import { useActivePilotOnce } from '../../shell/activePilot';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
-import { loadCharacterIdentity, type CharacterIdentity } from '../CharactersWorkspace/characterIdentity';
+import { loadCharacterIdentity, type CharacterIdentity } from '../../core/esi/characterIdentity';
 import { FITTINGS_SCOPE, permissionSentence, ROLES_SCOPE } from './corporationRoles';
 import { LocalBoards } from './LocalBoards';
 import { OnboardingPack } from './OnboardingPack';

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { clearCharacterEsiCache, EsiResponseCache } from '../../core/esi/esiCache';
-import type { EsiHttpResponse } from '../../core/esi/esiTransport';
-import { loadEntry, seedEntry, useFreshResponseStore } from '../../core/esi/responseStoreTestKit';
+import { clearCharacterEsiCache, EsiResponseCache } from './esiCache';
+import type { EsiHttpResponse } from './esiTransport';
+import { loadEntry, seedEntry, useFreshResponseStore } from './responseStoreTestKit';
 import { IDENTITY_UNAVAILABLE_MESSAGE, identityCacheKey, loadCharacterIdentity } from './characterIdentity';
 
 const ID = '90000001';

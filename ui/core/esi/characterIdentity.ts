@@ -1,12 +1,12 @@
 // The pilot's identity: character, corporation and (when in one) alliance,
 // read in sequence and kept as one stored entry. Any failure falls back to the
 // stored identity of any age.
-import { IMAGE_BASE_URL } from '../../core/buildSettings';
-import { cacheWriteGuard, characterCacheKey, isoTime, parseExpiry } from '../../core/esi/esiCache';
-import { esiUrl, headerValue } from '../../core/esi/esiTransport';
-import { liveDataDeps, type LiveDataDeps } from '../../core/esi/liveDeps';
-import type { LiveReadLabel } from '../../core/provenance';
-import { isPlainObject } from '../../core/storage/storage';
+import { IMAGE_BASE_URL } from '../buildSettings';
+import { cacheWriteGuard, characterCacheKey, isoTime, parseExpiry } from './esiCache';
+import { esiUrl, headerValue } from './esiTransport';
+import { liveDataDeps, type LiveDataDeps } from './liveDeps';
+import type { LiveReadLabel } from '../provenance';
+import { isPlainObject } from '../storage/storage';
 
 export interface IdentityOrganisation {
   id: number;
