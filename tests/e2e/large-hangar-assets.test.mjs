@@ -25,6 +25,8 @@ before(async () => {
   await simControl('POST', '/settings', { largeHangarRows: ROWS });
   driver = await startOnShell();
   await driver.manage().window().setRect({ width: 1440, height: 900 });
+  // Opening every group of a 100,000-row hangar runs as one script in the page.
+  await driver.manage().setTimeouts({ script: 600_000 });
   await closeTourIfOpen(driver);
   await signIn(driver, ORRIN);
 });
