@@ -185,18 +185,24 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
   const showMore = (key: string) =>
     setRowCounts((previous) => new Map(previous).set(key, (previous.get(key) ?? PAGE_SIZE) + PAGE_SIZE));
 
-  const toggleFleetGroup = (key: string) =>
-    setFleetExpanded((previous) => {
-      const next = new Set(previous);
-      if (next.has(key)) next.delete(key);
-      else next.add(key);
-      return next;
-    });
+  const toggleFleetGroup = useCallback(
+    (key: string) =>
+      setFleetExpanded((previous) => {
+        const next = new Set(previous);
+        if (next.has(key)) next.delete(key);
+        else next.add(key);
+        return next;
+      }),
+    [],
+  );
 
-  const viewHull = (typeId: number) => {
-    storeShipLookupTypeId(typeId);
-    onOpenShipLibrary();
-  };
+  const viewHull = useCallback(
+    (typeId: number) => {
+      storeShipLookupTypeId(typeId);
+      onOpenShipLibrary();
+    },
+    [onOpenShipLibrary],
+  );
 
   const lineKey = (line: InventoryLine) => {
     const key = groups[line.group].key;

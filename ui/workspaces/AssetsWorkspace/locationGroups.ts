@@ -77,12 +77,16 @@ export function sortedGroups<T>(
   labelOf: (key: string) => LocationLabel,
   ranks?: ReadonlyMap<string, number>,
 ): LocationGroup<T>[] {
-  const groups: (LocationGroup<T> & { rank: number | undefined })[] = [];
-  for (const [key, members] of byKey) groups.push({ key, ...labelOf(key), entries: members as T[], rank: ranks?.get(key) });
-  groups.sort(
-    (a, b) =>
-      b.entries.length - a.entries.length ||
-      (a.rank !== undefined && b.rank !== undefined ? a.rank - b.rank : compareNames(a.label, b.label)),
-  );
-  return groups.map(({ rank: _rank, ...group }) => group);
+  const groups: LocationGroup<T>[] = [];
+  for (const [key, members] of byKey) {
+    const { label, detail } = labelOf(key);
+    groups.push({ key, label, detail, entries: members as T[] });
+  }
+  return groups.sort((a, b) => {
+    const bySize = b.entries.length - a.entries.length;
+    if (bySize !== 0) return bySize;
+    const rankA = ranks?.get(a.key);
+    const rankB = ranks?.get(b.key);
+    return rankA !== undefined && rankB !== undefined ? rankA - rankB : compareNames(a.label, b.label);
+  });
 }
