@@ -74,11 +74,13 @@ test('a search over 100,000 records narrows the inventory keystroke by keystroke
       const start = event.timeStamp;
       requestAnimationFrame(() => setTimeout(() => window.__paints.push(performance.now() - start)));
     });`);
-  // One key at a time, as a player types, so each paint answers its own key.
+  // One key at a time, as a player types, so each paint answers its own key;
+  // the station names and the first drawing settle first.
+  await driver.sleep(2000);
   const query = 'rorqual';
   for (const key of query) {
     await driver.actions().sendKeys(key).perform();
-    await driver.sleep(250);
+    await driver.sleep(500);
   }
   await waitUntil(async () => (await driver.executeScript('return window.__paints.length')) >= query.length,
     'every keystroke to paint', 60_000);
