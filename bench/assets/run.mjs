@@ -82,12 +82,17 @@ await withUiBundle(join(here, 'entry.ts'), async (ui) => {
       return label;
     };
   };
+  // As MY STUFF does: labels and their locale order are worked out once per
+  // snapshot (and station names); a keystroke filters and regroups.
+  const labelOf = labelsFor();
+  const rankStart = performance.now();
+  const ranks = ui.labelRanks(index.byLocation.keys(), labelOf);
+  console.log(`  labels and their order, once       ${ms(performance.now() - rankStart)}`);
   const keystroke = (query) => {
     const result = ui.filterInventory(index, query, nameOf);
-    const labelOf = labelsFor();
     const groups = result.matches === null
-      ? ui.groupByLocation(index.byLocation.keys(), (key) => key, labelOf)
-      : ui.groupByLocation(result.matches, (i) => index.keys[i], labelOf);
+      ? ui.sortedGroups(index.byLocation, labelOf, ranks)
+      : ui.groupByLocation(result.matches, (i) => index.keys[i], labelOf, ranks);
     ui.layoutInventory(groups.map((group) => ({ key: group.key, size: group.entries.length })), new Set(), new Map());
     return { matches: result.matches === null ? rowCount : result.matches.length, groups: groups.length };
   };

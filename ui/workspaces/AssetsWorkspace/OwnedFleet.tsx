@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { ChevronRight } from 'lucide-react';
 import type { OwnedShip } from '../../core/esi/characterSync';
 import { TypeImage, typeImageFallbackText } from '../../shell/TypeImage';
@@ -13,7 +14,9 @@ interface OwnedFleetProps {
 
 const counts = new Intl.NumberFormat();
 
-export function OwnedFleet({ status, groups, expanded, onToggle, onViewHull }: OwnedFleetProps) {
+// Memoised: a large hangar has thousands of fleet groups, and a keystroke in
+// the inventory search must not rebuild them.
+export const OwnedFleet = memo(function OwnedFleet({ status, groups, expanded, onToggle, onViewHull }: OwnedFleetProps) {
   return (
     <section className="panel assets-section assets-fleet" aria-labelledby="assets-fleet-heading">
       <div className="assets-section-head">
@@ -65,4 +68,4 @@ export function OwnedFleet({ status, groups, expanded, onToggle, onViewHull }: O
       )}
     </section>
   );
-}
+});

@@ -12,7 +12,7 @@ import { InventoryList } from './InventoryList';
 import { OwnedFleet } from './OwnedFleet';
 import { buildInventoryIndex, filterInventory, inventoryRowAt, readInventoryRow, type FilterResult, type InventoryIndex } from './inventoryIndex';
 import { layoutInventory, type InventoryLine } from './inventoryLayout';
-import { groupByLocation, locationLabel, splitLocationKey, type LocationGroup, type LocationLabel } from './locationGroups';
+import { groupByLocation, labelRanks, locationLabel, sortedGroups, splitLocationKey, type LocationGroup, type LocationLabel } from './locationGroups';
 import { typesToLookUp } from './nameLookups';
 import { PAGE_SIZE, moreButtonText, plural } from './paging';
 import { resolveTypeNames } from './typeNameCache';
@@ -137,17 +137,14 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
     };
   }, [stations]);
 
+  const ranks = useMemo(() => (index ? labelRanks(index.byLocation.keys(), labelOf) : undefined), [index, labelOf]);
+
   const groups = useMemo<LocationGroup<number>[]>(() => {
     if (!index || !filtered) return [];
-    if (filtered.matches === null) {
-      // Every row matches: the index already holds the groups.
-      return groupByLocation(index.byLocation.keys(), (key) => key, labelOf).map((group) => ({
-        ...group,
-        entries: index.byLocation.get(group.key) as number[],
-      }));
-    }
-    return groupByLocation(filtered.matches, (i) => index.keys[i], labelOf);
-  }, [index, filtered, labelOf]);
+    // Every row matches: the index already holds the groups.
+    if (filtered.matches === null) return sortedGroups(index.byLocation, labelOf, ranks);
+    return groupByLocation(filtered.matches, (i) => index.keys[i], labelOf, ranks);
+  }, [index, filtered, labelOf, ranks]);
 
   const fleetGroups = useMemo<LocationGroup<OwnedShip>[]>(
     () => (snapshot ? groupByLocation(snapshot.ownedShips, (ship) => readInventoryRow(ship).key, labelOf) : []),
@@ -188,18 +185,24 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
   const showMore = (key: string) =>
     setRowCounts((previous) => new Map(previous).set(key, (previous.get(key) ?? PAGE_SIZE) + PAGE_SIZE));
 
-  const toggleFleetGroup = (key: string) =>
-    setFleetExpanded((previous) => {
-      const next = new Set(previous);
-      if (next.has(key)) next.delete(key);
-      else next.add(key);
-      return next;
-    });
+  const toggleFleetGroup = useCallback(
+    (key: string) =>
+      setFleetExpanded((previous) => {
+        const next = new Set(previous);
+        if (next.has(key)) next.delete(key);
+        else next.add(key);
+        return next;
+      }),
+    [],
+  );
 
-  const viewHull = (typeId: number) => {
-    storeShipLookupTypeId(typeId);
-    onOpenShipLibrary();
-  };
+  const viewHull = useCallback(
+    (typeId: number) => {
+      storeShipLookupTypeId(typeId);
+      onOpenShipLibrary();
+    },
+    [onOpenShipLibrary],
+  );
 
   const lineKey = (line: InventoryLine) => {
     const key = groups[line.group].key;

@@ -3,7 +3,7 @@ import type { EsiAssetRow } from '../../core/esi/characterSync';
 import type { StationInfo } from '../../core/esi/stationNames';
 import { buildInventoryIndex, filterInventory, inventoryRowAt, type NameOf } from './inventoryIndex';
 import { layoutInventory, linesInRange, visibleWindow } from './inventoryLayout';
-import { groupByLocation, locationLabel, UNRESOLVED_DETAIL } from './locationGroups';
+import { groupByLocation, labelRanks, locationLabel, sortedGroups, UNRESOLVED_DETAIL } from './locationGroups';
 import { typesToLookUp } from './nameLookups';
 import { groupPage, moreButtonText } from './paging';
 
@@ -79,6 +79,15 @@ describe('inventory search and grouping', () => {
       ['SOLAR_SYSTEM #30000142', UNRESOLVED_DETAIL, 1],
       ['STATION #600118661', UNRESOLVED_DETAIL, 1],
     ]);
+  });
+
+  it('orders the whole inventory from the index and by label ranks exactly as by labels', () => {
+    const index = buildInventoryIndex(assets);
+    const byLabels = groupByLocation(index.keys.map((_, i) => i), (i) => index.keys[i], labelOf);
+    const ranks = labelRanks(index.byLocation.keys(), labelOf);
+    expect(sortedGroups(index.byLocation, labelOf, ranks)).toEqual(byLabels);
+    expect(sortedGroups(index.byLocation, labelOf)).toEqual(byLabels);
+    expect(groupByLocation(index.keys.map((_, i) => i), (i) => index.keys[i], labelOf, ranks)).toEqual(byLabels);
   });
 
   it('reads malformed rows without throwing', () => {

@@ -39,11 +39,27 @@ export function locationLabel(
   return { label: `${locationType.toUpperCase()} #${locationId}`, detail: UNRESOLVED_DETAIL };
 }
 
-/** Groups entries by key, keeping snapshot order inside each group. */
+/**
+ * Each location's place in the locale order of the labels, worked out once so
+ * that regrouping on a keystroke compares numbers instead of collating
+ * thousands of labels again.
+ */
+export function labelRanks(keys: Iterable<string>, labelOf: (key: string) => LocationLabel): ReadonlyMap<string, number> {
+  const labelled = Array.from(keys, (key) => ({ key, label: labelOf(key).label }));
+  labelled.sort((a, b) => compareNames(a.label, b.label));
+  return new Map(labelled.map((entry, rank) => [entry.key, rank]));
+}
+
+/**
+ * Groups entries by key, keeping snapshot order inside each group. With
+ * `ranks` (from labelRanks) equal-sized groups are ordered by rank; a key
+ * without a rank falls back to comparing labels.
+ */
 export function groupByLocation<T>(
   entries: Iterable<T>,
   keyOf: (entry: T) => string,
   labelOf: (key: string) => LocationLabel,
+  ranks?: ReadonlyMap<string, number>,
 ): LocationGroup<T>[] {
   const byKey = new Map<string, T[]>();
   for (const entry of entries) {
@@ -52,7 +68,25 @@ export function groupByLocation<T>(
     if (members) members.push(entry);
     else byKey.set(key, [entry]);
   }
+  return sortedGroups(byKey, labelOf, ranks);
+}
+
+/** Entries already grouped by key, as groups in display order: most entries first, then by label. */
+export function sortedGroups<T>(
+  byKey: ReadonlyMap<string, readonly T[]>,
+  labelOf: (key: string) => LocationLabel,
+  ranks?: ReadonlyMap<string, number>,
+): LocationGroup<T>[] {
   const groups: LocationGroup<T>[] = [];
-  for (const [key, members] of byKey) groups.push({ key, ...labelOf(key), entries: members });
-  return groups.sort((a, b) => b.entries.length - a.entries.length || compareNames(a.label, b.label));
+  for (const [key, members] of byKey) {
+    const { label, detail } = labelOf(key);
+    groups.push({ key, label, detail, entries: members as T[] });
+  }
+  return groups.sort((a, b) => {
+    const bySize = b.entries.length - a.entries.length;
+    if (bySize !== 0) return bySize;
+    const rankA = ranks?.get(a.key);
+    const rankB = ranks?.get(b.key);
+    return rankA !== undefined && rankB !== undefined ? rankA - rankB : compareNames(a.label, b.label);
+  });
 }
