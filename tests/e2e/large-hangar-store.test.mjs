@@ -138,3 +138,22 @@ test('the app\'s IndexedDB takes a 50 MiB value and keeps it across a restart', 
     await driver.quit();
   }
 });
+
+// WebKit lets its shared JavaScript context go after ten idle seconds; answers
+// that wait longer than that must still reach the page without harm.
+test('120 asset pages answered only after 12 s are all stored, and the app carries on', async () => {
+  await resetSimulator();
+  await simControl('POST', '/faults', { kind: 'delay', delayMs: 12_000, path: '/v5/characters/*/assets/*', count: 'unlimited' });
+  const driver = await startOnShell();
+  try {
+    await closeTourIfOpen(driver);
+    await signIn(driver, ORRIN);
+    await waitUntil(async () => (await cacheKeysOf(driver, ORRIN.id)).includes(ASSETS_KEY), 'the stored hangar', 90_000);
+    assert.equal(appPids().length, 1, 'the app is still running');
+    const keys = await driver.executeScript('return Object.keys(localStorage).length');
+    assert.ok(keys > 0, 'the page still answers');
+  } finally {
+    await driver.quit();
+    await simControl('DELETE', '/faults');
+  }
+});

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_identity.h"
 #include "app/app_origin.h"
@@ -84,11 +86,90 @@ JSCValue* toJsValue(JSCContext* context, const Json& value) {
   }
 }
 
+// Script world of the host's own probe; the page's scripts never see it.
+constexpr const char* kHostWorld = "orvella-host";
+
 }  // namespace
+
+// Answers the page's calls. WebKit passes a reply from the JavaScript context
+// it is built in over to its own shared context, which it lets go after ten
+// idle seconds and then makes anew. A reply built in any other context (a
+// private one, or a shared one WebKit has already let go of) crashed the
+// process once large answers went through ("pas panic: deallocation did
+// fail"). So every successful answer is built in the context WebKit hands out
+// at that moment: the result of a tiny script run in the host's own script
+// world, asked for once for all answers that are ready. Main thread only.
+class CommandBridge::ReplyQueue : public std::enable_shared_from_this<ReplyQueue> {
+ public:
+  ~ReplyQueue() { setView(nullptr); }
+
+  void setView(WebKitWebView* view) {
+    if (view_ != nullptr) g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+    view_ = view;
+    if (view_ != nullptr) g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+  }
+
+  void answer(ReplyHandle reply, CommandOutcome outcome) {
+    if (!outcome.ok) {
+      webkit_script_message_reply_return_error_message(reply.get(), outcome.error.c_str());
+      return;
+    }
+    ready_.push_back(Ready{std::move(reply), std::move(outcome)});
+    if (asking_) return;
+    if (view_ == nullptr) {
+      answerReady(nullptr);
+      return;
+    }
+    asking_ = true;
+    webkit_web_view_evaluate_javascript(view_, "0", -1, kHostWorld, nullptr, nullptr, &ReplyQueue::onContext,
+                                        new std::shared_ptr<ReplyQueue>(shared_from_this()));
+  }
+
+ private:
+  struct Ready {
+    ReplyHandle reply;
+    CommandOutcome outcome;
+  };
+
+  static void onContext(GObject* view, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::shared_ptr<ReplyQueue>> self(static_cast<std::shared_ptr<ReplyQueue>*>(data));
+    JSCValue* probe = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+    (*self)->asking_ = false;
+    (*self)->answerReady(probe != nullptr ? jsc_value_get_context(probe) : nullptr);
+    if (probe != nullptr) g_object_unref(probe);
+  }
+
+  // Without a context (the page is gone or did not answer) the page cannot
+  // take a value any more; it still gets an answer.
+  void answerReady(JSCContext* context) {
+    std::vector<Ready> ready;
+    ready.swap(ready_);
+    for (Ready& item : ready) {
+      bool answered = false;
+      if (context != nullptr) {
+        try {
+          JSCValue* value = toJsValue(context, item.outcome.value);
+          webkit_script_message_reply_return_value(item.reply.get(), value);
+          g_object_unref(value);
+          answered = true;
+        } catch (...) {
+          // Out of memory while building the answer: the page still gets one.
+        }
+      }
+      if (!answered) webkit_script_message_reply_return_error_message(item.reply.get(), kReplyFailed);
+      wipeStrings(item.outcome.value);  // a loaded token
+    }
+  }
+
+  std::vector<Ready> ready_;
+  bool asking_ = false;
+  WebKitWebView* view_ = nullptr;  // weak
+};
 
 CommandBridge::CommandBridge(CommandDispatcher& dispatcher, WebKitUserContentManager* contentManager)
     : dispatcher_(dispatcher),
-      contentManager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(contentManager))) {
+      contentManager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(contentManager))),
+      replies_(std::make_shared<ReplyQueue>()) {
   webkit_user_content_manager_register_script_message_handler_with_reply(contentManager_, kBridgeHandlerName,
                                                                           nullptr);
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandlerName;
@@ -103,6 +184,7 @@ CommandBridge::~CommandBridge() {
 }
 
 void CommandBridge::setView(WebKitWebView* view) {
+  replies_->setView(view);
   if (view_ != nullptr) g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
   view_ = view;
   if (view_ != nullptr) g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
@@ -153,25 +235,8 @@ void CommandBridge::handle(JSCValue* message, WebKitScriptMessageReply* rawReply
   const Json& args = value.contains("args") && value["args"].is_object() ? value["args"] : kNoArguments;
 
   ReplyHandle reply = holdReply(rawReply);
-  // The answer is built in the JavaScript context of the message it answers,
-  // the one WebKit hands replies back through. A value from a second,
-  // private context crashed the process under load (WebKit's allocator found
-  // memory freed twice once a few large answers had gone through).
-  std::shared_ptr<JSCContext> context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), &g_object_unref);
-  dispatcher_.dispatch(name, args, [reply, context](CommandOutcome outcome) {
-    try {
-      if (outcome.ok) {
-        JSCValue* value = toJsValue(context.get(), outcome.value);
-        webkit_script_message_reply_return_value(reply.get(), value);
-        g_object_unref(value);
-      } else {
-        webkit_script_message_reply_return_error_message(reply.get(), outcome.error.c_str());
-      }
-    } catch (...) {
-      // Out of memory while building the answer: the page still gets one.
-      webkit_script_message_reply_return_error_message(reply.get(), kReplyFailed);
-    }
-    wipeStrings(outcome.value);  // a loaded token
+  dispatcher_.dispatch(name, args, [reply, replies = replies_](CommandOutcome outcome) {
+    replies->answer(reply, std::move(outcome));
   });
 }
 

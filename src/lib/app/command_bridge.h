@@ -3,6 +3,8 @@
 // {cmd, args} to window.webkit.messageHandlers.orvella and awaits the reply.
 #include <webkit2/webkit2.h>
 
+#include <memory>
+
 #include "bridge/command_dispatcher.h"
 
 namespace orvella::app {
@@ -23,8 +25,11 @@ class CommandBridge {
   void handle(JSCValue* message, WebKitScriptMessageReply* reply);
   bool senderIsApp() const;
 
+  class ReplyQueue;
+
   CommandDispatcher& dispatcher_;
   WebKitUserContentManager* contentManager_;
+  std::shared_ptr<ReplyQueue> replies_;
   WebKitWebView* view_ = nullptr;  // weak
   gulong handlerId_ = 0;
 };
