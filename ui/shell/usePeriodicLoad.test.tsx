@@ -31,19 +31,18 @@ describe('usePeriodicLoad', () => {
     expect(load).toHaveBeenCalledTimes(2);
   });
 
-  it('reads nothing without a key and drops an older read that finishes last', async () => {
+  it('reads nothing without a key and keeps the answer for the key now shown', async () => {
     const idle = vi.fn();
     render(<Probe id={null} load={idle} policy="clear" />);
     expect(idle).not.toHaveBeenCalled();
     cleanup();
 
-    vi.useFakeTimers();
-    const finishers: ((value: string) => void)[] = [];
-    const load = vi.fn(() => new Promise<string>((resolve) => finishers.push(resolve)));
+    const finishers = new Map<string, (value: string) => void>();
+    const load = vi.fn((key: string) => new Promise<string>((resolve) => finishers.set(key, resolve)));
     const view = render(<Probe id="1" load={load} policy="clear" />);
-    await act(async () => vi.advanceTimersByTime(WORKSPACE_REFRESH_MS));
-    await act(async () => finishers[1]('newer'));
-    await act(async () => finishers[0]('older'));
+    view.rerender(<Probe id="2" load={load} policy="clear" />);
+    await act(async () => finishers.get('2')!('newer'));
+    await act(async () => finishers.get('1')!('older'));
     expect(view.container.textContent).toBe('settled:newer');
   });
 });
