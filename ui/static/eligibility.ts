@@ -24,6 +24,11 @@ export interface FitRequirements {
   unresolvedCount: number;
 }
 
+/** Skills with their levels as one line, e.g. "Gunnery 5 · Mechanics 4". */
+export function skillLevelsText(skills: readonly NamedSkillLevel[], separator = ' · '): string {
+  return skills.map((skill) => `${skill.name} ${skill.level}`).join(separator);
+}
+
 /** The display name of a skill, or the "Skill ID {id}" fallback. */
 export function namedSkill(skillTypeId: number): string {
   return skillName(skillTypeId) ?? `Skill ID ${skillTypeId}`;

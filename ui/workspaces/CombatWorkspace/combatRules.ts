@@ -1,6 +1,6 @@
 // The combat-site readiness rules: a small, cited table of DED gate limits by
 // basic hull class, and the four checks shown for an owned hull.
-import { checkEligibility, namedRequirements, type EligibilityResult, type NamedSkillLevel } from '../../static/eligibility';
+import { checkEligibility, namedRequirements, skillLevelsText, type EligibilityResult, type NamedSkillLevel } from '../../static/eligibility';
 import type { ShipHull } from '../../static/ships';
 
 export interface DedSiteRule {
@@ -99,7 +99,7 @@ export function hullReadiness(hull: ShipHull | undefined, trained: readonly Name
 export function readinessText(result: EligibilityResult | undefined): string {
   if (!result) return 'UNAVAILABLE · live skills or static hull requirements could not be loaded';
   if (result.ready) return 'READY · live skill levels meet this hull’s published requirements';
-  return `PARTIAL · missing ${result.missing.map((skill) => `${skill.name} ${skill.level}`).join(', ')}`;
+  return `PARTIAL · missing ${skillLevelsText(result.missing, ', ')}`;
 }
 
 export function ownershipText(hasShip: boolean, assetStatus: string | undefined): string {

@@ -1,4 +1,5 @@
-import { missingSkillsText, unresolvedSentence, type FitReadiness } from './savedFitRules';
+import { skillLevelsText } from '../../static/eligibility';
+import { unresolvedSentence, type FitReadiness } from './savedFitRules';
 
 const DETERMINISTIC = 'Skill readiness is deterministic. This does not simulate fitting legality or performance.';
 
@@ -34,7 +35,7 @@ export function FitReadinessPanel({ readiness, unavailable }: FitReadinessPanelP
       ) : (
         <>
           <strong>MISSING SKILLS</strong>
-          <p className="saved-fit-missing">{missingSkillsText(readiness.missing)}</p>
+          <p className="saved-fit-missing">{skillLevelsText(readiness.missing)}</p>
         </>
       )}
       {readiness.unresolvedCount > 0 ? <p>{unresolvedSentence(readiness.unresolvedCount)}</p> : null}

@@ -80,10 +80,6 @@ export function fitReadiness(
   return { ready, missing, unresolvedCount, status };
 }
 
-export function missingSkillsText(missing: readonly NamedSkillLevel[]): string {
-  return missing.map((skill) => `${skill.name} ${skill.level}`).join(' · ');
-}
-
 export function unresolvedSentence(count: number): string {
   return `${count} fitted item type${count === 1 ? '' : 's'} could not be classified as a module or rig, so they are not included in readiness.`;
 }

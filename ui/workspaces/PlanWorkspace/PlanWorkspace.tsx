@@ -8,7 +8,7 @@ import { loadDraftActivity, loadOperationDraft, saveDraftActivity, TIME_WINDOWS,
 import { loadRouteHome } from '../../shell/command/routeHome';
 import { useLatestRead } from '../../shell/useLatestRead';
 import { useRepeatingRead } from '../../shell/useRepeatingRead';
-import { checkEligibility, namedRequirements, namedTrainedSkills } from '../../static/eligibility';
+import { checkEligibility, namedRequirements, namedTrainedSkills, skillLevelsText } from '../../static/eligibility';
 import { ACTIVITY_CODES, type ActivityCode } from '../../static/hullActivities';
 import { findRoute } from '../../static/route';
 import { getShipByTypeId } from '../../static/ships';
@@ -234,7 +234,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
               {readiness
                 ? readiness.ready
                   ? 'HULL SKILLS MET · fitted equipment and operation readiness still need verification'
-                  : `PARTIAL · missing ${readiness.missing.map((skill) => `${skill.name} ${skill.level}`).join(', ')}`
+                  : `PARTIAL · missing ${skillLevelsText(readiness.missing, ', ')}`
                 : 'UNAVAILABLE · live skills or selected hull requirements are not available'}
             </dd>
             <dt>TRAVEL</dt>

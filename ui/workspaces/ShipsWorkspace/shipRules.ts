@@ -4,7 +4,7 @@ import type { PilotConnection } from '../../core/session/pilotStore';
 import type { SavedFitting, SavedFittingsSnapshot } from '../../core/esi/savedFittings';
 import { matchCatalogRows } from '../../shell/catalogSearch';
 import { formatCompactNumber } from '../../shell/compactNumber';
-import { checkEligibility, namedRequirements, type EligibilityResult, type NamedSkillLevel } from '../../static/eligibility';
+import { checkEligibility, namedRequirements, skillLevelsText, type EligibilityResult, type NamedSkillLevel } from '../../static/eligibility';
 import { getShipByTypeId, type ShipHull } from '../../static/ships';
 
 /** The Vexor Navy Issue: selected and compared when nothing else is asked for. */
@@ -59,10 +59,6 @@ export function hullFactLine(hull: ShipHull): string {
   return `TYPE ${hull.typeId} · ${cargo} · STATIC DATA`;
 }
 
-export function missingSkillsText(missing: readonly NamedSkillLevel[], separator: string): string {
-  return missing.map((skill) => `${skill.name} ${skill.level}`).join(separator);
-}
-
 /** The line under the inspector's verdict headline. */
 export function verdictLine(
   hull: ShipHull,
@@ -70,7 +66,7 @@ export function verdictLine(
   pilot: PilotConnection | null,
   trained: readonly NamedSkillLevel[] | undefined,
 ): string {
-  if (verdict) return verdict.ready ? 'Official hull requirements are met.' : missingSkillsText(verdict.missing, ' · ');
+  if (verdict) return verdict.ready ? 'Official hull requirements are met.' : skillLevelsText(verdict.missing);
   if (!pilot) return 'Connect an EVE character in Settings to check readiness against live skills.';
   if (!trained) return 'Live skill data is temporarily unavailable; no readiness result is being inferred.';
   // Skills are loaded; only a hull without published requirements lands here.
