@@ -62,14 +62,10 @@ JSCValue* toJsValue(JSCContext* context, const Json& value) {
       return array;
     }
     case Json::value_t::string: {
-      const std::string& text = value.get_ref<const std::string&>();
-      if (!g_utf8_validate_len(text.data(), text.size(), nullptr)) {
-        const std::string repaired = toValidUtf8(text);
-        GBytes* bytes = g_bytes_new_static(repaired.data(), repaired.size());
-        JSCValue* string = jsc_value_new_string_from_bytes(context, bytes);
-        g_bytes_unref(bytes);
-        return string;
-      }
+      const std::string& raw = value.get_ref<const std::string&>();
+      std::string repaired;
+      if (!g_utf8_validate_len(raw.data(), raw.size(), nullptr)) repaired = toValidUtf8(raw);
+      const std::string& text = repaired.empty() ? raw : repaired;
       GBytes* bytes = g_bytes_new_static(text.data(), text.size());
       JSCValue* string = jsc_value_new_string_from_bytes(context, bytes);
       g_bytes_unref(bytes);
@@ -108,6 +104,8 @@ class CommandBridge::ReplyQueue : public std::enable_shared_from_this<ReplyQueue
     view_ = view;
     if (view_ != nullptr) g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
   }
+
+  WebKitWebView* view() const { return view_; }
 
   void answer(ReplyHandle reply, CommandOutcome outcome) {
     if (!outcome.ok) {
@@ -183,12 +181,7 @@ CommandBridge::~CommandBridge() {
   g_object_unref(contentManager_);
 }
 
-void CommandBridge::setView(WebKitWebView* view) {
-  replies_->setView(view);
-  if (view_ != nullptr) g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
-  view_ = view;
-  if (view_ != nullptr) g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
-}
+void CommandBridge::setView(WebKitWebView* view) { replies_->setView(view); }
 
 gboolean CommandBridge::onMessage(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                   gpointer self) {
@@ -199,7 +192,8 @@ gboolean CommandBridge::onMessage(WebKitUserContentManager*, JSCValue* message, 
 // WebKit does not say which frame posted the message, so the check is on the
 // view's page; the navigation policy keeps every frame on the app's origin.
 bool CommandBridge::senderIsApp() const {
-  const char* uri = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
+  WebKitWebView* view = replies_->view();
+  const char* uri = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
   return uri != nullptr && isAppOriginUri(uri);
 }
 

@@ -29,8 +29,7 @@ class CommandBridge {
 
   CommandDispatcher& dispatcher_;
   WebKitUserContentManager* contentManager_;
-  std::shared_ptr<ReplyQueue> replies_;
-  WebKitWebView* view_ = nullptr;  // weak
+  std::shared_ptr<ReplyQueue> replies_;  // also holds the view, weakly
   gulong handlerId_ = 0;
 };
 

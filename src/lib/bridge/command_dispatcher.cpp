@@ -127,8 +127,7 @@ void CommandDispatcher::dispatch(const std::string& name, const Json& args, Repl
       workers_->network->start(
           std::move(*call.request), limits,
           // The reply is moved, never copied, from thread to thread: the page's
-          // reply handle and its JavaScript context are released on the main
-          // thread once the answer is given.
+          // reply handle is released on the main thread once the answer is given.
           [&pool, &mainThread, stop, limits, answer = call.answer,
            reply = std::move(reply)](HttpGetResult result) mutable {
             pool.submit([&mainThread, stop, limits, answer, reply = std::move(reply),
