@@ -109,6 +109,9 @@ void LocalHttpServer::acceptLoop() {
     const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     ++connections_;
+    const int open = ++open_;
+    for (int peak = peakOpen_.load(); open > peak && !peakOpen_.compare_exchange_weak(peak, open);) {
+    }
     workers_.emplace_back([this, fd] {
       std::string head;
       char buffer[1024];
@@ -127,6 +130,7 @@ void LocalHttpServer::acceptLoop() {
       }
       shutdown(fd, SHUT_RDWR);
       close(fd);
+      --open_;
     });
   }
 }

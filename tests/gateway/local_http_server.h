@@ -49,6 +49,9 @@ class LocalHttpServer {
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
   std::vector<std::string> requests() const;  // request heads, in order of arrival
   int connectionCount() const { return connections_.load(); }
+  // The most connections this server had open at one moment (from accepting
+  // one until closing it after its handler).
+  int peakOpenConnections() const { return peakOpen_.load(); }
 
  private:
   void acceptLoop();
@@ -58,6 +61,8 @@ class LocalHttpServer {
   std::uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
+  std::atomic<int> open_{0};
+  std::atomic<int> peakOpen_{0};
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
   std::vector<std::thread> workers_;

@@ -90,6 +90,19 @@ TEST(ZkillGateway, TellsUnreadableFromUnreachable) {
             kZkillUnreachable);
 }
 
+TEST(ZkillGateway, FollowsRedirectsOnlyWithinItsApi) {
+  LocalHttpServer server([](ServerConnection& connection) {
+    if (connection.target().starts_with("/api/solarSystemID/")) {
+      connection.send(httpResponse(301, {"Location: /api/kills/solarSystemID/30000142/"}, ""));
+    } else if (connection.target().starts_with("/api/kills/")) {
+      connection.send(httpResponse(302, {"Location: /robots.txt"}, ""));
+    }
+  });
+  EXPECT_EQ(fetchZkillSystemActivity(server.baseUrl(), kJita).error, kZkillUnreadable);
+  ASSERT_EQ(server.requests().size(), 2u);  // the first hop followed, the second refused
+  EXPECT_EQ(server.requests()[1].substr(0, 44), "GET /api/kills/solarSystemID/30000142/ HTTP/");
+}
+
 TEST(ZkillGateway, RefusesAGzipBombAtTheLimit) {
   TransferLimits limits;
   limits.maxBodyBytes = 1 << 20;

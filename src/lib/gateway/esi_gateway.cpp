@@ -1,9 +1,9 @@
 #include "gateway/esi_gateway.h"
 
-#include "gateway/esi_path_allow_list.h"
-#include "gateway/transfer_loop.h"
 #include "common/secure_wipe.h"
 #include "common/utf8_text.h"
+#include "gateway/esi_path_allow_list.h"
+#include "gateway/transfer_loop.h"
 
 namespace orvella {
 
@@ -12,6 +12,7 @@ std::optional<HttpGetRequest> esiRequest(const std::string& esiBaseUrl, EsiFetch
   if (isAllowedEsiPath(fetch.path)) {
     request.emplace();
     request->url = esiBaseUrl + fetch.path;
+    request->redirects = {esiBaseUrl, &isAllowedEsiPath};
     request->headers = {
         "X-User-Agent: ORVELLA (local Windows companion)",
         "X-Compatibility-Date: 2026-09-15",
@@ -30,6 +31,8 @@ GatewayOutcome esiOutcome(HttpGetResult&& result) {
       break;
     case TransferOutcome::unreadable:
       return GatewayOutcome::failure(kEsiUnreadable);
+    case TransferOutcome::refused:
+      return GatewayOutcome::failure(kEsiRequestRefused);
     case TransferOutcome::unreachable:
     case TransferOutcome::cancelled:
       return GatewayOutcome::failure(kEsiUnreachable);

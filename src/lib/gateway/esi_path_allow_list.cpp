@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "gateway/plain_path.h"
+
 namespace orvella {
 namespace {
 
@@ -17,32 +19,12 @@ constexpr std::array<std::string_view, 9> kPathPrefixes = {
     "/v3/universe/types/",  "/v4/corporations/", "/v4/alliances/",
 };
 
-// After the prefix only plain IDs, names and the query's key=value pairs may
-// follow. No dot, percent sign, semicolon, backslash or fragment: an encoded
-// or dotted separator could make the client or a server resolve the path to
-// somewhere outside the prefix that was checked, with the pilot's token attached.
-bool isPlainPathByte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '/' ||
-         c == '-';
-}
-
-bool isPlainQueryByte(char c) { return isPlainPathByte(c) ? c != '/' : (c == '=' || c == '&'); }
-
-bool isPlainRest(std::string_view rest) {
-  const std::size_t question = rest.find('?');
-  const std::string_view path = rest.substr(0, question);
-  if (!std::all_of(path.begin(), path.end(), isPlainPathByte)) return false;
-  if (question == std::string_view::npos) return true;
-  const std::string_view query = rest.substr(question + 1);
-  return std::all_of(query.begin(), query.end(), isPlainQueryByte);
-}
-
 }  // namespace
 
 bool isAllowedEsiPath(std::string_view path) {
   if (std::find(kExactPaths.begin(), kExactPaths.end(), path) != kExactPaths.end()) return true;
   return std::any_of(kPathPrefixes.begin(), kPathPrefixes.end(), [path](std::string_view prefix) {
-    return path.starts_with(prefix) && isPlainRest(path.substr(prefix.size()));
+    return path.starts_with(prefix) && isPlainPathRest(path.substr(prefix.size()));
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/utf8_text.h"
 #include "gateway/gzip_decoding.h"
+#include "gateway/plain_path.h"
 #include "gateway/transfer_loop.h"
 
 namespace orvella {
@@ -31,6 +32,11 @@ bool isGzipCoded(const ResponseHeaders& headers) {
 
 }  // namespace
 
+bool isAllowedZkillPath(std::string_view path) {
+  constexpr std::string_view kApi = "/api/";
+  return path.starts_with(kApi) && isPlainPathRest(path.substr(kApi.size()));
+}
+
 std::optional<HttpGetRequest> zkillRequest(const std::string& zkillBaseUrl, std::uint64_t solarSystemId) {
   if (solarSystemId == 0) return std::nullopt;
   HttpGetRequest request;
@@ -39,6 +45,7 @@ std::optional<HttpGetRequest> zkillRequest(const std::string& zkillBaseUrl, std:
       "User-Agent: ORVELLA/0.9 (Windows EVE companion; local desktop app)",
       "Accept-Encoding: gzip",
   };
+  request.redirects = {zkillBaseUrl, &isAllowedZkillPath};
   return request;
 }
 
@@ -48,6 +55,8 @@ GatewayOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits
       break;
     case TransferOutcome::unreadable:
       return GatewayOutcome::failure(kZkillUnreadable);
+    case TransferOutcome::refused:
+      return GatewayOutcome::failure(kZkillRequestRefused);
     case TransferOutcome::unreachable:
     case TransferOutcome::cancelled:
       return GatewayOutcome::failure(kZkillUnreachable);
