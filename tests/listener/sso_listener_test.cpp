@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -270,7 +272,6 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"RequestLineSplitOverPackets",
                     {"GET /callback?code=ab", "c&state=xyz HTTP/1.1\r\n\r\n"},
                     "http://localhost:8765/callback?code=abc&state=xyz"},
-        RequestCase{"SilentClientEndsSending", {}, std::nullopt, true},
         RequestCase{"RequestWithoutLineBreakThenEnd", {"GET /callback?code=1"}, "http://localhost:8765/callback?code=1",
                     true},
         RequestCase{"EightKilobytesOfGarbage", {garbage(8192)}, std::nullopt},
@@ -414,16 +415,89 @@ TEST_F(SsoListener, ANewerCaptureReplacesAnUncollectedOne) {
   EXPECT_EQ(take(), std::nullopt);
 }
 
-TEST_F(SsoListener, ClientThatClosesAtOnceEndsTheListenerQuietly) {
+// A port probe (connect, then close, reset or stop sending without a
+// request) is not a sign-in return: the listener keeps waiting for the browser.
+TEST_F(SsoListener, ConnectionsThatCloseWithoutARequestLeaveTheListenerWaiting) {
   const std::uint16_t port = start();
-  const int fd = connectTo(port);
-  ASSERT_GE(fd, 0);
-  linger abort{1, 0};  // close with a reset, so the answer meets a dead peer
-  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-  ::close(fd);
+  enum class Close { kPlain, kReset, kStopSending };
+  for (const Close how : {Close::kPlain, Close::kReset, Close::kStopSending}) {
+    const int fd = connectTo(port);
+    ASSERT_GE(fd, 0);
+    if (how == Close::kReset) {
+      linger abort{1, 0};
+      ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    if (how == Close::kStopSending) {
+      ::shutdown(fd, SHUT_WR);
+      EXPECT_EQ(readToEnd(fd), "");  // closed without an answer
+    }
+    ::close(fd);
+  }
+  EXPECT_EQ(exchange(port, {"GET /callback?code=after-probes HTTP/1.1\r\n\r\n"}), kExpectedPage);
+  EXPECT_EQ(take(), "http://localhost:8765/callback?code=after-probes");
+  ASSERT_EQ(events.events().size(), 1u);
   EXPECT_TRUE(nothingListensOn(port));
-  EXPECT_EQ(take(), std::nullopt);
-  EXPECT_TRUE(events.events().empty());
+}
+
+// Descriptors of this process that fill its table up to a lowered limit, and
+// give it back (limit and descriptors) when they go.
+class FullDescriptorTable {
+ public:
+  FullDescriptorTable() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = static_cast<rlim_t>(spare + 8);
+    ::close(spare);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+    for (;;) {
+      const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (fd < 0) break;
+      held_.push_back(fd);
+    }
+    full_ = errno == EMFILE;
+  }
+  ~FullDescriptorTable() { release(); }
+  bool full() const { return full_; }
+  void release() {
+    for (const int fd : held_) ::close(fd);
+    held_.clear();
+    ::setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+
+ private:
+  rlimit saved_{};
+  std::vector<int> held_;
+  bool full_ = false;
+};
+
+// A process out of descriptors (more transfers than the table holds) cannot
+// take the browser's connection: the listener waits and takes it once there
+// is room, instead of ending and losing the sign-in.
+TEST_F(SsoListener, WaitsOutAFullDescriptorTable) {
+  const std::uint16_t port = start();
+  const int browser = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);  // made while there is room
+  ASSERT_GE(browser, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval timeout{5, 0};
+  ::setsockopt(browser, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  {
+    FullDescriptorTable table;
+    ASSERT_TRUE(table.full());
+    ASSERT_EQ(::connect(browser, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "GET /callback?code=squeezed HTTP/1.1\r\n\r\n";
+    ::send(browser, request.data(), request.size(), MSG_NOSIGNAL);
+    // The listener meets the full table as soon as the connection is queued;
+    // give it several of its retries before making room.
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(take(), std::nullopt);
+  }
+  EXPECT_EQ(readToEnd(browser), kExpectedPage);
+  ::close(browser);
+  EXPECT_EQ(take(), "http://localhost:8765/callback?code=squeezed");
 }
 
 TEST_F(SsoListener, ListensOnTheRegisteredPort) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,6 +32,9 @@ constexpr std::size_t kRequestHeadLimit = 8192;
 constexpr std::size_t kMaxWaitingConnections = 16;
 // An abandoned listener closes in microseconds; this only bounds a stuck one.
 constexpr std::chrono::milliseconds kCloseWait{2000};
+// When the process is out of file descriptors the waiting connection stays in
+// the queue; accepting is tried again after this pause instead of at once.
+constexpr std::chrono::milliseconds kAcceptBackoff{100};
 
 struct WaitingConnection {
   SocketHandle socket;
@@ -49,7 +53,7 @@ class ListenerThread {
         attempt_(std::move(attempt)) {}
 
   // Serves exactly one request, from either address, then closes every
-  // socket. Nothing may escape this thread: an uncaught exception would end
+  // socket (a connection that closes without sending one does not count). Nothing may escape this thread: an uncaught exception would end
   // the host.
   void run() noexcept {
     try {
@@ -69,9 +73,12 @@ class ListenerThread {
     std::vector<pollfd> fds;
     for (;;) {
       fds.clear();
+      // While accepting is paused the listening sockets are left out (a
+      // negative descriptor is ignored by poll).
+      const bool accepting = Clock::now() >= acceptPausedUntil_;
       fds.push_back({attempt_->wakeFd(), POLLIN, 0});
-      fds.push_back({sockets_.v4.get(), POLLIN, 0});
-      fds.push_back({sockets_.v6 ? sockets_.v6.get() : -1, POLLIN, 0});
+      fds.push_back({accepting ? sockets_.v4.get() : -1, POLLIN, 0});
+      fds.push_back({accepting && sockets_.v6 ? sockets_.v6.get() : -1, POLLIN, 0});
       for (const WaitingConnection& connection : waiting_) fds.push_back({connection.socket.get(), POLLIN, 0});
 
       const int ready = ::poll(fds.data(), fds.size(), pollTimeoutMs());
@@ -93,10 +100,14 @@ class ListenerThread {
   }
 
   int pollTimeoutMs() const {
-    if (waiting_.empty()) return -1;
-    Clock::time_point first = waiting_.front().deadline;
-    for (const WaitingConnection& connection : waiting_) first = std::min(first, connection.deadline);
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - Clock::now()).count();
+    const Clock::time_point now = Clock::now();
+    std::optional<Clock::time_point> first;
+    if (acceptPausedUntil_ > now) first = acceptPausedUntil_;
+    for (const WaitingConnection& connection : waiting_) {
+      first = std::min(first.value_or(connection.deadline), connection.deadline);
+    }
+    if (!first) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*first - now).count();
     return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
   }
 
@@ -105,8 +116,15 @@ class ListenerThread {
       std::optional<SocketHandle> connection = acceptWaiting(listener);
       if (!connection) {
         // Nothing more waiting, or a connection that went away before it was
-        // taken; anything else means accepting failed, which ends the listener.
+        // taken: carry on.
         if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED || errno == EPROTO) return Step::kContinue;
+        // Out of descriptors or memory for a moment (many transfers at once):
+        // the browser's connection waits in the queue; try again shortly.
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+          acceptPausedUntil_ = Clock::now() + kAcceptBackoff;
+          return Step::kContinue;
+        }
+        // Anything else means the socket itself failed, which ends the listener.
         return Step::kDone;
       }
       if (waiting_.size() >= kMaxWaitingConnections) waiting_.pop_front();
@@ -119,11 +137,15 @@ class ListenerThread {
     char buffer[4096];
     const std::size_t wanted = std::min(sizeof buffer, kRequestHeadLimit - connection.bytes.size());
     const ssize_t got = ::recv(connection.socket.get(), buffer, wanted, 0);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return Step::kContinue;
+    if (got <= 0 && connection.bytes.empty()) {
+      // Closed or reset before sending anything (a port probe): no request,
+      // so it does not use up the listener, which keeps waiting for the browser.
+      waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(index));
+      return Step::kContinue;
+    }
     if (got < 0) {
-      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return Step::kContinue;
-      // A connection that failed before sending anything ends the listener
-      // without an answer; a later failure keeps what had arrived.
-      if (connection.bytes.empty()) return Step::kDone;
+      // A later failure keeps what had arrived.
       answer(connection);
       return Step::kDone;
     }
@@ -162,6 +184,7 @@ class ListenerThread {
   EventSink& events_;
   std::shared_ptr<ListenerAttempt> attempt_;
   std::deque<WaitingConnection> waiting_;
+  Clock::time_point acceptPausedUntil_{};
 };
 
 void endWaitingAttempt(SsoCallbackState& state) {
