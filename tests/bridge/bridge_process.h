@@ -28,6 +28,9 @@ class BridgeProcess {
   // -1 when it cannot be read.
   long long peakMemoryBytes() const;
 
+  // The process's "Max open files" line of /proc/<pid>/limits ("soft hard").
+  std::string openFileLimits() const;
+
  private:
   pid_t pid_ = -1;
   int input_ = -1;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -191,6 +192,23 @@ TEST(BridgeRunner, HostileAnswersStayWithinTheMemoryBound) {
   if (kMemoryIsMeasurable) {
     EXPECT_LT(peak, 200ll << 20);
   }
+}
+
+TEST(BridgeRunner, RaisesItsOpenFileLimitToTheHardLimit) {
+  // Started with a low soft limit, as a session hands one to every program.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  if (saved.rlim_max == RLIM_INFINITY || saved.rlim_max <= 256) GTEST_SKIP() << "no finite hard limit above 256";
+  rlimit low = saved;
+  low.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  BridgeProcess bridge({kBridge}, {});
+  setrlimit(RLIMIT_NOFILE, &saved);
+  bridge.write(R"({"cmd":"take_sso_callback","args":{}})" "\n");
+  EXPECT_EQ(nextReply(bridge), Json::parse(R"({"ok":null})"));
+  const std::string hard = std::to_string(saved.rlim_max);
+  EXPECT_EQ(bridge.openFileLimits(), hard + " " + hard);
+  EXPECT_EQ(bridge.wait(), 0);
 }
 
 TEST(BridgeRunner, ExitsAtOnceOnEmptyInputAndExplainsItself) {

@@ -1,3 +1,4 @@
 target_sources(orvella_host PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/open_file_limit_posix.cpp
   ${CMAKE_CURRENT_LIST_DIR}/secure_wipe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utf8_text.cpp)
