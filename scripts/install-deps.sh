@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libbrotli-dev zlib1g-dev libsecret-1-dev
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev
   clang libclang-rt-14-dev
-  desktop-file-utils appstream lintian xdg-utils dpkg-dev file libglib2.0-bin x11-utils
+  desktop-file-utils appstream lintian devscripts xdg-utils dpkg-dev file libglib2.0-bin x11-utils
   gnome-keyring dbus dbus-x11 xvfb xauth imagemagick xclip
   nodejs npm
 )
