@@ -72,6 +72,26 @@ export function appPids() {
   }
 }
 
+// A process and, depth first, every process it started (the web engine's).
+export function processTree(pid) {
+  let children = [];
+  try {
+    children = execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number);
+  } catch { /* none */ }
+  return [pid, ...children.flatMap(processTree)];
+}
+
+// True once the process has ended: gone, or a zombie its parent (or init)
+// has yet to collect.
+export function hasEnded(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2).startsWith('Z');
+  } catch {
+    return true;
+  }
+}
+
 // Wall-clock start of a process in ms since the epoch (10 ms resolution).
 export function processStartEpochMs(pid) {
   const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');

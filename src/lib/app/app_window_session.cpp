@@ -22,7 +22,10 @@ AppWindowSession::AppWindowSession(GtkApplication* application, CommandDispatche
 
 AppWindowSession::~AppWindowSession() {
   events_.detach();
-  if (view_ != nullptr) g_signal_handlers_disconnect_by_data(view_, this);
+  if (view_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    endWebProcess(view_);
+  }
   if (window_ != nullptr) {
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
@@ -81,8 +84,21 @@ void AppWindowSession::onViewClose(WebKitWebView*, gpointer self) {
   if (session->window_ != nullptr) gtk_widget_destroy(session->window_);
 }
 
+// A web process left to end on its own takes one to ten seconds after the
+// window has gone (tearing down its software GL compositor), and the app's
+// desktop session waits for it. What the page stored is already with WebKit's
+// network process, which writes it out and ends on its own, so the page's
+// process is ended at once.
+void AppWindowSession::endWebProcess(WebKitWebView* view) {
+  if (view != nullptr) webkit_web_view_terminate_web_process(view);
+}
+
 void AppWindowSession::onWindowDestroyed(GtkWidget*, gpointer self) {
   auto* session = static_cast<AppWindowSession*>(self);
+  if (session->view_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(session->view_, session);
+    endWebProcess(session->view_);
+  }
   session->events_.detach();
   session->bridge_->setView(nullptr);
   session->window_ = nullptr;

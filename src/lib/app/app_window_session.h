@@ -35,6 +35,7 @@ class AppWindowSession {
   static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
   static void onViewClose(WebKitWebView*, gpointer self);
   static void onWindowDestroyed(GtkWidget*, gpointer self);
+  static void endWebProcess(WebKitWebView* view);
 
   GtkApplication* application_;
   PageEventSink& events_;
