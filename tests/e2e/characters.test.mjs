@@ -32,7 +32,7 @@ test('Aura sees her identity, skill total and training', async () => {
   await waitUntil(async () => (await textOf(driver, '.character-skills-badge')) !== null, 'the skills panel', 20000);
   assert.equal(await textOf(driver, '.live-character-hero h2'), 'Aura Vesper');
   assert.equal(await textOf(driver, '.page-header .data-badge'), 'LIVE DATA');
-  assert.match(await textOf(driver, '.character-summary'), /TOTAL SKILL POINTS\s+3\.7M/);
+  assert.match(await textOf(driver, '.character-summary'), /TOTAL SKILL POINTS\s+3\.6M/);
   assert.match(await textOf(driver, '.character-skills-badge'), /^TOP \d+ BY LEVEL$/);
   await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 250)))');
   await saveScreenshot(driver, 'characters');

@@ -1,6 +1,6 @@
 // FEEDBACK in the real window against the simulator's pilots: Aura Vesper
-// (3.7M SP) unlocks the form, saves a report and copies it through the X
-// clipboard; Kade Orlan (799,915 SP) sees the form locked and the report kept.
+// (3.6M SP) unlocks the form, saves a report and copies it through the X
+// clipboard; Kade Orlan (799,665 SP) sees the form locked and the report kept.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
