@@ -53,7 +53,8 @@ test('Aura\'s full sheet: every skill by group behind a filter, the whole queue 
   assert.deepEqual(queue, [['Exhumers 4', 'TRAINING'], ['Capital Industrial Ships 2', 'QUEUED'], ['Large Energy Turret 4', 'QUEUED']]);
   assert.match(await textOf(driver, '.character-queue-end'), /^Queue ends .+\.$/);
   assert.match(await textOf(driver, '.character-attributes'), /PERCEPTION\s+27/);
-  assert.match(await textOf(driver, '.character-rates'), /Perception \+ Willpower\s+2,250\s+Exhumers, Capital Industrial Ships/);
+  assert.match(await textOf(driver, '.character-rates'),
+    /Perception \+ Willpower\s+2,250\s+Capital Industrial Ships, Large Energy Turret\s+Willpower \+ Perception\s+2,070\s+Exhumers/);
 
   const filter = await driver.findElement(By.css('.character-sheet-filter input'));
   await mouseClick(driver, filter);

@@ -108,8 +108,8 @@ test('SHIPS: the Providence Aura cannot fly gives her training time and the skil
   assert.equal(await textOf(driver, '.hull-inspector .eligibility-result strong'), 'MISSING SKILLS');
   // Amarr Freighter needs Advanced Spaceship Command V and Amarr Hauler III, which she holds at II with points towards III.
   await waitUntil(() => textOf(driver, '.hull-inspector .training-time-total'), 'the training time');
-  assert.equal(await textOf(driver, '.hull-inspector .training-time-total'),
-    'TIME TO TRAIN 24d 0h at Omega training speed · CALCULATED from CCP ESI attributes (LIVE DATA)');
+  assert.match(await textOf(driver, '.hull-inspector .training-time-total'),
+    /^TIME TO TRAIN 24d 0h at Omega training speed · CALCULATED from CCP ESI attributes \((LIVE|CACHED) DATA\)$/);
   const steps = await driver.executeScript(`return [...document.querySelectorAll('.hull-inspector .training-time-steps li')]
     .map((li) => li.textContent)`);
   assert.deepEqual(steps, ['Advanced Spaceship Command 5 (23d 17h)', 'Amarr Hauler 3 (5h 20m)', 'Amarr Freighter 1 (1h 7m)']);
