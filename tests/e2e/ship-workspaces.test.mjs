@@ -187,6 +187,7 @@ test('SHIPS: Kade sees MISSING SKILLS on an Ishkur, and the other pilots timed f
   await mouseClick(driver, field);
   await driver.actions().sendKeys('ishkur').perform();
   await clickCardNamed('.hull-card', 'Ishkur');
+  await waitUntil(async () => (await textOf(driver, '.hull-inspector h2')) === 'Ishkur', 'the Ishkur in the inspector');
   assert.equal(await textOf(driver, '.hull-inspector .eligibility-result strong'), 'MISSING SKILLS');
   assert.match(await textOf(driver, '.hull-inspector .eligibility-result p'), /^Gallente Frigate 5 · Assault Frigates 1$/);
   // His Gallente Frigate is trained to V but held at IV by his clone: no points to train there.
