@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadTrainingSnapshot, type TrainingSnapshot } from '../../core/esi/characterSync';
 import { addPilot, setActivePilot } from '../../core/session/pilotStore';
 import { loadCharacterIdentity, type CharacterIdentity } from '../../core/esi/characterIdentity';
-import { CharactersWorkspace } from './index';
+import { CharactersWorkspace } from './CharactersWorkspace';
 
 vi.mock('../../core/esi/characterSync', () => ({ loadTrainingSnapshot: vi.fn() }));
 vi.mock('../../core/esi/characterIdentity', () => ({ loadCharacterIdentity: vi.fn() }));

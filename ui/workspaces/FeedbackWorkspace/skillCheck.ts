@@ -2,7 +2,7 @@
 // their own skills, at least 2.5 million.
 import { EsiClientError, isEsiClientError } from '../../core/esi/esiClient';
 import type { TrainingSnapshot } from '../../core/esi/characterSync';
-import { messageOf } from '../../shell/settings/errorMessage';
+import { messageOf } from '../../core/errorSentence';
 
 export const SKILL_POINT_THRESHOLD = 2_500_000;
 export const VERIFICATION_UNAVAILABLE = 'Skill-point verification is unavailable.';

@@ -9,6 +9,7 @@ import {
   type RouteActivitySnapshot,
   type SystemCommunityActivity,
 } from '../../core/activity/routeRisk';
+import { OutsideLink } from '../../shell/OutsideLink';
 import { securityColour } from './mapStyle';
 
 interface SystemIntelligenceProps {
@@ -67,9 +68,9 @@ export function SystemIntelligence({ system, route, snapshot, community, homeErr
         <section className="map-box map-community">
           <p className="map-box-title">{count(record.reportedPvpLosses)} REPORTED PvP LOSSES / 24H</p>
           <p>{record.status} · zKillboard historical context</p>
-          <a href={record.sourceUrl} target="_blank" rel="noopener noreferrer">
+          <OutsideLink href={record.sourceUrl}>
             VIEW SOURCE <ExternalLink size={11} aria-hidden="true" />
-          </a>
+          </OutsideLink>
         </section>
       ) : null}
       {score ? (

@@ -4,8 +4,8 @@ import { getActivePilot, type PilotConnection } from '../../core/session/pilotSt
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { SystemSuggestionList } from '../../shell/SystemSuggestionList';
-import { loadDraftActivity, loadOperationDraft, saveDraftActivity, TIME_WINDOWS, type TimeWindow } from '../../shell/command/operationDraft';
-import { loadRouteHome } from '../../shell/command/routeHome';
+import { loadDraftActivity, loadOperationDraft, saveDraftActivity, TIME_WINDOWS, type TimeWindow } from '../../shell/operationDraft';
+import { loadRouteHome } from '../../shell/routeHome';
 import { useLatestRead } from '../../shell/useLatestRead';
 import { useRepeatingRead } from '../../shell/useRepeatingRead';
 import { checkEligibility, namedRequirements, namedTrainedSkills, skillLevelsText } from '../../static/eligibility';
@@ -33,6 +33,7 @@ import {
   savedMessage,
   travelLine,
 } from './planRules';
+import './plan.css';
 
 function readActivePilotSafely() {
   try {

@@ -1,5 +1,6 @@
 import { ExternalLink } from 'lucide-react';
 import { formatCompactNumber } from '../../shell/compactNumber';
+import { OutsideLink } from '../../shell/OutsideLink';
 import { formatSecurity } from '../../static/securityStatus';
 import { avoidanceNote, avoidListNote, jumpCount, routeEnds, securitySummary, type PlannedRoute } from './routePlanner';
 import {
@@ -69,10 +70,10 @@ function CommunityBox({ record }: { record: SystemCommunityActivity }) {
         {record.status} · zKillboard · fetched {localTime(record.fetchedAt)} · historical evidence only, not proof of present
         danger.
       </p>
-      <a className="outline-action route-community-link" href={record.sourceUrl} target="_blank" rel="noopener noreferrer">
+      <OutsideLink className="outline-action route-community-link" href={record.sourceUrl}>
         VIEW ON zKILLBOARD
         <ExternalLink size={12} aria-hidden="true" />
-      </a>
+      </OutsideLink>
     </section>
   );
 }
