@@ -28,7 +28,7 @@ import { REDIRECT_URI, type SsoConfig } from './ssoConfig';
 import { readStoredText } from '../storage/storage';
 import { connectedSentence } from './credentialWording';
 import { getConnectionActivity, updateConnectionActivity } from './connectionActivity';
-import { messageOf, withNextStep } from '../errorSentence';
+import { errorSentence, withNextStep } from '../errorSentence';
 
 export const TRY_CONNECT_AGAIN = 'Press CONNECT EVE CHARACTER to try again.';
 export const PORT_HELD_MESSAGE =
@@ -94,7 +94,7 @@ export async function startCharacterSignIn(config: SsoConfig): Promise<void> {
     if (listening) await abandonAttempt();
     updateConnectionActivity({
       busy: false,
-      message: withNextStep(messageOf(error, 'Could not open secure CCP sign-in.'), TRY_CONNECT_AGAIN),
+      message: withNextStep(errorSentence(error, 'Could not open secure CCP sign-in.'), TRY_CONNECT_AGAIN),
       tone: 'error',
     });
   }
@@ -141,7 +141,7 @@ export async function completeCharacterSignIn(url: string, config: SsoConfig): P
   } catch (error) {
     updateConnectionActivity({
       busy: false,
-      message: withNextStep(messageOf(error, 'The secure connection could not be completed.'), TRY_CONNECT_AGAIN),
+      message: withNextStep(errorSentence(error, 'The secure connection could not be completed.'), TRY_CONNECT_AGAIN),
       tone: 'error',
     });
   }

@@ -2,9 +2,12 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { ChevronRight, Search } from 'lucide-react';
 import { loadAssetSnapshot, type AssetSnapshot, type OwnedShip } from '../../core/esi/characterSync';
 import { resolveStationNames, type StationInfo } from '../../core/esi/stationNames';
-import { getActivePilot, type PilotConnection } from '../../core/session/pilotStore';
+import { errorSentence } from '../../core/errorSentence';
+import type { PilotConnection } from '../../core/session/pilotStore';
+import { useActivePilotOnce } from '../../shell/activePilot';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
+import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
 import { storeShipLookupTypeId } from '../../static/shipLookup';
 import { getSystemById } from '../../static/systems';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
@@ -18,7 +21,6 @@ import { PAGE_SIZE, moreButtonText, plural } from './paging';
 import { resolveTypeNames } from '../../core/esi/typeNames';
 import './assets.css';
 
-const REFRESH_MS = 300_000;
 const LOAD_FAILED = 'Live EVE assets could not be loaded.';
 const counts = new Intl.NumberFormat();
 
@@ -26,23 +28,11 @@ interface AssetsWorkspaceProps {
   onOpenShipLibrary: () => void;
 }
 
-function readActivePilotSafely(): PilotConnection | null {
-  try {
-    return getActivePilot() ?? null;
-  } catch {
-    return null;
-  }
-}
-
-function failureMessage(error: unknown): string {
-  return error instanceof Error && error.message.trim() !== '' ? error.message : LOAD_FAILED;
-}
-
 const systemName = (systemId: number) => getSystemById(systemId)?.name;
 
 export function AssetsWorkspace({ onOpenShipLibrary }: AssetsWorkspaceProps) {
   // Read once: the shell rebuilds this view whenever the active pilot changes.
-  const [pilot] = useState(readActivePilotSafely);
+  const pilot = useActivePilotOnce();
   if (!pilot) {
     return (
       <div className="dashboard assets-workspace">
@@ -77,22 +67,21 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
       (table) => open.current && setStaticNames(table),
       () => undefined,
     );
-    const read = async () => {
-      setError(null);
-      try {
-        const next = await loadAssetSnapshot(pilot.characterId);
-        if (open.current) setSnapshot(next);
-      } catch (failure) {
-        if (open.current) setError(failureMessage(failure));
-      }
-    };
-    void read();
-    const timer = window.setInterval(() => void read(), REFRESH_MS);
     return () => {
       open.current = false;
-      window.clearInterval(timer);
     };
   }, [pilot.characterId]);
+
+  // Each read clears the error first; a failure keeps the earlier snapshot behind the error.
+  useKeyedRepeatingRead(
+    pilot.characterId,
+    (characterId) => {
+      setError(null);
+      return loadAssetSnapshot(characterId);
+    },
+    setSnapshot,
+    (failure) => setError(errorSentence(failure, LOAD_FAILED)),
+  );
 
   const index = useMemo<InventoryIndex | null>(() => (snapshot ? buildInventoryIndex(snapshot.assets) : null), [snapshot]);
 

@@ -1,11 +1,11 @@
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { loadTrainingSnapshot, type TrainingSnapshot } from '../../core/esi/characterSync';
 import type { PilotConnection } from '../../core/session/pilotStore';
 import { useActivePilotOnce } from '../../shell/activePilot';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { pilotInitials, PilotPortrait } from '../../shell/PilotPortrait';
-import { WORKSPACE_REFRESH_MS } from '../../shell/useRepeatingRead';
+import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
 import { namedSkill } from '../../static/eligibility';
 import { loadCharacterIdentity, type CharacterIdentity } from '../../core/esi/characterIdentity';
 import {
@@ -56,35 +56,27 @@ function PilotRecord({ pilot }: { pilot: PilotConnection }) {
   const [identity, setIdentity] = useState<CharacterIdentity | undefined>(undefined);
   const [error, setError] = useState<string | null>(null);
 
-  useEffect(() => {
-    let open = true;
-    let started = 0;
-    // Training first, then identity; a newer run's answers win over an older one's.
-    const refresh = async () => {
-      const ticket = ++started;
-      const current = () => open && ticket === started;
+  // Training first, then identity; a newer run's answers win over an older one's.
+  useKeyedRepeatingRead(
+    pilot.characterId,
+    async (characterId, isCurrent) => {
       setError(null);
       try {
-        const snapshot = await loadTrainingSnapshot(pilot.characterId);
-        if (current()) setTraining(snapshot);
+        const snapshot = await loadTrainingSnapshot(characterId);
+        if (isCurrent()) setTraining(snapshot);
       } catch (failure) {
-        if (current()) setError(refreshErrorMessage(failure));
+        if (isCurrent()) setError(refreshErrorMessage(failure));
       }
-      if (!current()) return;
+      if (!isCurrent()) return undefined;
       try {
-        const loaded = await loadCharacterIdentity(pilot.characterId);
-        if (current()) setIdentity(loaded);
+        return await loadCharacterIdentity(characterId);
       } catch {
-        if (current()) setIdentity(undefined);
+        return undefined;
       }
-    };
-    void refresh();
-    const timer = window.setInterval(() => void refresh(), WORKSPACE_REFRESH_MS);
-    return () => {
-      open = false;
-      window.clearInterval(timer);
-    };
-  }, [pilot.characterId]);
+    },
+    setIdentity,
+    () => setIdentity(undefined),
+  );
 
   const name = identity?.characterName ?? pilot.characterName;
 

@@ -1,20 +1,20 @@
 import { UserPlus } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { tradeHubByName, DEFAULT_TRADE_HUB } from '../../core/esi/marketPrices';
-import { getActivePilot, type PilotConnection } from '../../core/session/pilotStore';
+import { errorSentence } from '../../core/errorSentence';
+import { readActivePilot, type PilotConnection } from '../../core/session/pilotStore';
 import { allResources } from '../../static/resources';
 import { getShipByTypeId } from '../../static/ships';
-import { findRoute } from '../../static/route';
+import { findRoute, jumpCount } from '../../static/route';
 import { findSystemByName, searchSystems } from '../../static/systems';
 import { CandidateEvidence } from './CandidateEvidence';
 import { buildOperationDraft } from './operationBrief';
 import {
   ACTIVITY_TITLES,
   computeCandidates,
-  jumpCount,
   type CandidateFilter,
 } from './operationCandidates';
-import { saveOperationDraft, TIME_WINDOWS, type TimeWindow } from '../../shell/operationDraft';
+import { DRAFT_NOT_SAVED, saveOperationDraft, TIME_WINDOWS, type TimeWindow } from '../../shell/operationDraft';
 import { otherPilotsForHull } from './otherPilots';
 import { loadRouteHome } from '../../shell/routeHome';
 import { useCommandData, usePriceContext } from './useCommandData';
@@ -30,14 +30,6 @@ interface CommandWorkspaceProps {
   onNavigate: (section: SectionLabel) => void;
 }
 
-function readActivePilotSafely() {
-  try {
-    return getActivePilot() ?? null;
-  } catch {
-    return null;
-  }
-}
-
 const FILTERS: readonly [CandidateFilter, string][] = [
   ['ALL', 'All options'],
   ['MINE', 'Mine'],
@@ -48,7 +40,7 @@ const PAGE = 5;
 
 export function CommandWorkspace({ onNavigate }: CommandWorkspaceProps) {
   // Read once: the shell rebuilds this view whenever the active pilot changes.
-  const pilot = readActivePilotSafely();
+  const pilot = readActivePilot();
   if (pilot) return <OperationBoard pilot={pilot} onNavigate={onNavigate} />;
   return (
     <div className="dashboard command-dashboard">
@@ -139,7 +131,7 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
     try {
       saveOperationDraft(built.draft);
     } catch (error) {
-      setSaveError(error instanceof Error ? error.message : String(error));
+      setSaveError(errorSentence(error, DRAFT_NOT_SAVED, 'show'));
       return;
     }
     setSaveError(null);

@@ -1,18 +1,16 @@
 // The sentences COMMAND shows for the selected option and the draft it saves.
-import type { StargateRoute } from '../../static/route';
+import { jumpCount, lowerSecurityCount, routeDestination, routeStart, type StargateRoute } from '../../static/route';
 import { findSystemByName } from '../../static/systems';
 import type { RouteActivitySnapshot } from '../../core/activity/routeRisk';
 import type { OperationCandidate } from './operationCandidates';
-import { jumpCount } from './operationCandidates';
 import type { OperationDraft, TimeWindow } from '../../shell/operationDraft';
 
 export const DESTINATION_UNMATCHED = 'Choose a matching system, or clear the destination to decide later.';
 
 /** "<n> jumps from <staging> to <destination>. <k> systems below 0.5 security." */
 export function journeySentence(journey: StargateRoute): string {
-  const systems = journey.systems;
-  const low = systems.filter((system) => system.security < 0.5).length;
-  return `${jumpCount(journey)} jumps from ${systems[0].name} to ${systems[systems.length - 1].name}. ${low} systems below 0.5 security.`;
+  const low = lowerSecurityCount(journey.systems);
+  return `${jumpCount(journey)} jumps from ${routeStart(journey).name} to ${routeDestination(journey).name}. ${low} systems below 0.5 security.`;
 }
 
 /** Ship and pod losses over the journey's systems; a system absent from the snapshot counts 0. */

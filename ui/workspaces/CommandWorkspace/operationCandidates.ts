@@ -3,7 +3,7 @@
 import type { AssetSnapshot, EsiSkill, OwnedShip } from '../../core/esi/characterSync';
 import type { StationInfo } from '../../core/esi/stationNames';
 import { classifyHullActivities, type HullActivityTag } from '../../static/hullActivities';
-import { findRoutesFrom, type StargateRoute } from '../../static/route';
+import { findRoutesFrom, jumpCount, type StargateRoute } from '../../static/route';
 import { getShipByTypeId, type ShipHull } from '../../static/ships';
 import { skillName } from '../../static/skills';
 import { indexAssets, resolveShipLocation } from './shipLocation';
@@ -82,10 +82,6 @@ export function buildSkillMap(skills: readonly EsiSkill[]): Map<number, number> 
     }
   }
   return map;
-}
-
-export function jumpCount(route: StargateRoute): number {
-  return route.systems.length - 1;
 }
 
 /**

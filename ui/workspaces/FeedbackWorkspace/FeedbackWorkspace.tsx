@@ -1,7 +1,7 @@
 import { Copy, LockKeyhole, ShieldCheck, Trash2 } from 'lucide-react';
 import { useEffect, useState, type FormEvent } from 'react';
 import { loadTrainingSnapshot } from '../../core/esi/characterSync';
-import { getActivePilot } from '../../core/session/pilotStore';
+import { useActivePilotOnce } from '../../shell/activePilot';
 import { CLIPBOARD_FAILED, copyText } from '../../shell/clipboard';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
@@ -29,8 +29,7 @@ const NOT_SAVED = 'ORVELLA could not save this report: local storage on this dev
 const NOT_DELETED = 'ORVELLA could not delete the report: local storage on this device is unavailable. The report is still saved.';
 
 export function FeedbackWorkspace() {
-  // The shell rebuilds this view when the active pilot changes.
-  const [pilot] = useState(getActivePilot);
+  const pilot = useActivePilotOnce();
   const [check, setCheck] = useState<SkillCheck>(() => (pilot ? { state: 'running' } : { state: 'no-pilot' }));
   const [outbox, setOutbox] = useState(readOutbox);
   const [form, setForm] = useState<ReportForm>(EMPTY_REPORT_FORM);
@@ -51,7 +50,7 @@ export function FeedbackWorkspace() {
     if (!eligible || !reportFormComplete(form)) return;
     const total = check.state === 'verified' ? check.totalSkillPoints : undefined;
     try {
-      addToOutbox(createReport(form, pilot, total, new Date(), crypto.randomUUID()));
+      addToOutbox(createReport(form, pilot ?? undefined, total, new Date(), crypto.randomUUID()));
     } catch {
       setNotice({ text: NOT_SAVED, tone: 'error' });
       return;

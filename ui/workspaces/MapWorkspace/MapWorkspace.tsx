@@ -1,7 +1,8 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
-import { loadRouteHome, saveRouteHome, type RouteHome } from '../../shell/routeHome';
+import { errorSentence } from '../../core/errorSentence';
+import { HOME_NOT_SAVED, loadRouteHome, saveRouteHome, type RouteHome } from '../../shell/routeHome';
 import { useLatestRead } from '../../shell/useLatestRead';
 import { useRepeatingRead } from '../../shell/useRepeatingRead';
 import { findRoute, type StargateRoute } from '../../static/route';
@@ -85,7 +86,7 @@ export function MapWorkspace() {
       setHome(next);
       setHomeError(null);
     } catch (error) {
-      setHomeError(error instanceof Error ? error.message : String(error));
+      setHomeError(errorSentence(error, HOME_NOT_SAVED, 'show'));
     }
   };
 

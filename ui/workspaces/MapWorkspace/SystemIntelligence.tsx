@@ -1,6 +1,6 @@
 import { ExternalLink } from 'lucide-react';
 import { formatSecurity } from '../../static/securityStatus';
-import type { StargateRoute } from '../../static/route';
+import { jumpCount, routeDestination, routeStart, type StargateRoute } from '../../static/route';
 import type { SolarSystem } from '../../static/systems';
 import {
   scoreRouteActivity,
@@ -83,9 +83,9 @@ export function SystemIntelligence({ system, route, snapshot, community, homeErr
       ) : null}
       {route ? (
         <section className="map-box map-route-box">
-          <p className="map-box-title">{route.systems.length - 1} jumps</p>
+          <p className="map-box-title">{jumpCount(route)} jumps</p>
           <p>
-            {route.systems[0].name} → {route.systems[route.systems.length - 1].name}
+            {routeStart(route).name} → {routeDestination(route).name}
           </p>
         </section>
       ) : null}

@@ -1,16 +1,15 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { RefreshCw } from 'lucide-react';
 import { marketPriceSource, tradeHubByName, tradeHubs, type MarketOrderLevel, type MarketPriceContext } from '../../core/esi/marketPrices';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { loadPreferences } from '../../shell/preferences';
+import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
 import { itemSuggestions, textForChoice, typeSelectedByText } from './itemBox';
-import { createLatestRequests, type LatestRequests } from './latestRequest';
 import { formatIsk, formatTimeOfDay, formatVolume } from './marketFormat';
 import './market.css';
 
-const REFRESH_MS = 300_000;
 const INITIAL_TYPE_ID = 34;
 
 export function MarketWorkspace() {
@@ -21,7 +20,6 @@ export function MarketWorkspace() {
   const [typeId, setTypeId] = useState(INITIAL_TYPE_ID);
   const [context, setContext] = useState<MarketPriceContext | null>(null);
   const [refreshing, setRefreshing] = useState(false);
-  const requests = useRef<LatestRequests | null>(null);
 
   useEffect(() => {
     let open = true;
@@ -34,30 +32,27 @@ export function MarketWorkspace() {
       },
       () => undefined,
     );
-    const latest = createLatestRequests();
-    requests.current = latest;
     return () => {
       open = false;
-      latest.close();
     };
   }, []);
 
-  const load = useCallback(() => {
-    const latest = requests.current;
-    if (!latest || !Number.isSafeInteger(typeId) || typeId <= 0) return;
-    setRefreshing(true);
-    void latest.run(
-      () => marketPriceSource.getPriceContext(typeId, hub.regionId),
-      setContext,
-      () => setRefreshing(false),
-    );
-  }, [typeId, hub.regionId]);
-
-  useEffect(() => {
-    load();
-    const timer = window.setInterval(load, REFRESH_MS);
-    return () => window.clearInterval(timer);
-  }, [load]);
+  // One read per item and region; the busy mark ends with the answer for the one on screen.
+  const priceKey = Number.isSafeInteger(typeId) && typeId > 0 ? `${typeId}:${hub.regionId}` : null;
+  const prices = useKeyedRepeatingRead(
+    priceKey,
+    (key) => {
+      const [type, region] = key.split(':').map(Number);
+      setRefreshing(true);
+      return marketPriceSource.getPriceContext(type, region);
+    },
+    (answer) => {
+      setContext(answer);
+      setRefreshing(false);
+    },
+    // The price source never fails; anything else keeps the last answer.
+    () => setRefreshing(false),
+  );
 
   const selectedName = names?.typeName(typeId);
   const boxText = text ?? '';
@@ -121,7 +116,7 @@ export function MarketWorkspace() {
             </div>
           ) : null}
         </div>
-        <button type="button" className="outline-action market-refresh" onClick={load} disabled={refreshing}>
+        <button type="button" className="outline-action market-refresh" onClick={prices.readNow} disabled={refreshing}>
           <RefreshCw size={13} className={refreshing ? 'spinner' : undefined} aria-hidden="true" />
           {refreshing ? 'REFRESHING…' : 'REFRESH'}
         </button>

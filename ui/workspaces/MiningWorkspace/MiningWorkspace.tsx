@@ -1,17 +1,17 @@
-import { useEffect, useMemo, useState } from 'react';
+import { useMemo, useState } from 'react';
 import { marketPriceSource, tradeHubByName, type MarketPriceContext } from '../../core/esi/marketPrices';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { loadPreferences } from '../../shell/preferences';
+import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
 import { allResources, type ResourceKind, type ResourceType } from '../../static/resources';
 import { estimateMiningRun, loadParameterProblem, type LoadParameters } from './miningEstimate';
 import { formatDuration, formatMoney, formatVolume } from './miningFormat';
-import { createPairRequester, placeholderContext } from './priceContexts';
+import { placeholderContext, readPricePair } from './priceContexts';
 import { chooseResource, choiceForKind, resolveChoice, resourcesOfKind, type ResourceChoice } from './resourceChoice';
 import './mining.css';
 
 const KINDS: ResourceKind[] = ['ORE', 'ICE', 'GAS'];
-const REFRESH_MS = 300_000;
 const units = new Intl.NumberFormat();
 
 const INITIAL_CHOICE: ResourceChoice = { kind: 'ORE', resourceId: 'ore-1230', comparedId: 'ore-1228' };
@@ -59,20 +59,17 @@ export function MiningWorkspace() {
 
   const resourceTypeId = resource?.typeId ?? 0;
   const comparedTypeId = compared?.typeId ?? 0;
-  useEffect(() => {
-    if (!resourceTypeId || !comparedTypeId) return undefined;
-    // One requester per selection: closing it drops whatever it still has in flight.
-    const pairs = createPairRequester((typeId, regionId) => marketPriceSource.getPriceContext(typeId, regionId));
-    const load = () => {
-      void pairs.request([resourceTypeId, comparedTypeId], hub.regionId, setContexts);
-    };
-    load();
-    const timer = window.setInterval(load, REFRESH_MS);
-    return () => {
-      window.clearInterval(timer);
-      pairs.close();
-    };
-  }, [resourceTypeId, comparedTypeId, hub.regionId]);
+  // One read per selection: an answer for an earlier selection is dropped.
+  useKeyedRepeatingRead(
+    resourceTypeId && comparedTypeId ? `${resourceTypeId}:${comparedTypeId}:${hub.regionId}` : null,
+    (key) => {
+      const [first, second, region] = key.split(':').map(Number);
+      return readPricePair((typeId, regionId) => marketPriceSource.getPriceContext(typeId, regionId), [first, second], region);
+    },
+    setContexts,
+    // The price source never fails.
+    () => undefined,
+  );
 
   // Until the pair for the current selection is in, show placeholders rather than another resource's prices.
   const current =

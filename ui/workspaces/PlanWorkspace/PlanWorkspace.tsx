@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { loadAssetSnapshot, loadTrainingSnapshot, type AssetSnapshot, type TrainingSnapshot } from '../../core/esi/characterSync';
-import { getActivePilot, type PilotConnection } from '../../core/session/pilotStore';
+import { errorSentence } from '../../core/errorSentence';
+import { readActivePilot, type PilotConnection } from '../../core/session/pilotStore';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { SystemSuggestionList } from '../../shell/SystemSuggestionList';
@@ -10,7 +11,7 @@ import { useLatestRead } from '../../shell/useLatestRead';
 import { useRepeatingRead } from '../../shell/useRepeatingRead';
 import { checkEligibility, namedRequirements, namedTrainedSkills, skillLevelsText } from '../../static/eligibility';
 import { ACTIVITY_CODES, type ActivityCode } from '../../static/hullActivities';
-import { findRoute } from '../../static/route';
+import { findRoute, jumpCount } from '../../static/route';
 import { getShipByTypeId } from '../../static/ships';
 import { findSystemByName, searchSystems } from '../../static/systems';
 import {
@@ -21,7 +22,7 @@ import {
   type SystemCommunityActivity,
 } from '../../core/activity/routeRisk';
 import { OperationHistoryList } from './OperationHistoryList';
-import { addOperation, loadOperationHistory, type PlannedOperation, type StoredOperation } from './operationHistory';
+import { addOperation, loadOperationHistory, OPERATION_NOT_SAVED, type PlannedOperation, type StoredOperation } from './operationHistory';
 import {
   draftMatches,
   eligibleShips,
@@ -35,17 +36,9 @@ import {
 } from './planRules';
 import './plan.css';
 
-function readActivePilotSafely() {
-  try {
-    return getActivePilot() ?? null;
-  } catch {
-    return null;
-  }
-}
-
 export function PlanWorkspace() {
   // Read once: the shell rebuilds this view whenever the active pilot changes.
-  const pilot = readActivePilotSafely();
+  const pilot = readActivePilot();
   if (pilot) return <PlanBoard pilot={pilot} />;
   return (
     <div className="dashboard plan-workspace">
@@ -137,7 +130,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
       shipName: ship.name,
       shipItemId: ship.item_id,
       destinationName: matched?.name ?? null,
-      routeJumps: route ? route.systems.length - 1 : null,
+      routeJumps: route ? jumpCount(route) : null,
       timeWindow,
       ...(showBrief && draft ? { preparationContext: draft.context, preparationChecklist: [...draft.checklist] } : {}),
     };
@@ -145,7 +138,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
       setHistory(addOperation(operation));
       setMessage(savedMessage(activity, matched?.name, route !== undefined));
     } catch (error) {
-      setMessage(error instanceof Error ? error.message : String(error));
+      setMessage(errorSentence(error, OPERATION_NOT_SAVED, 'show'));
     }
   };
 
@@ -239,7 +232,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
                 : 'UNAVAILABLE · live skills or selected hull requirements are not available'}
             </dd>
             <dt>TRAVEL</dt>
-            <dd>{travelLine(route ? route.systems.length - 1 : undefined, origin, destination)}</dd>
+            <dd>{travelLine(route ? jumpCount(route) : undefined, origin, destination)}</dd>
             <dt>RISK CONTEXT</dt>
             <dd>
               {risk

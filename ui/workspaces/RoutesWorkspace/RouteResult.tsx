@@ -2,7 +2,8 @@ import { ExternalLink } from 'lucide-react';
 import { formatCompactNumber } from '../../shell/compactNumber';
 import { OutsideLink } from '../../shell/OutsideLink';
 import { formatSecurity } from '../../static/securityStatus';
-import { avoidanceNote, avoidListNote, jumpCount, routeEnds, securitySummary, type PlannedRoute } from './routePlanner';
+import { jumpCount } from '../../static/route';
+import { avoidanceNote, avoidListNote, routeEnds, securitySummary, type PlannedRoute } from './routePlanner';
 import {
   scoreRouteActivity,
   systemJumpsIn,

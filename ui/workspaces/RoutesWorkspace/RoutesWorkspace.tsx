@@ -5,10 +5,12 @@ import { useLatestRead } from '../../shell/useLatestRead';
 import { useRepeatingRead } from '../../shell/useRepeatingRead';
 import { AvoidListPanel } from './AvoidListPanel';
 import { RoutePlannerForm } from './RoutePlannerForm';
-import { addToAvoidList, loadAvoidList, removeFromAvoidList, saveAvoidList } from './routeAvoidList';
+import { addToAvoidList, AVOID_NOT_SAVED, loadAvoidList, removeFromAvoidList, saveAvoidList } from './routeAvoidList';
 import { RouteResult } from './RouteResult';
 import { calculateRoute, type PlannedRoute } from './routePlanner';
+import { routeDestination } from '../../static/route';
 import type { SolarSystem } from '../../static/systems';
+import { errorSentence } from '../../core/errorSentence';
 import { loadRouteActivity, loadSystemActivity, type RouteActivitySnapshot, type SystemCommunityActivity } from '../../core/activity/routeRisk';
 import './routes.css';
 
@@ -45,7 +47,7 @@ export function RoutesWorkspace() {
   // Keyed by the route object itself: a new calculation asks again even for the same destination.
   useLatestRead(
     planned ?? undefined,
-    useCallback((current: PlannedRoute) => loadSystemActivity(current.route.systems[current.route.systems.length - 1].id), []),
+    useCallback((current: PlannedRoute) => loadSystemActivity(routeDestination(current.route).id), []),
     (record) => {
       setCommunity(record);
       setCommunityError(null);
@@ -63,7 +65,7 @@ export function RoutesWorkspace() {
       saveAvoidList(next);
       setAvoidMessage(null);
     } catch (error) {
-      setAvoidMessage(error instanceof Error ? error.message : String(error));
+      setAvoidMessage(errorSentence(error, AVOID_NOT_SAVED, 'show'));
     }
   };
   const addAvoided = (text: string) => {

@@ -5,7 +5,7 @@ import { fetchSsoMetadata, revokeRefreshToken } from '../../core/session/sso';
 import { loadSsoConfig } from '../../core/session/ssoConfig';
 import { connectedSentence, CREDENTIAL_RETRY_SENTENCE } from '../../core/session/credentialWording';
 import { getConnectionActivity, updateConnectionActivity } from '../../core/session/connectionActivity';
-import { messageOf } from '../../core/errorSentence';
+import { errorSentence } from '../../core/errorSentence';
 
 export const REVOKE_FAILED_SENTENCE =
   'CCP could not be asked to revoke that sign-in; you can withdraw ORVELLA’s access on CCP’s website under third-party applications.';
@@ -52,7 +52,7 @@ export async function disconnectCharacter(characterId: string): Promise<void> {
   } catch (error) {
     updateConnectionActivity({
       busy: false,
-      message: messageOf(error, 'The character could not be disconnected.'),
+      message: errorSentence(error, 'The character could not be disconnected.'),
       tone: 'error',
     });
     return;

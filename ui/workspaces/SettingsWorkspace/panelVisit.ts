@@ -1,4 +1,4 @@
-import { getActivePilot } from '../../core/session/pilotStore';
+import { readActivePilot } from '../../core/session/pilotStore';
 
 // The shell rebuilds the open workspace whenever the active pilot changes. Such a rebuild
 // continues the player's visit to SETTINGS; only a real opening starts the panel afresh.
@@ -8,11 +8,7 @@ import { getActivePilot } from '../../core/session/pilotStore';
 let rebuildPending = false;
 
 export function activePilotIdNow(): string | null {
-  try {
-    return getActivePilot()?.characterId ?? null;
-  } catch {
-    return null;
-  }
+  return readActivePilot()?.characterId ?? null;
 }
 
 export function notePanelClosed(activePilotIdAtOpen: string | null): void {
