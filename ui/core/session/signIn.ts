@@ -33,6 +33,7 @@ import { errorSentence, withNextStep } from '../errorSentence';
 export const TRY_CONNECT_AGAIN = 'Press CONNECT EVE CHARACTER to try again.';
 export const PORT_HELD_MESSAGE =
   'Could not open secure CCP sign-in. Another program is using the sign-in port 8765: close it, then press CONNECT EVE CHARACTER again.';
+export const SIGN_IN_WAITING = 'CCP sign-in opened in your browser. ORVELLA is waiting securely for its local return.';
 export const SIGN_IN_TIMED_OUT =
   'CCP sign-in timed out: no return from your browser arrived within 5 minutes. Press CONNECT EVE CHARACTER to try again.';
 
@@ -88,7 +89,7 @@ export async function startCharacterSignIn(config: SsoConfig): Promise<void> {
     );
     updateConnectionActivity({
       busy: false,
-      message: 'CCP sign-in opened in your browser. ORVELLA is waiting securely for its local return.',
+      message: SIGN_IN_WAITING,
     });
   } catch (error) {
     if (listening) await abandonAttempt();
