@@ -98,6 +98,25 @@ describe('CharactersWorkspace', () => {
     expect(loadTrainingSnapshot).toHaveBeenCalledTimes(2);
   });
 
+  it('skips a refresh while the last read still runs', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    addPilot(AURA);
+    setActivePilot(AURA.characterId);
+    let finish: (snapshot: TrainingSnapshot) => void = () => {};
+    vi.mocked(loadTrainingSnapshot).mockReturnValueOnce(new Promise((resolve) => (finish = resolve)));
+    await openCharacters();
+    await act(async () => {
+      vi.advanceTimersByTime(300_000);
+    });
+    expect(loadTrainingSnapshot).toHaveBeenCalledTimes(1);
+    await act(async () => finish(training));
+    await act(async () => {
+      vi.advanceTimersByTime(300_000);
+    });
+    expect(loadTrainingSnapshot).toHaveBeenCalledTimes(2);
+    expect(screen.getByText('54.3M')).toBeTruthy();
+  });
+
   it('shows the loading line before the first training result and no QUEUE ENDS for an empty queue', async () => {
     addPilot(AURA);
     setActivePilot(AURA.characterId);
