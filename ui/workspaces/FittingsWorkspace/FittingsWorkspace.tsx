@@ -133,6 +133,7 @@ export function FittingsWorkspace() {
             row={selected}
             pilot={pilot}
             trained={trained}
+            training={training.value}
             owned={owned}
             assetStatus={assets.value?.status}
           />

@@ -5,6 +5,7 @@ import { readActivePilot, type PilotConnection } from '../../core/session/pilotS
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { SystemSuggestionList } from '../../shell/SystemSuggestionList';
+import { TrainingTime } from '../../shell/TrainingTime';
 import { loadDraftActivity, loadOperationDraft, saveDraftActivity, TIME_WINDOWS, type TimeWindow } from '../../shell/operationDraft';
 import { loadRouteHome } from '../../shell/routeHome';
 import { useLatestRead } from '../../shell/useLatestRead';
@@ -230,6 +231,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
                   ? 'HULL SKILLS MET · fitted equipment and operation readiness still need verification'
                   : `PARTIAL · missing ${skillLevelsText(readiness.missing, ', ')}`
                 : 'UNAVAILABLE · live skills or selected hull requirements are not available'}
+              {hull && readiness && !readiness.ready ? <TrainingTime requirements={hull.requirements} training={training} /> : null}
             </dd>
             <dt>TRAVEL</dt>
             <dd>{travelLine(route ? jumpCount(route) : undefined, origin, destination)}</dd>
