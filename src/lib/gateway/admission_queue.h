@@ -37,9 +37,6 @@ class AdmissionQueue {
   std::size_t running() const { return running_; }
   std::size_t waiting() const { return waiting_.size(); }
 
-  // Hands back every waiting item (when the owner stops).
-  std::deque<T> takeWaiting() { return std::exchange(waiting_, {}); }
-
  private:
   std::size_t limit_;
   std::size_t running_ = 0;
