@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "gateway/user_agent.h"
 #include "local_http_server.h"
 
 namespace orvella {
@@ -46,7 +47,8 @@ TEST(EsiGateway, SendsExactlyTheIdentificationHeaders) {
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0], std::string("GET ") + kSkillsPath + " HTTP/1.1\r\n" + "Host: 127.0.0.1:" +
                                         std::to_string(server.port()) + "\r\n" +
-                                        "X-User-Agent: ORVELLA (local Windows companion)\r\n" +
+                                        "User-Agent: " + orvellaUserAgent() + "\r\n" +
+                                        "X-User-Agent: " + orvellaUserAgent() + "\r\n" +
                                         "X-Compatibility-Date: 2026-09-15\r\n" + c.extraLines + "\r\n");
   }
 }
@@ -84,20 +86,22 @@ TEST(EsiGateway, ReturnsEveryStatusWithBodyAndHeaders) {
         "Retry-After: 12"},
        "[{\"skill_id\":3300}]",
        R"({"status":200,"body":"[{\"skill_id\":3300}]","etag":"\"abc\"","expires":"Tue, 15 Dec 2026 11:05:00 GMT",)"
-       R"("retryAfter":"12","errorLimitRemaining":"0","pages":"3"})"},
+       R"("retryAfter":"12","errorLimitRemaining":"0","pages":"3","errorLimitReset":null})"},
       {304,
        {"ETag: \"abc\""},
        "",
-       R"({"status":304,"body":"","etag":"\"abc\"","expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null})"},
+       R"({"status":304,"body":"","etag":"\"abc\"","expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null,)"
+       R"("errorLimitReset":null})"},
       {420,
-       {"X-ESI-Error-Limit-Remain: 0", "Retry-After: 60"},
+       {"X-ESI-Error-Limit-Remain: 0", "X-ESI-Error-Limit-Reset: 37", "Retry-After: 60"},
        "{\"error\":\"limited\"}",
        R"({"status":420,"body":"{\"error\":\"limited\"}","etag":null,"expires":null,"retryAfter":"60",)"
-       R"("errorLimitRemaining":"0","pages":null})"},
+       R"("errorLimitRemaining":"0","pages":null,"errorLimitReset":"37"})"},
       {503,
        {},
        "down",
-       R"({"status":503,"body":"down","etag":null,"expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null})"},
+       R"({"status":503,"body":"down","etag":null,"expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null,)"
+       R"("errorLimitReset":null})"},
   };
   for (const auto& c : cases) {
     auto server = answering(httpResponse(c.status, c.headers, c.body));
@@ -152,7 +156,7 @@ TEST(EsiGateway, TakesHeadersFromTheFinalResponseAfterRedirects) {
   ASSERT_TRUE(outcome.ok) << outcome.error;
   EXPECT_EQ(outcome.value.dump(),
             R"({"status":200,"body":"final","etag":null,"expires":"later","retryAfter":null,)"
-            R"("errorLimitRemaining":null,"pages":null})");
+            R"("errorLimitRemaining":null,"pages":null,"errorLimitReset":null})");
 }
 
 TEST(EsiGateway, KeepsTheTokenFromOtherOriginsOnRedirect) {
@@ -165,7 +169,8 @@ TEST(EsiGateway, KeepsTheTokenFromOtherOriginsOnRedirect) {
   EXPECT_NE(esi.requests()[0].find("Authorization: Bearer secret-token\r\n"), std::string::npos);
   ASSERT_EQ(elsewhere.requests().size(), 1u);
   EXPECT_EQ(elsewhere.requests()[0].find("Authorization"), std::string::npos);
-  EXPECT_NE(elsewhere.requests()[0].find("X-User-Agent: ORVELLA"), std::string::npos);
+  EXPECT_NE(elsewhere.requests()[0].find("\r\nUser-Agent: ORVELLA/"), std::string::npos);
+  EXPECT_NE(elsewhere.requests()[0].find("X-User-Agent: ORVELLA/"), std::string::npos);
 }
 
 TEST(EsiGateway, FailsToReachOnRefusedConnectionsAndRedirectTrouble) {

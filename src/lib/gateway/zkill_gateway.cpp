@@ -7,6 +7,7 @@
 #include "gateway/gateway_response.h"
 #include "gateway/gzip_decoding.h"
 #include "gateway/transfer_loop.h"
+#include "gateway/user_agent.h"
 #include "gateway/utf8_text.h"
 
 namespace orvella {
@@ -37,7 +38,7 @@ std::optional<HttpGetRequest> zkillRequest(const std::string& zkillBaseUrl, std:
   HttpGetRequest request;
   request.url = zkillBaseUrl + "/api/solarSystemID/" + std::to_string(solarSystemId) + "/pastSeconds/86400/";
   request.headers = {
-      "User-Agent: ORVELLA/0.9 (Windows EVE companion; local desktop app)",
+      "User-Agent: " + orvellaUserAgent(),
       "Accept-Encoding: gzip",
   };
   return request;
@@ -66,8 +67,9 @@ CommandOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits
   response.body = toValidUtf8(content);
   std::string().swap(content);
   readHeaderFields(result.headers, response);
-  // errorLimitRemaining and pages stay null whatever zKillboard sends.
+  // The error-limit fields and pages stay null whatever zKillboard sends.
   response.errorLimitRemaining.reset();
+  response.errorLimitReset.reset();
   response.pages.reset();
   return CommandOutcome::success(toJson(std::move(response)));
 }
