@@ -42,7 +42,7 @@ export async function resolveStationName(
   const entryExpiry = entry ? parseExpiry(entry.expiresAt) : undefined;
   if (entry && entryExpiry !== undefined && entryExpiry > now()) return { name: entry.name, systemId: entry.systemId };
   try {
-    const { body, expires } = await readPublicEsi(`/v3/universe/stations/${stationId}/`, () => 'Station unavailable');
+    const { body, expires } = await readPublicEsi(`/v2/universe/stations/${stationId}/`, () => 'Station unavailable');
     if (!isPlainObject(body) || typeof body.name !== 'string') throw new Error('Station name unavailable');
     const systemId = typeof body.system_id === 'number' && Number.isFinite(body.system_id) ? body.system_id : null;
     const current = now();
