@@ -159,7 +159,9 @@ export async function loadSystemActivity(
   if (!isSystemId(systemId)) throw new Error('ORVELLA rejected an invalid solar-system ID.');
   const now = (options.now ?? Date.now)();
   const stored = readStoredRecord(systemId, now);
-  if (stored && now - Date.parse(stored.fetchedAt) < FRESH_MS) return stored;
+  // A record whose newest loss went without its time is asked for again at once.
+  const complete = stored !== undefined && (stored.reportedPvpLosses === 0 || stored.newestLossAt !== null);
+  if (stored && complete && now - Date.parse(stored.fetchedAt) < FRESH_MS) return stored;
   try {
     const record = await fetchRecord(systemId, new Date(now).toISOString(), stored);
     try {

@@ -2,6 +2,7 @@
 // give only a killmail's ID and hash; ESI's killmail by ID and hash gives its
 // time. A killmail never changes, so a time once read stays true.
 import { readPublicEsi } from '../esi/publicRead';
+import { ERROR_LIMIT_SENTENCE, isEsiErrorLimitPause } from '../host/esiErrorLimit';
 import { isPlainObject } from '../storage/storage';
 import { parseTime } from './activityCounts';
 
@@ -32,6 +33,8 @@ export async function readKillmailTime({ killmailId, hash }: KillmailRef): Promi
       `CCP ESI returned ${status} for the newest report's killmail, so its time is unknown.`
     )));
   } catch (error) {
+    // The note is kept with the record, so it names the pause without its countdown.
+    if (isEsiErrorLimitPause(error)) throw new Error(ERROR_LIMIT_SENTENCE);
     if (error instanceof Error && error.message.startsWith('CCP ESI returned')) throw error;
     throw new Error('The newest report\'s time could not be read from CCP ESI.');
   }

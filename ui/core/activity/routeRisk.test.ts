@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { GatewayResponse } from '../../core/host/commands';
+import { noteErrorLimit } from '../../core/host/esiErrorLimit';
 import { installFakeHost, type FakeHost } from '../../core/host/fakeHost';
 import { findSystemByName, type SolarSystem } from '../../static/systems';
 import {
@@ -24,6 +25,7 @@ const gateway = (status: number, body: unknown): GatewayResponse => ({
   retryAfter: null,
   errorLimitRemaining: null,
   pages: null,
+  errorLimitReset: null,
 });
 
 const system = (name: string) => findSystemByName(name) as SolarSystem;
@@ -249,12 +251,18 @@ describe('loadSystemActivity', () => {
       'The newest report\'s time could not be read from CCP ESI.'],
     ['zKillboard gives no hash', () => answer(200, [{ killmail_id: 503, zkb: { npc: false, totalValue: 5 } }]),
       'zKillboard did not give the newest report\'s killmail hash, so its time is unknown.'],
+    ['ESI\'s error limit is spent', () => noteErrorLimit({ status: 420, errorLimitRemaining: '0', errorLimitReset: '30' }),
+      'ESI error limit reached. Requests are paused until CCP resets it.'],
   ])('when %s keeps the count and value, leaves the time out and says why', async (_case, fail, note) => {
     answer(200, losses);
     fail();
     const record = await load();
     expect(record).toMatchObject({ status: 'COMMUNITY DATA', newestKillmailId: 503, newestLossAt: null, newestLossNote: note });
     expect(record.reportedPvpLosses).toBeGreaterThan(0);
+    // The time is asked for again at the next load, not an hour later.
+    now += MINUTE;
+    await load();
+    expect(host.calls.filter((c) => c.cmd === 'fetch_zkill_system_activity')).toHaveLength(2);
   });
 
   it('serves a record 59 minutes old from the store and asks again at 61', async () => {
