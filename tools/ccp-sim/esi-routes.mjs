@@ -9,6 +9,7 @@ export const PUBLISHED_VERSIONS = {
   '/alliances/{alliance_id}': [3, 4],
   '/characters/{character_id}': [5],
   '/characters/{character_id}/assets': [5],
+  '/characters/{character_id}/attributes': [1],
   '/characters/{character_id}/fittings': [2],
   '/characters/{character_id}/roles': [2, 3],
   '/characters/{character_id}/skillqueue': [2],

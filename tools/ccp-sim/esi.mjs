@@ -98,6 +98,7 @@ function pageNumber(query) {
 // Protected character data sets: route → [scope, body builder].
 const CHARACTER_DATASETS = {
   '/characters/{character_id}/skills': ['esi-skills.read_skills.v1', (p) => p.skills],
+  '/characters/{character_id}/attributes': ['esi-skills.read_skills.v1', (p) => p.attributes],
   '/characters/{character_id}/skillqueue': ['esi-skills.read_skillqueue.v1', (p) => p.queue],
   '/characters/{character_id}/fittings': ['esi-fittings.read_fittings.v1', (p) => p.fittings],
   '/characters/{character_id}/roles': ['esi-characters.read_corporation_roles.v1', (p) => p.roles],
@@ -174,6 +175,7 @@ const HANDLERS = {
   },
   '/characters/{character_id}/assets': (ctx, request, p) => assets(ctx, request, idParam(p.character_id)),
   '/characters/{character_id}/skills': (ctx, request, p, r) => characterData(ctx, request, r, idParam(p.character_id)),
+  '/characters/{character_id}/attributes': (ctx, request, p, r) => characterData(ctx, request, r, idParam(p.character_id)),
   '/characters/{character_id}/skillqueue': (ctx, request, p, r) => characterData(ctx, request, r, idParam(p.character_id)),
   '/characters/{character_id}/fittings': (ctx, request, p, r) => characterData(ctx, request, r, idParam(p.character_id)),
   '/characters/{character_id}/roles': (ctx, request, p, r) => characterData(ctx, request, r, idParam(p.character_id)),

@@ -107,7 +107,11 @@ for (const characterId of PILOT_IDS) {
     const token = await signIn(characterId);
     const who = String(characterId);
     const own = { token, who, revalidate: true };
-    for (const dataset of ['/v4/characters/{id}/skills/', '/v2/characters/{id}/skillqueue/', '/v2/characters/{id}/fittings/', '/v3/characters/{id}/roles/']) {
+    const datasets = [
+      '/v4/characters/{id}/skills/', '/v1/characters/{id}/attributes/', '/v2/characters/{id}/skillqueue/',
+      '/v2/characters/{id}/fittings/', '/v3/characters/{id}/roles/',
+    ];
+    for (const dataset of datasets) {
       const target = dataset.replace('{id}', characterId);
       assert.ok(requiredScopes(operationOf(target).operation), `${target} is protected`);
       await checked(target, own);
