@@ -1,9 +1,9 @@
 // zKillboard's losses of the past day in one system, kept an hour per system
 // and served at any age when zKillboard cannot be read. zKillboard's list
 // carries no times: the newest loss's time comes from CCP's killmail.
-import { ZKILL_BASE_URL } from '../../core/buildSettings';
-import { fetchZkillSystemActivity } from '../../core/host/commands';
-import { isPlainObject, readStoredJson, writeStoredJson } from '../../core/storage/storage';
+import { ZKILL_BASE_URL } from '../buildSettings';
+import { fetchZkillSystemActivity } from '../host/commands';
+import { isPlainObject, readStoredJson, writeStoredJson } from '../storage/storage';
 import { isSystemId, parseTime } from './activityCounts';
 import { killmailRef, readKillmailTime, type KillmailRef } from './killmailTime';
 

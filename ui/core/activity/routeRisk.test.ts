@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { GatewayResponse } from '../../core/host/commands';
-import { noteErrorLimit } from '../../core/host/esiErrorLimit';
-import { installFakeHost, type FakeHost } from '../../core/host/fakeHost';
+import type { GatewayResponse } from '../host/commands';
+import { noteErrorLimit } from '../host/esiErrorLimit';
+import { installFakeHost, type FakeHost } from '../host/fakeHost';
 import { findSystemByName, type SolarSystem } from '../../static/systems';
 import {
   communityActivityKey,
