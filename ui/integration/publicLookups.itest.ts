@@ -28,7 +28,7 @@ const lastSeq = async () => (await world.sim.requests()).at(-1)?.seq ?? 0;
 const esiSince = async (seq: number) => (await world.sim.requests('esi')).filter((entry) => entry.seq > seq);
 
 describe('station names', () => {
-  it('reads names through /v2/universe/stations/ and leaves out the station ESI does not know', async () => {
+  it('reads names through /v2/universe/stations/ and leaves out the station ESI does not know, for a day', async () => {
     const since = await lastSeq();
     const names = await resolveStationNames([60003760, 60011866, 60002959], { now: clock.now });
     expect(Object.fromEntries(names)).toEqual({
@@ -42,6 +42,11 @@ describe('station names', () => {
       ['/v2/universe/stations/60002959/', 404],
     ]);
     expect(requests.every((entry) => !entry.authorization)).toBe(true);
+
+    // ESI's 404 is remembered for a day: the unknown station is not asked for again.
+    const again = await lastSeq();
+    expect((await resolveStationNames([60002959, 60003760], { now: clock.now })).size).toBe(1);
+    expect(await esiSince(again)).toEqual([]);
   });
 });
 
