@@ -60,10 +60,10 @@ TEST(BridgeRunner, AnswersInInputOrderWhileRunningCallsSideBySide) {
 
   EXPECT_EQ(nextReply(bridge).dump(),
             R"({"ok":{"status":200,"body":"slow after fast","etag":null,"expires":null,"retryAfter":null,)"
-            R"("errorLimitRemaining":null,"pages":"2"}})");
+            R"("errorLimitRemaining":null,"pages":"2","errorLimitReset":null}})");
   EXPECT_EQ(nextReply(bridge).dump(),
             R"({"ok":{"status":200,"body":"[]","etag":null,"expires":null,"retryAfter":null,)"
-            R"("errorLimitRemaining":null,"pages":null}})");
+            R"("errorLimitRemaining":null,"pages":null,"errorLimitReset":null}})");
   EXPECT_EQ(nextReply(bridge).dump(), R"({"ok":null})");
   EXPECT_EQ(bridge.wait(), 0);
 }

@@ -1,8 +1,7 @@
 // CHARACTERS in the real window against the simulator: Aura Vesper's identity
 // with corporation and alliance, her skill total and training, her full sheet,
-// queue and attributes; Kade Orlan's
-// identity without an alliance; Tamsin Rook's corporation without a ticker and
-// a queue whose finished head ESI still lists.
+// queue and attributes; Kade Orlan's identity without an alliance; Tamsin
+// Rook's corporation and a queue whose finished head ESI still lists.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -73,10 +72,10 @@ test('Kade has no alliance part', async () => {
   await waitUntil(async () => (await affiliation()) === 'Orlan Salvage Collective [ORSC]', 'Kade\'s identity line', 20000);
 });
 
-test('Tamsin\'s corporation has no ticker and her card skips the finished head of the queue', async () => {
+test('Tamsin\'s corporation and a card that skips the finished head of the queue', async () => {
   await signIn(driver, PILOTS.tamsin);
   await openSection(driver, 'CHARACTERS');
-  await waitUntil(async () => (await affiliation()) === 'Rook Freight Cooperative', 'Tamsin\'s identity line', 20000);
+  await waitUntil(async () => (await affiliation()) === 'Rook Freight Cooperative [RFCO]', 'Tamsin\'s identity line', 20000);
   await waitUntil(async () => (await textOf(driver, '.character-training h2')) !== null, 'the training card', 20000);
   assert.equal(await textOf(driver, '.character-training h2'), 'Gallente Battlecruiser');
   assert.match(await textOf(driver, '.character-summary'), /SKILLS IN QUEUE\s+2/);

@@ -1,7 +1,7 @@
 // CORPORATION in the real window against the simulator: the local boards
 // before ESI answers, Aura's saved fits with readiness, the EVE fit text on the
-// system clipboard, VIEW ITEM into FITTINGS, Tamsin Rook's ticker-less
-// corporation and unnamed item, and local entries across a
+// system clipboard, VIEW ITEM into FITTINGS, Tamsin Rook's corporation and
+// unnamed item, and local entries across a
 // restart. Prints the opening times and the SSO grants an opening costs.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
@@ -111,10 +111,10 @@ test('readiness: the Abaddon misses gunnery, the Imicus kit is ready, and its fi
   await waitUntil(async () => (await textOf(driver, '.module-inspector h2')) === 'Large Armor Repairer II', 'the item in FITTINGS', 20000);
 });
 
-test('Tamsin: a corporation without ticker, the first 8 of 10 fits, and no copy for a type without a static name', async () => {
+test('Tamsin: her corporation, the first 8 of 10 fits, and no copy for a type without a static name', async () => {
   await signIn(driver, PILOTS.tamsin);
   await openSection(driver, 'CORPORATION');
-  await waitUntil(async () => (await textOf(driver, '.corporation-workspace .page-description')) === 'Rook Freight Cooperative · Tamsin Rook',
+  await waitUntil(async () => (await textOf(driver, '.corporation-workspace .page-description')) === 'Rook Freight Cooperative [RFCO] · Tamsin Rook',
     'Tamsin\'s header', 20000);
   await waitUntil(() => driver.executeScript('return document.querySelectorAll(".corp-fit-row").length === 8'), 'eight fit rows', 20000);
   await waitUntil(async () => (await textOf(driver, '.corp-roles'))?.includes('CCP returned no general corporation roles for this character.'),

@@ -52,6 +52,12 @@ test('ROUTES opens on Brapelille → Jita with CCP activity and Jita\'s zKillboa
     assert.equal(await badge(driver), 'LIVE DATA');
     assert.equal(await textOf(driver, '.route-community-figure'), '3 reported PvP losses in the last 24 hours');
     assert.match(await textOf(driver, '.route-community'), /1\.9B ISK across returned reports/);
+    // zKillboard's entries carry no time: the newest player loss is timed by ESI's killmail.
+    const newest = await textOf(driver, '.route-newest-report');
+    assert.ok(/\d/.test(newest) && !newest.startsWith('No report'), `newest report: ${newest}`);
+    const { requests } = await simControl('GET', '/requests?service=esi');
+    assert.ok(requests.some((r) => /^\/v1\/killmails\/129000004\/[0-9a-f]{40}\/$/.test(r.path) && r.status === 200),
+      'the newest player loss read from ESI');
     assert.match(await textOf(driver, '.route-activity-status'), /^LIVE DATA · CCP ESI snapshot · refreshed automatically · /);
     const stops = await driver.executeScript(
       'return [...document.querySelectorAll(".route-stops li")].map((li) => li.innerText.replace(/\\s+/g, " ").trim())');

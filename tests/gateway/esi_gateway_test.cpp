@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "gateway/user_agent.h"
 #include "local_http_server.h"
 
 namespace orvella {
@@ -46,7 +47,8 @@ TEST(EsiGateway, SendsExactlyTheIdentificationHeaders) {
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0], std::string("GET ") + kSkillsPath + " HTTP/1.1\r\n" + "Host: 127.0.0.1:" +
                                         std::to_string(server.port()) + "\r\n" +
-                                        "X-User-Agent: ORVELLA (local Windows companion)\r\n" +
+                                        "User-Agent: " + orvellaUserAgent() + "\r\n" +
+                                        "X-User-Agent: " + orvellaUserAgent() + "\r\n" +
                                         "X-Compatibility-Date: 2026-09-15\r\n" + c.extraLines + "\r\n");
   }
 }
@@ -84,20 +86,22 @@ TEST(EsiGateway, ReturnsEveryStatusWithBodyAndHeaders) {
         "Retry-After: 12"},
        "[{\"skill_id\":3300}]",
        R"({"status":200,"body":"[{\"skill_id\":3300}]","etag":"\"abc\"","expires":"Tue, 15 Dec 2026 11:05:00 GMT",)"
-       R"("retryAfter":"12","errorLimitRemaining":"0","pages":"3"})"},
+       R"("retryAfter":"12","errorLimitRemaining":"0","pages":"3","errorLimitReset":null})"},
       {304,
        {"ETag: \"abc\""},
        "",
-       R"({"status":304,"body":"","etag":"\"abc\"","expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null})"},
+       R"({"status":304,"body":"","etag":"\"abc\"","expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null,)"
+       R"("errorLimitReset":null})"},
       {420,
-       {"X-ESI-Error-Limit-Remain: 0", "Retry-After: 60"},
+       {"X-ESI-Error-Limit-Remain: 0", "X-ESI-Error-Limit-Reset: 37", "Retry-After: 60"},
        "{\"error\":\"limited\"}",
        R"({"status":420,"body":"{\"error\":\"limited\"}","etag":null,"expires":null,"retryAfter":"60",)"
-       R"("errorLimitRemaining":"0","pages":null})"},
+       R"("errorLimitRemaining":"0","pages":null,"errorLimitReset":"37"})"},
       {503,
        {},
        "down",
-       R"({"status":503,"body":"down","etag":null,"expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null})"},
+       R"({"status":503,"body":"down","etag":null,"expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null,)"
+       R"("errorLimitReset":null})"},
   };
   for (const auto& c : cases) {
     auto server = answering(httpResponse(c.status, c.headers, c.body));
@@ -154,7 +158,7 @@ TEST(EsiGateway, FollowsRedirectsWithinTheAllowListAndTakesTheFinalHeaders) {
   ASSERT_TRUE(outcome.ok) << outcome.error;
   EXPECT_EQ(toJson(GatewayResponse(outcome.value)).dump(),
             R"({"status":200,"body":"final","etag":null,"expires":"later","retryAfter":null,)"
-            R"("errorLimitRemaining":null,"pages":null})");
+            R"("errorLimitRemaining":null,"pages":null,"errorLimitReset":null})");
   const std::vector<std::string> requests = server.requests();
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(requests[2].substr(0, requests[2].find("\r\n")), "GET /v4/characters/1/new/?page=2 HTTP/1.1");

@@ -5,4 +5,5 @@ orvella_add_test(gateway_tests
   ${CMAKE_CURRENT_LIST_DIR}/redirect_hops_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gzip_decoding_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/user_agent_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zkill_gateway_test.cpp)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gzip_fixture.h"
+#include "gateway/user_agent.h"
 #include "local_http_server.h"
 
 namespace orvella {
@@ -28,7 +29,7 @@ TEST(ZkillGateway, SendsExactlyTheRequestOfOneSystem) {
   EXPECT_EQ(server.requests()[0],
             "GET /api/solarSystemID/30000142/pastSeconds/86400/ HTTP/1.1\r\n"
             "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"
-            "User-Agent: ORVELLA/0.9 (Windows EVE companion; local desktop app)\r\n"
+            "User-Agent: " + orvellaUserAgent() + "\r\n"
             "Accept-Encoding: gzip\r\n"
             "\r\n");
 }
@@ -60,12 +61,14 @@ TEST(ZkillGateway, ReturnsTheBodyWithoutItsContentCoding) {
 
 TEST(ZkillGateway, KeepsOnlyItsThreeHeaderFields) {
   auto server = answering(httpResponse(
-      200, {"ETag: \"z1\"", "Expires: soon", "Retry-After: 3", "X-Pages: 4", "X-ESI-Error-Limit-Remain: 99"}, "[]"));
+      200, {"ETag: \"z1\"", "Expires: soon", "Retry-After: 3", "X-Pages: 4", "X-ESI-Error-Limit-Remain: 99",
+            "X-ESI-Error-Limit-Reset: 12"},
+      "[]"));
   const GatewayOutcome outcome = fetchZkillSystemActivity(server.baseUrl(), kJita);
   ASSERT_TRUE(outcome.ok);
   EXPECT_EQ(toJson(GatewayResponse(outcome.value)).dump(),
             R"({"status":200,"body":"[]","etag":"\"z1\"","expires":"soon","retryAfter":"3",)"
-            R"("errorLimitRemaining":null,"pages":null})");
+            R"("errorLimitRemaining":null,"pages":null,"errorLimitReset":null})");
 }
 
 TEST(ZkillGateway, RefusesSystemZeroWithoutARequest) {

@@ -8,6 +8,7 @@ export const FAULT_KINDS = [
   'server-error', // 5xx, default 503
   'status', // any 4xx/5xx given by "status"
   'error-limit-zero', // the normal answer, but X-ESI-Error-Limit-Remain "0"
+  'error-limit-spent', // 420, then every ESI request 420 until the limit resets (resetSeconds)
   'drop', // headers and half the body, then the connection is cut
   'bad-gzip', // Content-Encoding gzip over bytes that do not inflate
   'delay', // the normal answer after delayMs
@@ -17,6 +18,7 @@ export const FAULT_KINDS = [
 export const SERVICES = ['esi', 'sso', 'zkill', 'images'];
 
 const MAX_DELAY_MS = 120_000;
+const MAX_RESET_SECONDS = 3600;
 const HEADER_NAME = /^[A-Za-z0-9!#$%&'*+.^_`|~-]{1,100}$/;
 const HEADER_VALUE = /^[\t\x20-\x7e\x80-\xff]{0,1000}$/;
 
@@ -53,6 +55,13 @@ export function parseFault(input, nextId) {
     const retryAfter = input.retryAfter ?? 30;
     if (!Number.isInteger(retryAfter) || retryAfter < 0) return { error: 'retryAfter must be a non-negative integer.' };
     fault.retryAfter = retryAfter;
+  }
+  if (['error-limited', 'error-limit-zero', 'error-limit-spent'].includes(kind)) {
+    const resetSeconds = input.resetSeconds ?? (kind === 'error-limit-spent' ? 60 : null);
+    if (resetSeconds !== null && (!Number.isInteger(resetSeconds) || resetSeconds < 1 || resetSeconds > MAX_RESET_SECONDS)) {
+      return { error: `resetSeconds must be an integer from 1 to ${MAX_RESET_SECONDS}.` };
+    }
+    if (resetSeconds !== null) fault.resetSeconds = resetSeconds;
   }
   if (kind === 'delay') {
     if (!Number.isInteger(input.delayMs) || input.delayMs < 0 || input.delayMs > MAX_DELAY_MS) {

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { ActivePilotBar } from '../shell/frame/ActivePilotBar';
+import { EsiPauseNotice } from '../shell/frame/EsiPauseNotice';
 import { NavigationRail } from '../shell/frame/NavigationRail';
 import { PilotSquad } from '../shell/frame/PilotSquad';
 import { loadPreferences, savePreferences, type Preferences } from '../shell/preferences';
@@ -49,6 +50,7 @@ export function AppShell() {
       </aside>
       <main className="content-frame">
         <ActivePilotBar onManagePilots={openSettings} />
+        <EsiPauseNotice />
         {/* Keyed on the pilot so nothing of the previous pilot survives in a workspace. */}
         <div className="workspace-frame" key={activePilotKey} data-pilot-key={activePilotKey}>
           <SectionView section={section} context={context} />

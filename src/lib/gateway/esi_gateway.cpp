@@ -4,6 +4,7 @@
 #include "common/utf8_text.h"
 #include "gateway/esi_path_allow_list.h"
 #include "gateway/transfer_loop.h"
+#include "gateway/user_agent.h"
 
 namespace orvella {
 
@@ -13,8 +14,10 @@ std::optional<HttpGetRequest> esiRequest(const std::string& esiBaseUrl, EsiFetch
     request.emplace();
     request->url = esiBaseUrl + fetch.path;
     request->redirects = {esiBaseUrl, &isAllowedEsiPath};
+    // X-User-Agent is the form browsers may send; both carry the same text.
     request->headers = {
-        "X-User-Agent: ORVELLA (local Windows companion)",
+        "User-Agent: " + orvellaUserAgent(),
+        "X-User-Agent: " + orvellaUserAgent(),
         "X-Compatibility-Date: 2026-09-15",
     };
     if (fetch.accessToken) request->headers.push_back("Authorization: Bearer " + *fetch.accessToken);

@@ -7,4 +7,7 @@ target_sources(orvella_host PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/redirect_hops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/transfer_loop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/response_headers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/user_agent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zkill_gateway.cpp)
+# The platform named in the identification: one definition per platform.
+target_sources(orvella_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/platform_name_linux.cpp)

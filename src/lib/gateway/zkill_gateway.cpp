@@ -8,6 +8,7 @@
 #include "gateway/gzip_decoding.h"
 #include "gateway/plain_path.h"
 #include "gateway/transfer_loop.h"
+#include "gateway/user_agent.h"
 
 namespace orvella {
 namespace {
@@ -42,7 +43,7 @@ std::optional<HttpGetRequest> zkillRequest(const std::string& zkillBaseUrl, std:
   HttpGetRequest request;
   request.url = zkillBaseUrl + "/api/solarSystemID/" + std::to_string(solarSystemId) + "/pastSeconds/86400/";
   request.headers = {
-      "User-Agent: ORVELLA/0.9 (Windows EVE companion; local desktop app)",
+      "User-Agent: " + orvellaUserAgent(),
       "Accept-Encoding: gzip",
   };
   request.redirects = {zkillBaseUrl, &isAllowedZkillPath};
@@ -74,8 +75,9 @@ GatewayOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits
   response.body = toValidUtf8(content);
   std::string().swap(content);
   readHeaderFields(result.headers, response);
-  // errorLimitRemaining and pages stay null whatever zKillboard sends.
+  // The error-limit fields and pages stay null whatever zKillboard sends.
   response.errorLimitRemaining.reset();
+  response.errorLimitReset.reset();
   response.pages.reset();
   return GatewayOutcome::success(std::move(response));
 }
