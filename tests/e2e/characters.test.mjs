@@ -4,23 +4,11 @@
 // a queue whose finished head ESI still lists.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import {
-  closeTourIfOpen, openSection, PILOTS, resetSimulator, saveScreenshot, signIn, startOnShell, textOf, waitUntil,
-} from './app-harness.mjs';
+import { appForFile, openSection, PILOTS, saveScreenshot, signIn, textOf, waitUntil } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const driver = appForFile({ resetSimulator: true });
 
 const affiliation = () => textOf(driver, '.live-character-hero .character-affiliation');
 
@@ -34,7 +22,6 @@ test('Aura sees her identity, skill total and training', async () => {
   assert.equal(await textOf(driver, '.page-header .data-badge'), 'LIVE DATA');
   assert.match(await textOf(driver, '.character-summary'), /TOTAL SKILL POINTS\s+3\.7M/);
   assert.match(await textOf(driver, '.character-skills-badge'), /^TOP \d+ BY LEVEL$/);
-  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 250)))');
   await saveScreenshot(driver, 'characters');
 });
 
