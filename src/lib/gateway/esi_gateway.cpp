@@ -3,7 +3,6 @@
 #include "gateway/esi_path_allow_list.h"
 #include "gateway/gateway_response.h"
 #include "gateway/transfer_loop.h"
-#include "gateway/utf8_text.h"
 #include "vault/secure_wipe.h"
 
 namespace orvella {
@@ -37,8 +36,7 @@ CommandOutcome esiOutcome(HttpGetResult&& result) {
   }
   GatewayResponse response;
   response.status = result.status;
-  response.body = toValidUtf8(result.body);
-  std::string().swap(result.body);  // one copy of a large body at a time
+  response.body = std::move(result.body);
   readHeaderFields(result.headers, response);
   return CommandOutcome::success(toJson(std::move(response)));
 }

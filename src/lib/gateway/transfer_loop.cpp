@@ -13,6 +13,8 @@
 #include <string_view>
 #include <thread>
 
+#include "gateway/body_buffer.h"
+
 namespace orvella {
 namespace {
 
@@ -105,7 +107,7 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         reception.body.reserve(static_cast<std::size_t>(declared));
       }
     }
-    reception.body.append(data, length);
+    appendToBody(reception.body, data, length, reception.maxBodyBytes);
   } catch (...) {
     return 0;
   }

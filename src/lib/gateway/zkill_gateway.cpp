@@ -7,7 +7,6 @@
 #include "gateway/gateway_response.h"
 #include "gateway/gzip_decoding.h"
 #include "gateway/transfer_loop.h"
-#include "gateway/utf8_text.h"
 
 namespace orvella {
 namespace {
@@ -63,8 +62,7 @@ CommandOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits
 
   GatewayResponse response;
   response.status = result.status;
-  response.body = toValidUtf8(content);
-  std::string().swap(content);
+  response.body = std::move(content);
   readHeaderFields(result.headers, response);
   // errorLimitRemaining and pages stay null whatever zKillboard sends.
   response.errorLimitRemaining.reset();
