@@ -37,9 +37,27 @@ struct MessageText {
   }
 };
 
+// Texts at least this long leave the reply for the app's scheme (ReplyTexts):
+// inside a reply, WebKit would copy them into a JavaScript string and again
+// into the message to the page.
+constexpr std::size_t kLongTextBytes = 64 * 1024;
+
+// Moves every long text out of the reply into `texts`, leaving in its place
+// {"$hostText": path}. The page's transport reads the bytes from there and
+// decodes them as UTF-8, invalid sequences becoming U+FFFD.
+void moveOutLongTexts(Json& value, ReplyTexts& texts) {
+  if (value.is_string()) {
+    std::string& text = value.get_ref<std::string&>();
+    if (text.size() >= kLongTextBytes) value = Json{{kHostTextKey, texts.keep(std::move(text))}};
+  } else if (value.is_structured()) {
+    for (Json& member : value) moveOutLongTexts(member, texts);
+  }
+}
+
 // Builds the reply as a JavaScript value directly. Going through JSON text
-// would hold the escaped form of a large body (up to six times its size) on
-// top of the value itself.
+// would hold the escaped form of a body (up to six times its size) on top of
+// the value itself. Strings are repaired here: bodies arrive as the bytes the
+// server sent.
 JSCValue* toJsValue(JSCContext* context, const Json& value) {
   switch (value.type()) {
     case Json::value_t::object: {
@@ -97,6 +115,7 @@ constexpr const char* kHostWorld = "orvella-host";
 // world, asked for once for all answers that are ready. Main thread only.
 class CommandBridge::ReplyQueue : public std::enable_shared_from_this<ReplyQueue> {
  public:
+  explicit ReplyQueue(std::shared_ptr<ReplyTexts> texts) : texts_(std::move(texts)) {}
   ~ReplyQueue() { setView(nullptr); }
 
   void setView(WebKitWebView* view) {
@@ -146,6 +165,7 @@ class CommandBridge::ReplyQueue : public std::enable_shared_from_this<ReplyQueue
       bool answered = false;
       if (context != nullptr) {
         try {
+          moveOutLongTexts(item.outcome.value, *texts_);
           JSCValue* value = toJsValue(context, item.outcome.value);
           webkit_script_message_reply_return_value(item.reply.get(), value);
           g_object_unref(value);
@@ -159,15 +179,17 @@ class CommandBridge::ReplyQueue : public std::enable_shared_from_this<ReplyQueue
     }
   }
 
+  std::shared_ptr<ReplyTexts> texts_;
   std::vector<Ready> ready_;
   bool asking_ = false;
   WebKitWebView* view_ = nullptr;  // weak
 };
 
-CommandBridge::CommandBridge(CommandDispatcher& dispatcher, WebKitUserContentManager* contentManager)
+CommandBridge::CommandBridge(CommandDispatcher& dispatcher, WebKitUserContentManager* contentManager,
+                             std::shared_ptr<ReplyTexts> replyTexts)
     : dispatcher_(dispatcher),
       contentManager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(contentManager))),
-      replies_(std::make_shared<ReplyQueue>()) {
+      replies_(std::make_shared<ReplyQueue>(std::move(replyTexts))) {
   webkit_user_content_manager_register_script_message_handler_with_reply(contentManager_, kBridgeHandlerName,
                                                                           nullptr);
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandlerName;
