@@ -1,7 +1,5 @@
 #include "app/command_bridge.h"
 
-#include <string.h>
-
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +7,7 @@
 
 #include "app/app_identity.h"
 #include "app/app_origin.h"
+#include "app/page_message.h"
 #include "bridge/bounded_json.h"
 #include "gateway/utf8_text.h"
 
@@ -24,18 +23,6 @@ using ReplyHandle = std::shared_ptr<WebKitScriptMessageReply>;
 ReplyHandle holdReply(WebKitScriptMessageReply* reply) {
   return ReplyHandle(webkit_script_message_reply_ref(reply), &webkit_script_message_reply_unref);
 }
-
-// The page's message as JSON text, wiped before it is freed: it may carry a
-// refresh token.
-struct MessageText {
-  gchar* text = nullptr;
-  ~MessageText() {
-    if (text != nullptr) {
-      explicit_bzero(text, strlen(text));
-      g_free(text);
-    }
-  }
-};
 
 // Texts at least this long leave the reply for the app's scheme (ReplyTexts):
 // inside a reply, WebKit would copy them into a JavaScript string and again
@@ -224,34 +211,29 @@ void CommandBridge::handle(JSCValue* message, WebKitScriptMessageReply* rawReply
     webkit_script_message_reply_return_error_message(rawReply, kForeignSender);
     return;
   }
-  BoundedJson call;
-  if (jsc_value_is_object(message)) {
-    MessageText text{jsc_value_to_json(message, 0)};
-    if (text.text != nullptr) call = parseBoundedJson(text.text);
-  }
-  // The parsed call holds a token too until the command has taken what it needs.
+  PageCall call = readPageCall(message);
+  // The arguments hold a token too until the command has taken what it needs.
   struct WipeOnExit {
-    Json& call;
-    ~WipeOnExit() { wipeStrings(call); }
-  } wipeCall{call.value};
+    Json& args;
+    ~WipeOnExit() { wipeStrings(args); }
+  } wipeArgs{call.args};
 
-  const Json& value = call.value;
-  const bool readable = value.is_object() && value.contains("cmd") && value["cmd"].is_string() &&
-                        (!value.contains("args") || value["args"].is_object() || value["args"].is_null());
-  if (!readable) {
-    webkit_script_message_reply_return_error_message(rawReply, kUnreadableCall);
-    return;
+  switch (call.status) {
+    case PageCall::Status::unreadable:
+      webkit_script_message_reply_return_error_message(rawReply, kUnreadableCall);
+      return;
+    case PageCall::Status::tooDeep:
+      webkit_script_message_reply_return_error_message(rawReply, tooDeeplyNestedText(call.command).c_str());
+      return;
+    case PageCall::Status::tooLarge:
+      webkit_script_message_reply_return_error_message(rawReply, tooLargeArgumentsText(call.command).c_str());
+      return;
+    case PageCall::Status::ok:
+      break;
   }
-  const std::string& name = value["cmd"].get_ref<const std::string&>();
-  if (call.tooDeep) {
-    webkit_script_message_reply_return_error_message(rawReply, tooDeeplyNestedText(name).c_str());
-    return;
-  }
-  static const Json kNoArguments = Json::object();
-  const Json& args = value.contains("args") && value["args"].is_object() ? value["args"] : kNoArguments;
 
   ReplyHandle reply = holdReply(rawReply);
-  dispatcher_.dispatch(name, args, [reply, replies = replies_](CommandOutcome outcome) {
+  dispatcher_.dispatch(call.command, call.args, [reply, replies = replies_](CommandOutcome outcome) {
     replies->answer(reply, std::move(outcome));
   });
 }

@@ -89,6 +89,7 @@ add_library(orvella_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ui_scheme_handler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/link_click_script.cpp
   ${CMAKE_CURRENT_LIST_DIR}/navigation_policy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/automation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/web_view_setup.cpp

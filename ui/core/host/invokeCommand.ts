@@ -3,6 +3,7 @@
 // value (its long texts read from the app's origin, see hostTexts) or rejects
 // with an Error whose message is the host's sentence. Callers receive that
 // sentence as a bare string, never an error object.
+import { MAX_ARGUMENT_LEVELS, nestedDeeperThan, tooDeeplyNestedText } from './argumentDepth';
 import { withHostTexts } from './hostTexts';
 
 export type CommandTransport = (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
@@ -14,6 +15,7 @@ interface WebKitBridge {
 const webKitTransport: CommandTransport = async (cmd, args) => {
   const handler = (globalThis as { webkit?: WebKitBridge }).webkit?.messageHandlers?.orvella;
   if (!handler) throw new Error('ORVELLA could not reach its desktop host.');
+  if (nestedDeeperThan(args, MAX_ARGUMENT_LEVELS)) throw new Error(tooDeeplyNestedText(cmd));
   return withHostTexts(await handler.postMessage({ cmd, args }));
 };
 
