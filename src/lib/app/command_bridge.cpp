@@ -9,7 +9,7 @@
 #include "app/app_origin.h"
 #include "app/page_message.h"
 #include "bridge/bounded_json.h"
-#include "gateway/utf8_text.h"
+#include "common/utf8_text.h"
 
 namespace orvella::app {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "bridge/bounded_json.h"
-#include "vault/secure_wipe.h"
+#include "common/secure_wipe.h"
 
 namespace orvella::app {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "bridge/json.h"
+#include "common/json.h"
 
 namespace orvella::app {
 

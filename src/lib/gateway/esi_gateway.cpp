@@ -1,9 +1,8 @@
 #include "gateway/esi_gateway.h"
 
 #include "gateway/esi_path_allow_list.h"
-#include "gateway/gateway_response.h"
 #include "gateway/transfer_loop.h"
-#include "vault/secure_wipe.h"
+#include "common/secure_wipe.h"
 
 namespace orvella {
 
@@ -24,26 +23,26 @@ std::optional<HttpGetRequest> esiRequest(const std::string& esiBaseUrl, EsiFetch
   return request;
 }
 
-CommandOutcome esiOutcome(HttpGetResult&& result) {
+GatewayOutcome esiOutcome(HttpGetResult&& result) {
   switch (result.outcome) {
     case TransferOutcome::received:
       break;
     case TransferOutcome::unreadable:
-      return CommandOutcome::failure(kEsiUnreadable);
+      return GatewayOutcome::failure(kEsiUnreadable);
     case TransferOutcome::unreachable:
     case TransferOutcome::cancelled:
-      return CommandOutcome::failure(kEsiUnreachable);
+      return GatewayOutcome::failure(kEsiUnreachable);
   }
   GatewayResponse response;
   response.status = result.status;
   response.body = std::move(result.body);
   readHeaderFields(result.headers, response);
-  return CommandOutcome::success(toJson(std::move(response)));
+  return GatewayOutcome::success(std::move(response));
 }
 
-CommandOutcome fetchEveEsi(const std::string& esiBaseUrl, EsiFetch& fetch, const TransferLimits& limits) {
+GatewayOutcome fetchEveEsi(const std::string& esiBaseUrl, EsiFetch& fetch, const TransferLimits& limits) {
   std::optional<HttpGetRequest> request = esiRequest(esiBaseUrl, fetch);
-  if (!request) return CommandOutcome::failure(kEsiPathRejected);
+  if (!request) return GatewayOutcome::failure(kEsiPathRejected);
   return esiOutcome(getAndWait(std::move(*request), limits));
 }
 
