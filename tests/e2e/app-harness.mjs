@@ -82,7 +82,7 @@ class AppSession {
     const stopped = await stopAppProcesses();
     if (stopped.length > 0) {
       failure ??= new Error(`the app did not end after its session was quit; stopped ${stopped.join(', ')}`);
-      console.log(`# stopped app processes left running: ${stopped.join(', ')}`);
+      console.log(`stopped app processes left running: ${stopped.join(', ')}`);
     }
     if (failure && !cleanUp) throw failure;
   }
