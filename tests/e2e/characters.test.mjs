@@ -4,24 +4,12 @@
 // Rook's corporation and a queue whose finished head ESI still lists.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import {
-  closeTourIfOpen, mouseClick, openSection, PILOTS, resetSimulator, saveScreenshot, signIn, startOnShell, textOf, waitUntil,
-} from './app-harness.mjs';
+import { appForFile, mouseClick, openSection, PILOTS, saveScreenshot, signIn, textOf, waitUntil } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const driver = appForFile({ resetSimulator: true });
 
 const affiliation = () => textOf(driver, '.live-character-hero .character-affiliation');
 
@@ -35,7 +23,6 @@ test('Aura sees her identity, skill total and training', async () => {
   assert.equal(await textOf(driver, '.page-header .data-badge'), 'LIVE DATA');
   assert.match(await textOf(driver, '.character-summary'), /TOTAL SKILL POINTS\s+3\.6M/);
   assert.match(await textOf(driver, '.character-skills-badge'), /^TOP \d+ BY LEVEL$/);
-  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 250)))');
   await saveScreenshot(driver, 'characters');
 });
 
@@ -62,7 +49,6 @@ test('Aura\'s full sheet: every skill by group behind a filter, the whole queue 
     'return [...document.querySelectorAll(".character-sheet details")].every((d) => d.open)')), 'the matching groups open');
   const found = await driver.executeScript(`return [...document.querySelectorAll('.sheet-skill-list li span:first-child')].map((el) => el.innerText)`);
   assert.ok(found.includes('Mining') && found.includes('Mining Frigate') && found.every((name) => /mining/i.test(name)), found.join(', '));
-  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 250)))');
   await saveScreenshot(driver, 'characters-sheet');
 });
 

@@ -6,27 +6,15 @@
 // needs: ccp-sim
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
-  appPids, closeTourIfOpen, mouseClick, openSection, PILOTS, resetSimulator, saveScreenshot, signIn, simControl,
-  startOnShell, textOf, waitUntil,
+  appForFile, mouseClick, openSection, PILOTS, quitApp, saveScreenshot, signIn, simControl, startApp, textOf, waitUntil,
 } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await driver.manage().window().setRect({ width: 1440, height: 900 });
-  await closeTourIfOpen(driver);
-  await signIn(driver, PILOTS.aura);
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const WINDOW = { width: 1440, height: 900 };
+const driver = appForFile({ resetSimulator: true, windowSize: WINDOW, signIn: PILOTS.aura });
 
 const grantsOf = async (id) => (await simControl('GET', '/refresh-tokens')).pilots[id]?.issued ?? 0;
 const readClipboard = () => execFileSync('xclip', ['-selection', 'clipboard', '-o'], { encoding: 'utf8', timeout: 5000 });
@@ -103,7 +91,6 @@ test('readiness: the Abaddon misses gunnery, the Imicus kit is ready, and its fi
   assert.match(await textOf(driver, '.saved-fit-missing'), /^Large Energy Turret 5 · Gunnery 5 · /);
   assert.match(await textOf(driver, '.saved-fit-readiness'), /2 fitted item types could not be classified as a module or rig/);
   await driver.executeScript('for (let el = document.querySelector(".corporation-workspace"); el; el = el.parentElement) el.scrollTop = 0');
-  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 400)))');
   await saveScreenshot(driver, 'corporation');
 
   await mouseClick(driver, await buttonIn('.corp-fit-inspector', 'VIEW ITEM Large Armor Repairer II'));
@@ -146,9 +133,7 @@ test('an operation and a package survive a restart; the clipboard goes with the 
   await mouseClick(driver, await driver.findElement(By.xpath('//button[normalize-space(.)="SAVE LOCAL PACKAGE"]')));
   await waitUntil(async () => (await textOf(driver, '.corp-board-packages .corp-board-row strong')) === 'Armor Abaddon', 'the package row');
 
-  await driver.quit();
-  driver = undefined;
-  await waitUntil(() => appPids().length === 0, 'the app to end');
+  await quitApp(driver);
   let left = '';
   try {
     left = readClipboard();
@@ -157,9 +142,7 @@ test('an operation and a package survive a restart; the clipboard goes with the 
   }
   assert.equal(left, '', 'the copied fit text left with the app');
 
-  driver = await startOnShell({ keepProfile: true });
-  await driver.manage().window().setRect({ width: 1440, height: 900 });
-  await closeTourIfOpen(driver);
+  await startApp(driver, { keepProfile: true, windowSize: WINDOW });
   await openSection(driver, 'CORPORATION');
   await waitUntil(async () => (await textOf(driver, '.corp-board-operations .corp-board-row'))?.startsWith('Sunday armor fleet'), 'the operation');
   assert.match(await textOf(driver, '.corp-board-operations .corp-board-row'), /PVP · time not set · Amarr/);

@@ -135,11 +135,13 @@ TEST(EsiGateway, MissingPagesHeaderIsNullNotOne) {
   EXPECT_EQ(outcome.value.pages, std::nullopt);
 }
 
-TEST(EsiGateway, ReplacesInvalidUtf8InTheBody) {
+// Invalid UTF-8 is repaired where the body is handed on as text (the page
+// bridge, orvella-bridge), so a large body is never copied here.
+TEST(EsiGateway, HandsTheBodyBytesOnAsTheyCame) {
   auto server = answering(httpResponse(200, {}, "ok \xFF\xFE end \xE2\x82"));
   const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
   ASSERT_TRUE(outcome.ok);
-  EXPECT_EQ(outcome.value.body, "ok \xEF\xBF\xBD\xEF\xBF\xBD end \xEF\xBF\xBD");
+  EXPECT_EQ(outcome.value.body, "ok \xFF\xFE end \xE2\x82");
 }
 
 TEST(EsiGateway, FollowsRedirectsWithinTheAllowListAndTakesTheFinalHeaders) {

@@ -48,7 +48,7 @@ TEST(ZkillGateway, ReturnsTheBodyWithoutItsContentCoding) {
       {httpResponse(200, {}, "[]"), 200, "[]"},
       {httpResponse(429, {"Retry-After: 5"}, "slow down"), 429, "slow down"},
       {httpResponse(403, {}, ""), 403, ""},
-      {httpResponse(200, {}, "bad \xC3"), 200, "bad \xEF\xBF\xBD"},
+      {httpResponse(200, {}, "bad \xC3"), 200, "bad \xC3"},  // repaired where it is handed on as text
   };
   for (const auto& c : cases) {
     auto server = answering(c.response);

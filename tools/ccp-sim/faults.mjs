@@ -1,5 +1,6 @@
 // Injected faults: each one names a service, a path pattern and how many
 // matching requests it spoils. The first matching fault with budget left wins.
+import { HOSTILE_BODY_KINDS, parseHostileBody } from './hostile-bodies.mjs';
 
 export const FAULT_KINDS = [
   'not-modified', // 304 with no body, whatever If-None-Match said
@@ -14,6 +15,7 @@ export const FAULT_KINDS = [
   'delay', // the normal answer after delayMs
   'headers', // the normal answer with headers set ("set") or removed ("remove")
   'body', // the normal status and headers over the text in "body"
+  ...HOSTILE_BODY_KINDS, // huge, endless or bomb bodies (hostile-bodies.mjs)
 ];
 export const SERVICES = ['esi', 'sso', 'zkill', 'images'];
 
@@ -89,6 +91,10 @@ export function parseFault(input, nextId) {
   if (kind === 'body') {
     if (typeof input.body !== 'string' || input.body.length > 65536) return { error: 'body needs "body" as a string of at most 65536 characters.' };
     fault.body = input.body;
+  }
+  if (HOSTILE_BODY_KINDS.includes(kind)) {
+    const error = parseHostileBody(input, fault);
+    if (error) return { error };
   }
   return { fault };
 }

@@ -4,6 +4,8 @@ import http from 'node:http';
 import crypto from 'node:crypto';
 import zlib from 'node:zlib';
 
+import { HOSTILE_BODY_KINDS, sendHostileBody } from './hostile-bodies.mjs';
+
 const MAX_BODY_BYTES = 64 * 1024;
 
 // Request headers worth keeping in the log. Authorization is reduced to a
@@ -140,6 +142,10 @@ export function createService(ctx, service, handler, hooks = {}) {
     try {
       if (fault?.kind === 'delay') await sleep(ctx, fault.delayMs);
       if (res.destroyed) return;
+      if (fault && HOSTILE_BODY_KINDS.includes(fault.kind)) {
+        sendHostileBody(res, fault);
+        return;
+      }
 
       const early = fault && statusFaultReply(ctx, fault, request, hooks);
       let reply = early || (await handler(request));

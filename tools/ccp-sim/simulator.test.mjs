@@ -543,6 +543,56 @@ test('a spent error limit answers every ESI request 420 until its reset', async 
   assert.equal((await control('GET', '/state')).errorLimitSpentUntil, null);
 });
 
+test('hostile bodies: large ones with or without a length, gzip, endless, a bomb', async () => {
+  const path = '/v3/universe/types/34/';
+  const large = async (fault, check) => {
+    await control('POST', '/faults', { path, ...fault });
+    await check(await rawGet(urls.esi + path));
+  };
+  await large({ kind: 'large-body', size: 3 << 20, fill: 0xff }, async (res) => {
+    assert.equal(res.status, 200);
+    assert.equal(res.headers['content-length'], String(3 << 20));
+    assert.ok(res.body.length === 3 << 20 && res.body.every((byte) => byte === 0xff));
+  });
+  await large({ kind: 'large-body', size: 1 << 20, chunked: true }, async (res) => {
+    assert.equal(res.headers['content-length'], undefined);
+    assert.equal(res.headers['transfer-encoding'], 'chunked');
+    assert.ok(res.body.length === 1 << 20 && res.body.every((byte) => byte === 1));
+  });
+  await large({ kind: 'large-body', size: 2 << 20, gzip: true }, async (res) => {
+    assert.equal(res.headers['content-encoding'], 'gzip');
+    assert.ok(res.body.length < 64 * 1024);
+    assert.equal(zlib.gunzipSync(res.body).length, 2 << 20);
+  });
+  await large({ kind: 'gzip-bomb', size: 128 << 20 }, async (res) => {
+    assert.equal(res.headers['content-encoding'], 'gzip');
+    assert.ok(res.body.length < 1 << 20, `${res.body.length} bytes on the wire`);
+    assert.equal(zlib.gunzipSync(res.body, { maxOutputLength: 256 << 20 }).length, 128 << 20);
+  });
+
+  // An endless body goes on past anything a client would read.
+  await control('POST', '/faults', { path, kind: 'endless-body' });
+  const received = await new Promise((resolve, reject) => {
+    http.get(urls.esi + path, (res) => {
+      let bytes = 0;
+      res.on('data', (chunk) => {
+        bytes += chunk.length;
+        if (bytes >= 8 << 20) {
+          res.destroy();
+          resolve(bytes);
+        }
+      });
+      res.on('end', () => reject(new Error(`the body ended after ${bytes} bytes`)));
+    }).on('error', reject);
+  });
+  assert.ok(received >= 8 << 20);
+
+  const bad = await fetch(urls.control + '/faults', {
+    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ kind: 'large-body', size: -1 }),
+  });
+  assert.equal(bad.status, 400);
+});
+
 test('image server: valid PNGs of the asked size for known ids, 404 otherwise', async () => {
   for (const [path, size] of [['/characters/90000001/portrait?size=128', 128], ['/types/24692/render?size=512', 512], ['/types/34/icon', 64]]) {
     const res = await fetch(urls.images + path);

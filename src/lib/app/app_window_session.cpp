@@ -14,9 +14,10 @@ AppWindowSession::AppWindowSession(GtkApplication* application, CommandDispatche
       events_(events),
       options_(options),
       callbacks_(std::move(callbacks)),
-      context_(createWebContext(options)),
+      replyTexts_(std::make_shared<ReplyTexts>()),
+      context_(createWebContext(options, replyTexts_)),
       contentManager_(createContentManager()),
-      bridge_(std::make_unique<CommandBridge>(dispatcher, contentManager_)) {
+      bridge_(std::make_unique<CommandBridge>(dispatcher, contentManager_, replyTexts_)) {
   if (options_.automation) allowAutomation(context_, &view_);
 }
 
@@ -58,6 +59,8 @@ bool AppWindowSession::open() {
 
 void AppWindowSession::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* session = static_cast<AppWindowSession*>(self);
+  // A new page never reads the reply texts its predecessor left.
+  if (event == WEBKIT_LOAD_STARTED) session->replyTexts_->clear();
   if (event != WEBKIT_LOAD_FINISHED || session->pageLoaded_) return;
   session->pageLoaded_ = true;
   if (session->callbacks_.pageLoaded) session->callbacks_.pageLoaded();

@@ -9,6 +9,7 @@
 
 #include "app/command_bridge.h"
 #include "app/page_events.h"
+#include "app/reply_texts.h"
 #include "app/web_view_setup.h"
 
 namespace orvella::app {
@@ -41,6 +42,7 @@ class AppWindowSession {
   PageEventSink& events_;
   WebViewOptions options_;
   Callbacks callbacks_;
+  std::shared_ptr<ReplyTexts> replyTexts_;  // shared by the scheme and the bridge
   WebKitWebContext* context_;
   WebKitUserContentManager* contentManager_;
   std::unique_ptr<CommandBridge> bridge_;

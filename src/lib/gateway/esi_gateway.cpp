@@ -42,8 +42,7 @@ GatewayOutcome esiOutcome(HttpGetResult&& result) {
   }
   GatewayResponse response;
   response.status = result.status;
-  response.body = toValidUtf8(result.body);
-  std::string().swap(result.body);  // one copy of a large body at a time
+  response.body = std::move(result.body);
   readHeaderFields(result.headers, response);
   return GatewayOutcome::success(std::move(response));
 }

@@ -12,6 +12,10 @@ namespace orvella {
 
 struct GatewayResponse {
   std::uint16_t status = 0;
+  // The body's bytes as they came (after the content coding is removed), not
+  // yet text: the edge that hands it on reads invalid UTF-8 as U+FFFD (the
+  // page bridge and orvella-bridge do), so a large body is never copied to
+  // be repaired.
   std::string body;
   std::optional<std::string> etag;
   std::optional<std::string> expires;

@@ -1,4 +1,5 @@
 target_sources(orvella_host PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/body_buffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/esi_gateway.cpp
   ${CMAKE_CURRENT_LIST_DIR}/esi_path_allow_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gateway_response.cpp

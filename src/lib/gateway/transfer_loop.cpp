@@ -16,6 +16,7 @@
 
 #include "common/secure_wipe.h"
 #include "gateway/admission_queue.h"
+#include "gateway/body_buffer.h"
 
 namespace orvella {
 namespace {
@@ -123,7 +124,7 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         reception.body.reserve(static_cast<std::size_t>(declared));
       }
     }
-    reception.body.append(data, length);
+    appendToBody(reception.body, data, length, reception.maxBodyBytes);
   } catch (...) {
     return 0;
   }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "common/utf8_text.h"
 #include "gateway/gzip_decoding.h"
 #include "gateway/plain_path.h"
 #include "gateway/transfer_loop.h"
@@ -72,8 +71,7 @@ GatewayOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits
 
   GatewayResponse response;
   response.status = result.status;
-  response.body = toValidUtf8(content);
-  std::string().swap(content);
+  response.body = std::move(content);
   readHeaderFields(result.headers, response);
   // The error-limit fields and pages stay null whatever zKillboard sends.
   response.errorLimitRemaining.reset();

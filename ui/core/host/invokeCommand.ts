@@ -1,7 +1,10 @@
 // The UI's only road to the host. Inside the app, WebKit's script message
 // handler "orvella" carries {cmd, args} and resolves with the command's JSON
-// value or rejects with an Error whose message is the host's sentence. Callers
-// receive that sentence as a bare string, never an error object.
+// value (its long texts read from the app's origin, see hostTexts) or rejects
+// with an Error whose message is the host's sentence. Callers receive that
+// sentence as a bare string, never an error object.
+import { MAX_ARGUMENT_LEVELS, nestedDeeperThan, tooDeeplyNestedText } from './argumentDepth';
+import { withHostTexts } from './hostTexts';
 
 export type CommandTransport = (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
 
@@ -12,7 +15,8 @@ interface WebKitBridge {
 const webKitTransport: CommandTransport = async (cmd, args) => {
   const handler = (globalThis as { webkit?: WebKitBridge }).webkit?.messageHandlers?.orvella;
   if (!handler) throw new Error('ORVELLA could not reach its desktop host.');
-  return handler.postMessage({ cmd, args });
+  if (nestedDeeperThan(args, MAX_ARGUMENT_LEVELS)) throw new Error(tooDeeplyNestedText(cmd));
+  return withHostTexts(await handler.postMessage({ cmd, args }));
 };
 
 let transport: CommandTransport = webKitTransport;
