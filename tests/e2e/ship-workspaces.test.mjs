@@ -139,6 +139,8 @@ test('COMBAT: the Abaddon is TOO LARGE at 3/10 and ELIGIBLE at 5/10, and opens P
   const gate = () => driver.executeScript(`return [...document.querySelectorAll('.combat-check')]
     .map((c) => c.querySelector('dt').innerText.trim() + ' | ' + c.querySelector('dd').innerText.trim())`);
   await waitUntil(async () => (await textOf(driver, '.combat-result h2')) === 'Abaddon', 'the Abaddon');
+  // Skills arrive a moment after the hull: wait for the readiness check to settle.
+  await waitUntil(async () => (await gate())[1]?.startsWith('HULL READINESS | READY'), 'the live skills', 20000);
   let checks = await gate();
   assert.match(checks[0], /^OWNERSHIP \| YES · (LIVE|CACHED) DATA CCP ESI asset record$/);
   assert.equal(checks[1], 'HULL READINESS | READY · live skill levels meet this hull’s published requirements');
