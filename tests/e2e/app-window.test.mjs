@@ -7,7 +7,7 @@ import { after, before, describe, test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
-  appPids, callHost, openedUrlsFile, outputDir, processStartEpochMs, sleep, startAppSession, waitUntil,
+  appPids, callHost, openedUrlsFile, outputDir, processStartEpochMs, sleep, startAppSession, waitUntil, windowPicture,
 } from './app-harness.mjs';
 
 describe('ORVELLA window under WebDriver', () => {
@@ -146,7 +146,7 @@ describe('ORVELLA window under WebDriver', () => {
     assert.ok(shrunk.width >= 1060 && shrunk.height >= 700, `window shrank to ${shrunk.width}x${shrunk.height}`);
     await driver.manage().window().setRect({ width: 1440, height: 900 });
     await sleep(500);
-    const png = Buffer.from(await driver.takeScreenshot(), 'base64');
+    const png = await windowPicture(driver);
     assert.equal(png.subarray(1, 4).toString(), 'PNG');
     writeFileSync(join(outputDir, 'app-window.png'), png);
   });
