@@ -2,7 +2,8 @@
 // MAP in the real app: the picture's three security colours, real pointer
 // clicks picking the systems drawn under them in a crowded area (through the
 // shell's zoom), the wheel's limits, a drag that pans without selecting, FIND
-// SYSTEM, and a home that survives a restart.
+// SYSTEM drawing the picture round the found system, and a home that survives
+// a restart.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -44,8 +45,11 @@ const canvasView = async (driver) => {
   const [panX, panY] = pan.split(',').map(Number);
   return { zoom: Number(zoom), panX, panY };
 };
-const canvasSize = (driver) => driver.executeScript(
-  'const c = document.querySelector(".map-canvas"); return { width: c.clientWidth, height: c.clientHeight }');
+// The content box the map is drawn for, to the fraction of a pixel.
+const canvasSize = (driver) => driver.executeScript(`const c = document.querySelector('.map-canvas');
+  const r = c.getBoundingClientRect(), s = getComputedStyle(c);
+  return { width: r.width - parseFloat(s.borderLeftWidth) - parseFloat(s.borderRightWidth),
+    height: r.height - parseFloat(s.borderTopWidth) - parseFloat(s.borderBottomWidth) }`);
 const selectedName = (driver) => textOf(driver, '.map-system-name');
 
 async function typeInto(driver, css, text) {
@@ -65,8 +69,8 @@ async function findSystem(driver, name) {
 }
 
 // Where the canvas' picture is painted in the viewport: the content box's
-// painted origin and the painted size of one canvas pixel. The picture fills
-// the content box, so a content box of fractional size stretches it slightly.
+// painted origin and the painted size of one canvas pixel. The backing store
+// (whole device pixels) is stretched over the content box.
 const drawnPlacement = (driver) => driver.executeScript(`
   const canvas = document.querySelector('.map-canvas');
   let zoom = 1;
@@ -79,8 +83,8 @@ const drawnPlacement = (driver) => driver.executeScript(`
   return {
     left: (r.left + scrollX) * zoom - scrollX + border('Left') * zoom,
     top: (r.top + scrollY) * zoom - scrollY + border('Top') * zoom,
-    scaleX: zoom * contentWidth / canvas.clientWidth,
-    scaleY: zoom * contentHeight / canvas.clientHeight,
+    scaleX: zoom * devicePixelRatio * (contentWidth * zoom) / canvas.width,
+    scaleY: zoom * devicePixelRatio * (contentHeight * zoom) / canvas.height,
     zoom,
   };`);
 
@@ -204,7 +208,13 @@ test('MAP: colours, pointer picking, wheel, drag, FIND SYSTEM and a home kept ac
     const amarr = project(systems.find((s) => s.name === 'Amarr'), size.width, size.height, found);
     assert.ok(Math.abs(amarr.x - size.width / 2) < 0.5 && Math.abs(amarr.y - size.height / 2) < 0.5, 'Amarr is centred');
 
+    // The picture drawn afresh for the new view lies under the ring: Jita's
+    // high-sec neighbours are drawn round the canvas' centre.
     await findSystem(driver, 'Jita');
+    const foundFile = await saveScreenshot(driver, 'map-found');
+    const foundRect = await screenRect(driver, canvas);
+    const middle = { left: foundRect.left + foundRect.width / 2 - 30, top: foundRect.top + foundRect.height / 2 - 30, width: 60, height: 60 };
+    assert.ok(colourShare(foundFile, middle, '#42d8b3') >= 20, 'high-sec systems are drawn round Jita');
     await clickButton(driver, 'SET JITA AS HOME');
     await driver.wait(async () => (await driver.findElements(By.xpath('//button[normalize-space(.)="USE HOME: Jita"]'))).length === 1,
       5000, 'the home button');

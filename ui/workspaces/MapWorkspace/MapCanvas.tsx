@@ -71,8 +71,13 @@ export function MapCanvas(props: MapCanvasProps) {
     const canvas = canvasRef.current;
     if (!canvas) return undefined;
     const measure = () => {
-      const width = canvas.clientWidth;
-      const height = canvas.clientHeight;
+      // The content box to the fraction of a pixel: the picture is stretched
+      // over it, so a rounded size would shift what is drawn from what is picked.
+      const rect = canvas.getBoundingClientRect();
+      const style = getComputedStyle(canvas);
+      const edges = (a: string, b: string) => (parseFloat(a) || 0) + (parseFloat(b) || 0);
+      const width = Math.max(0, rect.width - edges(style.borderLeftWidth, style.borderRightWidth));
+      const height = Math.max(0, rect.height - edges(style.borderTopWidth, style.borderBottomWidth));
       const zoom = effectiveZoom(canvas);
       const ratio = window.devicePixelRatio || 1;
       const backingWidth = Math.max(1, Math.round(width * zoom * ratio));

@@ -214,9 +214,11 @@ export class MapPainter {
       Math.abs(shiftY) <= kept.margin &&
       isWhole(shiftX) &&
       isWhole(shiftY);
+    // A layer drawn afresh is drawn for this very view: it goes unshifted.
     const layer = reusable ? kept : this.drawLayer(scene, pixelScale);
+    const [moveX, moveY] = reusable ? [Math.round(shiftX), Math.round(shiftY)] : [0, 0];
     target.setTransform(1, 0, 0, 1, 0, 0);
-    target.drawImage(layer.canvas, Math.round(shiftX) - layer.margin, Math.round(shiftY) - layer.margin);
+    target.drawImage(layer.canvas, moveX - layer.margin, moveY - layer.margin);
     target.setTransform(pixelScale, 0, 0, pixelScale, 0, 0);
     drawSelection(target, scene);
   }
