@@ -111,10 +111,35 @@ export const cacheKeysOf = (driver, characterId) => driver.executeAsyncScript(`
 export const afterPaint = (driver) => driver.executeAsyncScript(
   'const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done()))');
 
+// The window's picture as PNG bytes. Where the web view draws without GL (no
+// GPU, as under Xvfb), WebKitGTK answers a WebDriver screenshot only after the
+// page's next paint, and an idle page never paints: one transparent pixel is
+// changed every frame until the picture has come.
+export async function windowPicture(driver) {
+  await driver.executeScript(`
+    const dot = document.createElement('div');
+    dot.id = 'orvella-e2e-paint-keeper';
+    dot.style.cssText = 'position:fixed;right:0;bottom:0;width:1px;height:1px;pointer-events:none;z-index:2147483647';
+    document.documentElement.append(dot);
+    let odd = false;
+    const tick = () => {
+      if (!dot.isConnected) return;
+      odd = !odd;
+      dot.style.background = odd ? 'rgba(0, 0, 0, 0.004)' : 'transparent';
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);`);
+  try {
+    return Buffer.from(await driver.takeScreenshot(), 'base64');
+  } finally {
+    await driver.executeScript('document.getElementById("orvella-e2e-paint-keeper")?.remove()');
+  }
+}
+
 // Saves what the window shows once the last change to the page is painted.
 export async function saveScreenshot(driver, name) {
   await afterPaint(driver);
-  const png = Buffer.from(await driver.takeScreenshot(), 'base64');
+  const png = await windowPicture(driver);
   mkdirSync(`${outputDir}/screenshots`, { recursive: true });
   const file = `${outputDir}/screenshots/${name}.png`;
   writeFileSync(file, png);

@@ -7,7 +7,7 @@ import { describe, test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
-  appForFile, appPids, callHost, holdsFor, openedUrlsFile, outputDir, processStartEpochMs, setWindowSize, waitUntil,
+  appForFile, appPids, callHost, holdsFor, openedUrlsFile, outputDir, processStartEpochMs, setWindowSize, waitUntil, windowPicture,
 } from './app-harness.mjs';
 
 describe('ORVELLA window under WebDriver', () => {
@@ -136,7 +136,7 @@ describe('ORVELLA window under WebDriver', () => {
     const shrunk = await driver.manage().window().getRect();
     assert.ok(shrunk.width >= 1060 && shrunk.height >= 700, `window shrank to ${shrunk.width}x${shrunk.height}`);
     await setWindowSize(driver, { width: 1440, height: 900 });
-    const png = Buffer.from(await driver.takeScreenshot(), 'base64');
+    const png = await windowPicture(driver);
     assert.equal(png.subarray(1, 4).toString(), 'PNG');
     writeFileSync(join(outputDir, 'app-window.png'), png);
   });

@@ -1,8 +1,9 @@
 // needs: ccp-sim
-// MAP in the real app: the picture's three security colours, a real pointer
-// click picking the system drawn under it (through the shell's zoom), the
-// wheel's limits, a drag that pans without selecting, FIND SYSTEM, and a home
-// that survives a restart.
+// MAP in the real app: the picture's three security colours, real pointer
+// clicks picking the systems drawn under them in a crowded area (through the
+// shell's zoom), the wheel's limits, a drag that pans without selecting, FIND
+// SYSTEM drawing the picture round the found system, and a home that survives
+// a restart.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -44,8 +45,11 @@ const canvasView = async () => {
   const [panX, panY] = pan.split(',').map(Number);
   return { zoom: Number(zoom), panX, panY };
 };
-const canvasSize = () => driver.executeScript(
-  'const c = document.querySelector(".map-canvas"); return { width: c.clientWidth, height: c.clientHeight }');
+// The content box the map is drawn for, to the fraction of a pixel.
+const canvasSize = () => driver.executeScript(`const c = document.querySelector('.map-canvas');
+  const r = c.getBoundingClientRect(), s = getComputedStyle(c);
+  return { width: r.width - parseFloat(s.borderLeftWidth) - parseFloat(s.borderRightWidth),
+    height: r.height - parseFloat(s.borderTopWidth) - parseFloat(s.borderBottomWidth) }`);
 const selectedName = () => textOf(driver, '.map-system-name');
 
 async function typeInto(css, text) {
@@ -62,6 +66,51 @@ async function findSystem(name) {
   }, 5000, `the suggestion ${name}`);
   await mouseClick(driver, option);
   await waitUntil(async () => (await selectedName()) === name, `${name} to be selected`);
+}
+
+// Where the canvas' picture is painted in the viewport: the content box's
+// painted origin and the painted size of one canvas pixel. The backing store
+// (whole device pixels) is stretched over the content box.
+const drawnPlacement = () => driver.executeScript(`
+  const canvas = document.querySelector('.map-canvas');
+  let zoom = 1;
+  for (let node = canvas; node; node = node.parentElement) zoom *= Number(getComputedStyle(node).zoom) || 1;
+  const r = canvas.getBoundingClientRect();
+  const style = getComputedStyle(canvas);
+  const border = (side) => parseFloat(style['border' + side + 'Width']) || 0;
+  const contentWidth = r.width - border('Left') - border('Right');
+  const contentHeight = r.height - border('Top') - border('Bottom');
+  return {
+    left: (r.left + scrollX) * zoom - scrollX + border('Left') * zoom,
+    top: (r.top + scrollY) * zoom - scrollY + border('Top') * zoom,
+    scaleX: zoom * devicePixelRatio * (contentWidth * zoom) / canvas.width,
+    scaleY: zoom * devicePixelRatio * (contentHeight * zoom) / canvas.height,
+    zoom,
+  };`);
+
+// Systems round the most crowded spot of the canvas, nearest first, each 1.5-4
+// canvas px from its nearest neighbour. A real
+// pointer stands on whole viewport pixels, so only systems whose rounded drawn
+// point is still nearer to them than to any neighbour are taken.
+function crowdedSystems(points, size, drawn) {
+  const margin = 40;
+  const inside = points.filter((p) => p.x > margin && p.x < size.width - margin && p.y > margin && p.y < size.height - margin);
+  const nearest = (p) => Math.min(...inside.filter((q) => q !== p).map((q) => Math.hypot(q.x - p.x, q.y - p.y)));
+  const candidates = [];
+  for (const p of inside) {
+    const d = nearest(p);
+    if (d < 1.5 || d > 4) continue;
+    const click = { x: Math.round(drawn.left + p.x * drawn.scaleX), y: Math.round(drawn.top + p.y * drawn.scaleY) };
+    const at = { x: (click.x - drawn.left) / drawn.scaleX, y: (click.y - drawn.top) / drawn.scaleY };
+    const own = Math.hypot(p.x - at.x, p.y - at.y);
+    if (inside.some((q) => q !== p && Math.hypot(q.x - at.x, q.y - at.y) <= own + 0.05)) continue;
+    candidates.push({ ...p, click });
+  }
+  const crowd = (p) => candidates.filter((q) => Math.hypot(q.x - p.x, q.y - p.y) < 60).length;
+  const centre = candidates.reduce((best, p) => (crowd(p) > crowd(best) ? p : best), candidates[0]);
+  return candidates
+    .filter((p) => p.system.name !== 'Brapelille')
+    .sort((a, b) => Math.hypot(a.x - centre.x, a.y - centre.y) - Math.hypot(b.x - centre.x, b.y - centre.y));
 }
 
 // Share of the region's pixels within 40 of the colour on every channel.
@@ -93,17 +142,32 @@ test('MAP: colours, pointer picking, wheel, drag, FIND SYSTEM and a home kept ac
     assert.ok(colourShare(file, rect, colour) >= 20, `${colour} is drawn on the map`);
   }
 
-  // A real click on a system drawn alone in the right third of the canvas.
+  // Real clicks at the exact drawn position of 20 systems in a crowded area
+  // (each 1.5-4 px from its nearest neighbour) select each of them.
   const size = await canvasSize();
-  const scale = rect.width / size.width;
-  const points = systems.map((system) => ({ system, ...project(system, size.width, size.height, { zoom: 1, panX: 0, panY: 0 }) }));
-  const alone = points.find((p) => p.x > (size.width * 2) / 3 && p.x < size.width - 20 && p.y > 20 && p.y < size.height - 20
-    && p.system.name !== 'Brapelille'
-    && points.every((q) => q === p || Math.hypot(q.x - p.x, q.y - p.y) > 4));
-  assert.ok(alone, 'a system in the right third with no other within 4 px');
-  const press = { x: Math.round(rect.left + alone.x * scale), y: Math.round(rect.top + alone.y * scale) };
-  await driver.actions().move({ ...press, origin: 'viewport' }).click().perform();
-  await waitUntil(async () => (await selectedName()) === alone.system.name, `${alone.system.name} to be selected`);
+  const drawn = await drawnPlacement();
+  const scale = drawn.zoom;
+  const view = await canvasView();
+  const candidates = crowdedSystems(systems.map((system) => ({ system, ...project(system, size.width, size.height, view) })), size, drawn);
+  // Leave out what the find box or the key covers.
+  const visible = await driver.executeScript(`const canvas = document.querySelector('.map-canvas');
+    return arguments[0].map(([x, y]) => document.elementFromPoint(x, y) === canvas)`,
+  candidates.map((p) => [p.click.x, p.click.y]));
+  const crowded = candidates.filter((_, i) => visible[i]).slice(0, 20);
+  assert.equal(crowded.length, 20, 'twenty systems in a crowded area');
+  let picked = 0;
+  const missed = [];
+  for (const target of crowded) {
+    await driver.actions().move({ ...target.click, origin: 'viewport' }).click().perform();
+    try {
+      await waitUntil(async () => (await selectedName()) === target.system.name, `${target.system.name} to be selected`, 3000);
+      picked += 1;
+    } catch {
+      missed.push(`${target.system.name} (got ${await selectedName()})`);
+    }
+  }
+  assert.deepEqual(missed, [], `${picked} of ${crowded.length} picked`);
+  const alone = crowded.at(-1);
 
   // A drag pans by the pointer's movement in canvas pixels and selects nothing.
   const before = await canvasView();
@@ -141,7 +205,13 @@ test('MAP: colours, pointer picking, wheel, drag, FIND SYSTEM and a home kept ac
   const amarr = project(systems.find((s) => s.name === 'Amarr'), size.width, size.height, found);
   assert.ok(Math.abs(amarr.x - size.width / 2) < 0.5 && Math.abs(amarr.y - size.height / 2) < 0.5, 'Amarr is centred');
 
+  // The picture drawn afresh for the new view lies under the ring: Jita's
+  // high-sec neighbours are drawn round the canvas' centre.
   await findSystem('Jita');
+  const foundRect = await screenRect(driver, canvas);
+  const middle = { left: foundRect.left + foundRect.width / 2 - 30, top: foundRect.top + foundRect.height / 2 - 30, width: 60, height: 60 };
+  const foundFile = await saveScreenshotShowing(driver, 'map-found', (shot) => colourShare(shot, middle, '#42d8b3') >= 20);
+  assert.ok(colourShare(foundFile, middle, '#42d8b3') >= 20, 'high-sec systems are drawn round Jita');
   await clickButton(driver, 'SET JITA AS HOME');
   await driver.wait(async () => (await driver.findElements(By.xpath('//button[normalize-space(.)="USE HOME: Jita"]'))).length === 1,
     5000, 'the home button');

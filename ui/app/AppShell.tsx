@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useState } from 'react';
 import { ActivePilotBar } from '../shell/frame/ActivePilotBar';
 import { EsiPauseNotice } from '../shell/frame/EsiPauseNotice';
 import { NavigationRail } from '../shell/frame/NavigationRail';
@@ -31,6 +31,11 @@ export function AppShell() {
   }, [preferences]);
 
   useBackgroundAssetSync(activePilot?.characterId ?? null);
+
+  // Another section opens at its top, not at the scroll position of the page before it.
+  useLayoutEffect(() => {
+    window.scrollTo(0, 0);
+  }, [section]);
 
   // CONNECT PILOT and MANAGE PILOTS lead to the connection panel itself, not the top of SETTINGS.
   const openSettings = useCallback(() => {

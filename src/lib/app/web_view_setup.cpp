@@ -6,6 +6,7 @@
 #include "app/link_click_script.h"
 #include "app/navigation_policy.h"
 #include "app/ui_scheme_handler.h"
+#include "graphics/gpu_presence.h"
 
 namespace orvella::app {
 
@@ -34,6 +35,11 @@ WebKitWebView* createWebView(WebKitWebContext* context, WebKitUserContentManager
   WebKitSettings* settings = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-back-forward-navigation-gestures", FALSE, nullptr);
+  // Without a GPU, GL compositing runs on a software rasteriser and each change
+  // on screen costs several frames; plain drawing keeps the page responsive.
+  if (!graphics::gpuAvailable()) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   // is-controlled-by-automation is construct-only.
   GObject* object = static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                                        "user-content-manager", contentManager, "settings", settings,
