@@ -18,7 +18,7 @@
 // Targets: a stored 120,000-row entry read back in under 300 ms; the live load
 // within its target; the web process under 400 MB after the app's own sync.
 // needs: ccp-sim
-import { readFileSync, readdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { readFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { test } from 'node:test';
@@ -27,6 +27,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import {
   appPids, cacheKeysOf, closeTourIfOpen, signIn, simControl, simulatorUrls, sleep, startOnShell, waitUntil,
 } from '../../tests/e2e/app-harness.mjs';
+import { memoryText, webProcessMemoryMb } from '../web-process-memory.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const uiDir = join(resolve(here, '..', '..'), 'ui');
@@ -79,27 +80,6 @@ function inPage(driver, body, args = {}) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => `${Math.round(value)} ms`;
-
-// Resident memory of the app's web processes (children of the app): all of
-// it, and the part that is the process's own (anonymous, not shared files).
-function webProcessMemoryMb() {
-  const app = new Set(appPids().map(String));
-  let rss = 0;
-  let own = 0;
-  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-    try {
-      const status = readFileSync(`/proc/${pid}/status`, 'utf8');
-      const name = /^Name:\s*(.*)$/m.exec(status)?.[1] ?? '';
-      const parent = /^PPid:\s*(\d+)$/m.exec(status)?.[1];
-      if (!name.startsWith('WebKitWebProces') || !app.has(parent)) continue;
-      rss += Number(/^VmRSS:\s*(\d+) kB$/m.exec(status)?.[1] ?? 0);
-      own += Number(/^RssAnon:\s*(\d+) kB$/m.exec(status)?.[1] ?? 0);
-    } catch { /* the process ended meanwhile */ }
-  }
-  return { rss: rss / 1024, own: own / 1024 };
-}
-
-const memoryText = ({ rss, own }) => `${Math.round(rss)} MB resident (${Math.round(own)} MB of it the process's own)`;
 
 // The most requests whose start lies within one page's service time of each other.
 function inFlight(starts, windowMs) {

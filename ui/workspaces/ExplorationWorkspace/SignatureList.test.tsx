@@ -8,16 +8,18 @@ afterEach(cleanup);
 
 const record = (index: number): SignatureRecord => ({
   id: `id-${index}`, signatureId: `S-${index}`, system: 'Hek', group: 'DATA', siteName: '', scanStrength: '', notes: '', bookmarked: false,
+  loggedAt: '2026-12-15T12:00:00.000Z',
 });
+const props = { now: Date.parse('2026-12-15T12:00:00.000Z'), onEdit: () => undefined, onDelete: () => undefined };
 
 describe('a long log', () => {
   it('draws its first rows at once and the rest in steps, newest first', async () => {
     const log = Array.from({ length: 1000 }, (_, index) => record(index));
-    const { container, rerender } = render(<SignatureList signatures={log} />);
+    const { container, rerender } = render(<SignatureList signatures={log} {...props} />);
     const rows = () => container.querySelectorAll('.signature-row');
     expect(rows().length).toBe(150);
     await waitFor(() => expect(rows().length).toBe(1000), { timeout: 10_000 });
-    rerender(<SignatureList signatures={[record(-1), ...log]} />);
+    rerender(<SignatureList signatures={[record(-1), ...log]} {...props} />);
     await waitFor(() => expect(rows().length).toBe(1001), { timeout: 10_000 });
     expect(rows()[0].textContent).toContain('S--1');
   });
