@@ -1,9 +1,10 @@
 import { Bookmark } from 'lucide-react';
-import { memo } from 'react';
+import { memo, useCallback } from 'react';
 import { groupClassName, isStale, signatureDetailLine, signatureHeadline, type SignatureRecord } from './signatureRecord';
 import { ExpandableText } from '../../shell/logs/ExpandableText';
 import { RowActions } from '../../shell/logs/RowActions';
-import { useProgressiveCount } from '../../shell/logs/useProgressiveCount';
+import { LogWindow } from '../../shell/logs/LogWindow';
+import { isLongText, SHOWN_LINES } from '../../shell/logs/longText';
 import { loggedAgo } from './explorationRules';
 
 interface SignatureRowProps {
@@ -19,7 +20,7 @@ const SignatureRow = memo(function SignatureRow({ record, now, editing, onEdit, 
   const stale = isStale(record, now);
   const classes = ['log-row', 'signature-row', stale ? 'stale' : '', editing ? 'editing' : ''].filter(Boolean).join(' ');
   return (
-    <li className={classes}>
+    <div className={classes}>
       <span className={groupClass ? `signature-marker ${groupClass}` : 'signature-marker'} aria-hidden="true" />
       <div className="log-row-text">
         <h3>{signatureHeadline(record)}</h3>
@@ -37,7 +38,7 @@ const SignatureRow = memo(function SignatureRow({ record, now, editing, onEdit, 
         </span>
       ) : null}
       <RowActions name={record.signatureId} editing={editing} onEdit={() => onEdit(record)} onDelete={() => onDelete(record)} />
-    </li>
+    </div>
   );
 });
 
@@ -50,13 +51,25 @@ interface SignatureListProps {
   onDelete: (record: SignatureRecord) => void;
 }
 
+// Headline, detail line and padding, then the stale line and the notes' lines.
+function estimateSignatureHeight(record: SignatureRecord): number {
+  if (record.notes === '') return 78;
+  const lines = isLongText(record.notes) ? SHOWN_LINES + 1 : record.notes.split('\n').length;
+  return 82 + lines * 21;
+}
+
 export const SignatureList = memo(function SignatureList({ signatures, now, editing, onEdit, onDelete }: SignatureListProps) {
-  const shown = useProgressiveCount(signatures.length);
+  const renderSignature = useCallback(
+    (record: SignatureRecord) => <SignatureRow record={record} now={now} editing={record.id === editing} onEdit={onEdit} onDelete={onDelete} />,
+    [now, editing, onEdit, onDelete],
+  );
   return (
-    <ul className="log-list signature-log">
-      {signatures.slice(0, shown).map((record) => (
-        <SignatureRow key={record.id} record={record} now={now} editing={record.id === editing} onEdit={onEdit} onDelete={onDelete} />
-      ))}
-    </ul>
+    <LogWindow
+      records={signatures}
+      renderRecord={renderSignature}
+      estimateHeight={estimateSignatureHeight}
+      label="Signatures"
+      className="signature-log"
+    />
   );
 });

@@ -1,8 +1,9 @@
-import { memo } from 'react';
+import { memo, useCallback } from 'react';
 import type { NoteRecord } from './noteRecord';
 import { ExpandableText } from '../../shell/logs/ExpandableText';
+import { LogWindow } from '../../shell/logs/LogWindow';
+import { isLongText, SHOWN_LINES } from '../../shell/logs/longText';
 import { RowActions } from '../../shell/logs/RowActions';
-import { useProgressiveCount } from '../../shell/logs/useProgressiveCount';
 
 interface NoteRowProps {
   note: NoteRecord;
@@ -13,7 +14,7 @@ interface NoteRowProps {
 
 const NoteRow = memo(function NoteRow({ note, editing, onEdit, onDelete }: NoteRowProps) {
   return (
-    <li className={editing ? 'log-row note-row editing' : 'log-row note-row'}>
+    <div className={editing ? 'log-row note-row editing' : 'log-row note-row'}>
       <div className="log-row-text">
         <span className="log-tag">{note.category}</span>
         <h3>{note.title}</h3>
@@ -21,9 +22,16 @@ const NoteRow = memo(function NoteRow({ note, editing, onEdit, onDelete }: NoteR
         <p className="log-meta">UPDATED {note.updatedAt}</p>
       </div>
       <RowActions name={note.title} editing={editing} onEdit={() => onEdit(note)} onDelete={() => onDelete(note)} />
-    </li>
+    </div>
   );
 });
+
+// Tag, title, meta and padding, then the body's lines (a long one shows its first lines and MORE).
+function estimateNoteHeight(note: NoteRecord): number {
+  if (note.body === '') return 100;
+  const lines = isLongText(note.body) ? SHOWN_LINES + 1 : note.body.split('\n').length;
+  return 104 + lines * 21;
+}
 
 interface NoteListProps {
   notes: readonly NoteRecord[];
@@ -33,12 +41,9 @@ interface NoteListProps {
 }
 
 export const NoteList = memo(function NoteList({ notes, editing, onEdit, onDelete }: NoteListProps) {
-  const shown = useProgressiveCount(notes.length);
-  return (
-    <ul className="log-list">
-      {notes.slice(0, shown).map((note) => (
-        <NoteRow key={note.id} note={note} editing={note.id === editing} onEdit={onEdit} onDelete={onDelete} />
-      ))}
-    </ul>
+  const renderNote = useCallback(
+    (note: NoteRecord) => <NoteRow note={note} editing={note.id === editing} onEdit={onEdit} onDelete={onDelete} />,
+    [editing, onEdit, onDelete],
   );
+  return <LogWindow records={notes} renderRecord={renderNote} estimateHeight={estimateNoteHeight} label="Notes" />;
 });

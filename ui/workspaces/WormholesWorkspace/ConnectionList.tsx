@@ -1,8 +1,9 @@
 import { Check } from 'lucide-react';
-import { memo } from 'react';
+import { memo, useCallback } from 'react';
 import { ExpandableText } from '../../shell/logs/ExpandableText';
 import { RowActions } from '../../shell/logs/RowActions';
-import { useProgressiveCount } from '../../shell/logs/useProgressiveCount';
+import { LogWindow } from '../../shell/logs/LogWindow';
+import { isLongText, SHOWN_LINES } from '../../shell/logs/longText';
 import { connectionRoute, connectionStateLine, type WormholeConnection } from './wormholeConnection';
 
 interface ConnectionRowProps {
@@ -14,7 +15,7 @@ interface ConnectionRowProps {
 
 const ConnectionRow = memo(function ConnectionRow({ connection, editing, onEdit, onDelete }: ConnectionRowProps) {
   return (
-    <li className={editing ? 'log-row wormhole-row editing' : 'log-row wormhole-row'}>
+    <div className={editing ? 'log-row wormhole-row editing' : 'log-row wormhole-row'}>
       <div className="log-row-text">
         <h3>{connectionRoute(connection)}</h3>
         <p className="log-meta">{connectionStateLine(connection)}</p>
@@ -31,7 +32,7 @@ const ConnectionRow = memo(function ConnectionRow({ connection, editing, onEdit,
         onEdit={() => onEdit(connection)}
         onDelete={() => onDelete(connection)}
       />
-    </li>
+    </div>
   );
 });
 
@@ -42,19 +43,19 @@ interface ConnectionListProps {
   onDelete: (connection: WormholeConnection) => void;
 }
 
+// Route, state line and padding, then the notes' lines.
+function estimateConnectionHeight(connection: WormholeConnection): number {
+  if (connection.notes === '') return 78;
+  const lines = isLongText(connection.notes) ? SHOWN_LINES + 1 : connection.notes.split('\n').length;
+  return 82 + lines * 21;
+}
+
 export const ConnectionList = memo(function ConnectionList({ connections, editing, onEdit, onDelete }: ConnectionListProps) {
-  const shown = useProgressiveCount(connections.length);
-  return (
-    <ul className="log-list">
-      {connections.slice(0, shown).map((connection) => (
-        <ConnectionRow
-          key={connection.id}
-          connection={connection}
-          editing={connection.id === editing}
-          onEdit={onEdit}
-          onDelete={onDelete}
-        />
-      ))}
-    </ul>
+  const renderConnection = useCallback(
+    (connection: WormholeConnection) => (
+      <ConnectionRow connection={connection} editing={connection.id === editing} onEdit={onEdit} onDelete={onDelete} />
+    ),
+    [editing, onEdit, onDelete],
   );
+  return <LogWindow records={connections} renderRecord={renderConnection} estimateHeight={estimateConnectionHeight} label="Wormhole connections" />;
 });
