@@ -167,7 +167,7 @@ test('the probe scanner\'s copy pasted into EXPLORATION, an edit, and deletions 
     await openLog(driver, 'EXPLORATION', '.exploration-workspace');
     const system = await fieldNamed(driver, 'SYSTEM');
     await mouseClick(driver, system);
-    await system.sendKeys(Key.chord(Key.CONTROL, 'a'), 'Hek');
+    await driver.actions().keyDown(Key.CONTROL).sendKeys('a').keyUp(Key.CONTROL).sendKeys('Hek').perform();
 
     clipboard = offerClipboard([
       scannerRow('ABC-123', 'Cosmic Signature', 'Data Site', 'Unsecured Frontier Server', '100.0%', '4.32 AU'),
