@@ -259,17 +259,17 @@ test('manual logs in the real window', { timeout: 1_800_000 }, async (t) => {
       await typeInto(driver, 'TITLE', `Bench note ${index}`);
       await typeInto(driver, 'NOTE', 'Quiet tonight.');
       const saved = await saveTime(driver, 'SAVE NOTE', '#note-list-heading');
-      noteSaves.push(saved.ms ?? Number.NaN);
+      noteSaves.push(saved.ms === undefined ? `refused (${saved.refused})` : ms(saved.ms));
     }
-    print(`NOTES save to paint: ${noteSaves.map(ms).join(', ')}`);
+    print(`NOTES save to paint: ${noteSaves.join(', ')}`);
     await openLog(driver, 'EXPLORATION', '.signature-row');
     const signatureSaves = [];
     for (let index = 0; index < 3; index += 1) {
       await typeInto(driver, 'SIGNATURE ID', `BEN-${index}00`);
       const saved = await saveTime(driver, 'SAVE SIGNATURE', '#signature-log-heading');
-      signatureSaves.push(saved.ms ?? Number.NaN);
+      signatureSaves.push(saved.ms === undefined ? `refused (${saved.refused})` : ms(saved.ms));
     }
-    print(`EXPLORATION save to paint: ${signatureSaves.map(ms).join(', ')}`);
+    print(`EXPLORATION save to paint: ${signatureSaves.join(', ')}`);
 
     // 1 MB without a break, pasted into the share area and into a note.
     const share = await bigPaste(driver, 'SHARE BLOCK');
