@@ -111,7 +111,9 @@ export function MeasuredWindowedList({
     <div
       ref={scroller}
       className={className ? `windowed-scroll ${className}` : 'windowed-scroll'}
-      style={{ height: viewport }}
+      // Heights are measured in whole pixels: a list that fits must not offer a
+      // scroll bar for the fraction of a pixel its zoomed lines may add.
+      style={{ height: viewport, overflowY: fullHeight > maxHeight ? 'auto' : 'hidden' }}
       onScroll={(event) => setStepTop(Math.floor(event.currentTarget.scrollTop / step) * step)}
       data-testid={testId}
     >
