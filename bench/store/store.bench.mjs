@@ -25,7 +25,7 @@ import { fileURLToPath } from 'node:url';
 import {
   appPids, cacheKeysOf, closeTourIfOpen, signIn, simControl, sleep, startOnShell, waitUntil,
 } from '../../tests/e2e/app-harness.mjs';
-import { webProcessMemoryMb } from '../../tests/e2e/app-memory.mjs';
+import { memoryText, webProcessMemoryMb } from '../../tests/e2e/app-memory.mjs';
 import { bundleForPage, inPage } from '../../tests/e2e/page-bundle.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -41,8 +41,6 @@ const inBenchPage = (driver, body, args) => inPage(driver, BUNDLE, `const bench 
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => `${Math.round(value)} ms`;
-
-const memoryText = ({ rss, own }) => `${Math.round(rss)} MB resident (${Math.round(own)} MB of it the process's own)`;
 
 // The most requests whose start lies within one page's service time of each other.
 function inFlight(starts, windowMs) {

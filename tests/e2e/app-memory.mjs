@@ -116,3 +116,5 @@ export function webProcessMemoryMb() {
   }
   return { rss: rss / 1024, own: own / 1024 };
 }
+
+export const memoryText = ({ rss, own }) => `${Math.round(rss)} MB resident (${Math.round(own)} MB of it the process's own)`;

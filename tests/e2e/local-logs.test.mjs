@@ -1,11 +1,12 @@
 // NOTES, EXPLORATION and WORMHOLES in the real window: records typed through
 // the forms survive a restart, the share block goes through the X clipboard,
-// a hostile block never breaks the log, and WORMHOLES opens without a rail
-// button.
+// a hostile block never breaks the log, WORMHOLES opens without a rail
+// button, the game's probe-scanner copy pasted from the clipboard is logged,
+// and entries are edited, deleted and brought back with UNDO.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { test } from 'node:test';
-import { By } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 
 import {
   appForFile, buttonNamed, mouseClick, openSection, restartApp, saveScreenshot, textOf, waitUntil,
@@ -28,6 +29,13 @@ const stored = (key) => driver.executeScript('return JSON.parse(localStorage.get
 const rowTitles = (css) =>
   driver.executeScript('return [...document.querySelectorAll(arguments[0])].map((el) => el.textContent.trim())', css);
 const readClipboard = () => execFileSync('xclip', ['-selection', 'clipboard', '-o'], { encoding: 'utf8', timeout: 5000 });
+
+// Owns the X clipboard with `text` until stopped, as the game does after Ctrl+C.
+function offerClipboard(text) {
+  const owner = spawn('xclip', ['-quiet', '-selection', 'clipboard', '-i'], { stdio: ['pipe', 'ignore', 'ignore'] });
+  owner.stdin.end(text);
+  return owner;
+}
 
 // Opens a section and waits for its workspace piece to load (a placeholder stands in meanwhile).
 async function openLog(label, readyCss) {
@@ -117,4 +125,66 @@ test('signatures: upper-cased IDs, the share block through the clipboard, a host
   assert.deepEqual(await rowTitles('.wormhole-row h3'), ['Brapelille → J123456']);
   assert.equal((await stored('orvella.wormholes.v1'))[0].bookmarkCreated, true);
   await saveScreenshot(driver, 'wormholes');
+});
+
+const scannerRow = (...columns) => columns.join('\t');
+
+test('the probe scanner\'s copy pasted into EXPLORATION, an edit, and deletions taken back with UNDO', async () => {
+  // A fresh page, so the log is read from what is stored below.
+  await restartApp(driver);
+  let clipboard;
+  try {
+    const fourDaysAgo = new Date(Date.now() - 4 * 86_400_000).toISOString();
+    await driver.executeScript('localStorage.setItem(arguments[0], arguments[1])', SIGNATURES_KEY, JSON.stringify([
+      sharedEntry('ABC-123', 'UNKNOWN', { id: 'mine-1', notes: 'Two cans.', loggedAt: new Date().toISOString() }),
+      sharedEntry('OLD-001', 'GAS', { id: 'mine-2', system: 'Amarr', loggedAt: fourDaysAgo }),
+    ]));
+    await openLog('EXPLORATION', '.exploration-workspace');
+    const system = await fieldNamed('SYSTEM');
+    await mouseClick(driver, system);
+    await driver.actions().keyDown(Key.CONTROL).sendKeys('a').keyUp(Key.CONTROL).sendKeys('Hek').perform();
+
+    clipboard = offerClipboard([
+      scannerRow('ABC-123', 'Cosmic Signature', 'Data Site', 'Unsecured Frontier Server', '100.0%', '4.32 AU'),
+      scannerRow('DEF-456', 'Cosmic Signature', '', '', '0.0%', '12.8 AU'),
+      scannerRow('GHI-789', 'Cosmic Signature', 'Relic Site', 'Crumbling Antikythera Site', '100,0%', '2,05 AU'),
+      scannerRow('JKL-012', 'Cosmic Anomaly', 'Combat Site', 'Guristas Hideaway', '100.0%', '3.10 AU'),
+    ].join('\r\n'));
+    await mouseClick(driver, await driver.findElement(By.css('textarea.share-paste')));
+    await driver.actions().keyDown(Key.CONTROL).sendKeys('v').keyUp(Key.CONTROL).perform();
+    await mouseClick(driver, await buttonNamed(driver, 'IMPORT PROBE SCAN'));
+    await waitUntil(async () => (await textOf(driver, '.log-notice')) === 'Hek: 2 signatures added, 1 updated, 1 line skipped (1 cosmic anomaly).',
+      'the probe scan\'s sentence');
+    assert.deepEqual(await rowTitles('.signature-row h3'), [
+      'DEF-456 · Unresolved signature', 'GHI-789 · Crumbling Antikythera Site', 'ABC-123 · Unsecured Frontier Server', 'OLD-001 · Unresolved signature',
+    ]);
+    const [added, , updated] = await stored(SIGNATURES_KEY);
+    assert.deepEqual([added.system, added.group, added.scanStrength], ['Hek', 'UNKNOWN', '0.0%']);
+    assert.deepEqual([updated.id, updated.group, updated.notes], ['mine-1', 'DATA', 'Two cans.']);
+    assert.equal(await textOf(driver, '.signature-row.stale .log-tag'), 'STALE');
+    await saveScreenshot(driver, 'exploration-probe-scan');
+
+    await mouseClick(driver, await driver.findElement(By.css('button[aria-label="EDIT DEF-456"]')));
+    await typeInto(await fieldNamed('SITE NAME'), 'Local Angel Data Center');
+    await mouseClick(driver, await buttonNamed(driver, 'SAVE CHANGES'));
+    await waitUntil(async () => (await rowTitles('.signature-row h3'))[0] === 'DEF-456 · Local Angel Data Center', 'the edited row');
+    assert.equal((await stored(SIGNATURES_KEY))[0].siteName, 'Local Angel Data Center');
+
+    await mouseClick(driver, await driver.findElement(By.css('button[aria-label="DELETE GHI-789"]')));
+    await waitUntil(async () => (await textOf(driver, '.log-undo span')) === 'Signature GHI-789 deleted.', 'the UNDO offer');
+    assert.equal((await stored(SIGNATURES_KEY)).length, 3);
+    await saveScreenshot(driver, 'exploration-undo');
+    await mouseClick(driver, await buttonNamed(driver, 'UNDO'));
+    await waitUntil(async () => (await rowTitles('.signature-row h3'))[1] === 'GHI-789 · Crumbling Antikythera Site', 'the row back in place');
+    assert.deepEqual((await stored(SIGNATURES_KEY)).map((record) => record.signatureId), ['DEF-456', 'GHI-789', 'ABC-123', 'OLD-001']);
+
+    await driver.findElement(By.css('select[aria-label="FILTER SYSTEM"]')).sendKeys('Hek');
+    await mouseClick(driver, await buttonNamed(driver, 'DELETE ALL 3 IN HEK'));
+    await waitUntil(async () => (await textOf(driver, '#signature-log-heading')) === '1 signatures', 'Hek\'s signatures gone');
+    await mouseClick(driver, await buttonNamed(driver, 'UNDO'));
+    await waitUntil(async () => (await textOf(driver, '#signature-log-heading')) === '4 signatures', 'Hek\'s signatures back');
+    assert.deepEqual((await stored(SIGNATURES_KEY)).map((record) => record.signatureId), ['DEF-456', 'GHI-789', 'ABC-123', 'OLD-001']);
+  } finally {
+    clipboard?.kill();
+  }
 });
