@@ -4,30 +4,17 @@
 // simulator's request log), the frame says so with the time left, stored
 // answers are shown as CACHED DATA, and reads resume after the reset.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  clickButton, closeTourIfOpen, openSection, PILOTS, resetSimulator, saveScreenshot, signIn, simControl, sleep,
-  startOnShell, textOf, waitUntil,
+  appForFile, clickButton, openSection, PILOTS, saveScreenshot, signIn, simControl, sleep, textOf, waitUntil,
 } from './app-harness.mjs';
 
 const RESET_SECONDS = 20;
 const NOTICE = /^ESI error limit reached\. Requests are paused until CCP resets it\. Requests resume in (\d+) seconds?\.$/;
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  // Answers expire at once, so every later read would ask ESI again.
-  await simControl('POST', '/settings', { expiresOffsetSeconds: 1 });
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-});
-
-after(async () => {
-  await driver?.quit();
-  await resetSimulator();
-});
+// Answers expire at once, so every later read would ask ESI again.
+const driver = appForFile({ resetSimulator: true, simulatorSettings: { expiresOffsetSeconds: 1 } });
 
 const esiRequests = async () => (await simControl('GET', '/requests?service=esi')).requests;
 const badge = (section) => textOf(driver, `${section} .page-header .data-badge`);
