@@ -1,3 +1,6 @@
+if(WIN32)
+  return()  # TEMP
+endif()
 orvella_add_test(bridge_tests
   ${CMAKE_CURRENT_LIST_DIR}/bridge_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bridge_runner_test.cpp

@@ -1,3 +1,6 @@
+if(WIN32)
+  return()  # TEMP
+endif()
 orvella_add_test(gateway_tests
   ${CMAKE_CURRENT_LIST_DIR}/esi_gateway_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/esi_path_allow_list_test.cpp

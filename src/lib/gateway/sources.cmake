@@ -3,6 +3,12 @@ target_sources(orvella_host PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/esi_path_allow_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gateway_response.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gzip_decoding.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/transfer_loop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/proxy_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/response_headers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zkill_gateway.cpp)
+# The HTTP client: libcurl on Linux, WinHTTP on Windows, behind transfer_loop.h.
+if(WIN32)
+  target_sources(orvella_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/transfer_loop_winhttp.cpp)
+else()
+  target_sources(orvella_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/transfer_loop.cpp)
+endif()
