@@ -198,7 +198,8 @@ bool requestIsSafe(const HttpGetRequest& request) {
   return std::all_of(request.headers.begin(), request.headers.end(), isSafeHeaderValue);
 }
 
-bool timedOut(DWORD error) { return error == ERROR_WINHTTP_TIMEOUT; }
+// WinHTTP's own timeout, or the socket's as Wine passes it on.
+bool timedOut(DWORD error) { return error == ERROR_WINHTTP_TIMEOUT || error == ERROR_TIMEOUT || error == WSAETIMEDOUT; }
 
 }  // namespace
 
@@ -220,7 +221,10 @@ struct WinHttpTransfer {
     if (left <= 0) return false;
     const auto stall = std::chrono::duration_cast<std::chrono::milliseconds>(limits.stall).count();
     const int timeout = static_cast<int>(std::clamp<long long>(std::min<long long>(left, stall), 1, INT_MAX));
-    return WinHttpSetTimeouts(handle, timeout, timeout, timeout, timeout) != FALSE;
+    // The wait for the response's header block has its own limit (90 s by default).
+    DWORD headerTimeout = static_cast<DWORD>(timeout);
+    return WinHttpSetTimeouts(handle, timeout, timeout, timeout, timeout) &&
+           WinHttpSetOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &headerTimeout, sizeof headerTimeout);
   }
 };
 
@@ -311,7 +315,8 @@ BodyEnd readBody(WinHttpTransfer& transfer, HINTERNET request, const ResponseHea
     if (!transfer.setTimeouts(request)) return BodyEnd::timedOut;
     DWORD got = 0;
     if (!WinHttpReadData(request, chunk, sizeof chunk, &got)) {
-      return timedOut(GetLastError()) ? BodyEnd::timedOut : BodyEnd::cutOff;
+      const DWORD error = GetLastError();
+      return timedOut(error) ? BodyEnd::timedOut : BodyEnd::cutOff;
     }
     if (got == 0) break;
     if (got > transfer.limits.maxBodyBytes - body.size()) return BodyEnd::tooLarge;

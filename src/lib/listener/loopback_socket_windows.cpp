@@ -177,13 +177,24 @@ void writeIgnoringErrors(const SocketHandle& connection, std::string_view bytes)
 }
 
 bool waitUntilReady(std::vector<Watched>& watched, int timeoutMs) {
+  // Only real sockets go to WSAPoll (Wine reports an INVALID_SOCKET entry as
+  // ready instead of leaving it out).
   std::vector<WSAPOLLFD> fds;
+  std::vector<std::size_t> positions;
   fds.reserve(watched.size());
-  // WSAPoll leaves out entries whose socket is INVALID_SOCKET (kNoSocket).
-  for (const Watched& entry : watched) fds.push_back({static_cast<SOCKET>(entry.socket), POLLRDNORM, 0});
+  for (std::size_t i = 0; i < watched.size(); ++i) {
+    watched[i].ready = false;
+    if (watched[i].socket == kNoSocket) continue;
+    fds.push_back({static_cast<SOCKET>(watched[i].socket), POLLRDNORM, 0});
+    positions.push_back(i);
+  }
+  if (fds.empty()) {
+    Sleep(timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
+    return true;
+  }
   const int ready = WSAPoll(fds.data(), static_cast<ULONG>(fds.size()), timeoutMs < 0 ? -1 : timeoutMs);
   if (ready == SOCKET_ERROR) return false;
-  for (std::size_t i = 0; i < watched.size(); ++i) watched[i].ready = fds[i].revents != 0;
+  for (std::size_t i = 0; i < fds.size(); ++i) watched[positions[i]].ready = fds[i].revents != 0;
   return true;
 }
 
