@@ -44,7 +44,8 @@ windows_started=$(date +%s)
 ./scripts/build-windows.sh build/windows
 echo "Windows build (with any install): $(($(date +%s) - windows_started)) s"
 
-run "UI type check" bash -c 'cd ui && npx tsc --noEmit -p .'
+# The type check also runs the lint, which holds the UI's layers and forbids import circles.
+run "UI type check" bash -c 'cd ui && npx tsc --noEmit -p . && npx eslint --max-warnings=0 .'
 run "UI unit tests" bash -c 'cd ui && npx vitest run'
 run "Simulator contract tests" node --test tools/ccp-sim/
 run "Host tests" ctest --test-dir build/test --output-on-failure -j"$jobs" --label-exclude e2e

@@ -10,6 +10,7 @@
 
 #include "bridge/bounded_json.h"
 #include "bridge/command_dispatcher.h"
+#include "common/open_file_limit.h"
 #include "common/secure_wipe.h"
 #include "line_reader.h"
 #include "listener/sso_listener.h"
@@ -82,6 +83,7 @@ void handleLine(std::string& line, CommandDispatcher& dispatcher, OrderedReplies
 
 int run() {
   prepareRunnerProcess();
+  raiseOpenFileLimit();
 
   QueueMainThread mainThread;
   IgnoredEvents events;

@@ -28,6 +28,9 @@ class BridgeProcess {
   // working set on Windows), in bytes; -1 when it cannot be read.
   long long peakMemoryBytes() const;
 
+  // The process's "Max open files" line of /proc/<pid>/limits ("soft hard"); Linux only.
+  std::string openFileLimits() const;
+
  private:
   // A process ID and file descriptors on POSIX, handles on Windows.
   std::intptr_t process_ = -1;

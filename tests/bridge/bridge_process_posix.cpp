@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -100,6 +101,19 @@ long long BridgeProcess::peakMemoryBytes() const {
     if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6)) * 1024;  // "VmHWM:  123 kB"
   }
   return -1;
+}
+
+std::string BridgeProcess::openFileLimits() const {
+  std::ifstream limits("/proc/" + std::to_string(process_) + "/limits");
+  std::string line;
+  while (std::getline(limits, line)) {
+    if (!line.starts_with("Max open files")) continue;
+    std::istringstream fields(line.substr(14));
+    std::string soft, hard;
+    fields >> soft >> hard;
+    return soft + " " + hard;
+  }
+  return {};
 }
 
 }  // namespace orvella::test

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { randomUUID } from 'node:crypto';
 import { test } from 'node:test';
 
-import { closeTourIfOpen, openSection, startOnShell, textOf } from './app-harness.mjs';
+import { appForFile, openSection, textOf } from './app-harness.mjs';
 
 const groups = ['UNKNOWN', 'COMBAT', 'WORMHOLE', 'GAS', 'DATA', 'RELIC'];
 const signatures = Array.from({ length: 10000 }, (_, index) => ({
@@ -18,10 +18,12 @@ const notes = Array.from({ length: 5000 }, (_, index) => ({
   body: 'Two Tornados on the Sivala gate around downtime.', updatedAt: '12/15/2026, 4:00:00 PM',
 }));
 
+const driver = appForFile();
+
 // Clicks the rail button from the page; resolves with the times to the frame
 // after the first rows are drawn and to the frame after every row is in place
 // (long lists fill in after their first screenfuls).
-const timeToDrawnList = (driver, label, rowCss, rows) => driver.executeAsyncScript(`
+const timeToDrawnList = (label, rowCss, rows) => driver.executeAsyncScript(`
   const [label, rowCss, rows, done] = arguments;
   const started = performance.now();
   let firstDrawn;
@@ -36,27 +38,21 @@ const timeToDrawnList = (driver, label, rowCss, rows) => driver.executeAsyncScri
   poll();`, label, rowCss, rows);
 
 test('EXPLORATION with 10,000 signatures and NOTES with 5,000 notes', async () => {
-  const driver = await startOnShell();
-  try {
-    await closeTourIfOpen(driver);
-    await driver.executeScript(`localStorage.setItem('orvella.signatures.v1', arguments[0]);
-      localStorage.setItem('orvella.notes.v1', arguments[1]);`, JSON.stringify(signatures), JSON.stringify(notes));
-    const figures = [];
-    const grouped = (value) => driver.executeScript('return arguments[0].toLocaleString()', value);
-    for (const [label, rowCss, heading, rows, expected] of [
-      ['EXPLORATION', '.signature-row', '#signature-log-heading', 10000, `${await grouped(10000)} signatures`],
-      ['NOTES', '.note-row', '#note-list-heading', 5000, `${await grouped(5000)} notes`],
-    ]) {
-      for (const visit of ['first visit (loads the piece)', 'second visit']) {
-        await openSection(driver, 'SETTINGS');
-        const { first, all } = await timeToDrawnList(driver, label, rowCss, rows);
-        assert.equal(await textOf(driver, heading), expected);
-        figures.push(`${label} ${expected}, ${visit}: ${Math.round(first)} ms to the drawn list (goal: at most 300 ms), ` +
-          `${Math.round(all)} ms until every row is in place`);
-      }
+  await driver.executeScript(`localStorage.setItem('orvella.signatures.v1', arguments[0]);
+    localStorage.setItem('orvella.notes.v1', arguments[1]);`, JSON.stringify(signatures), JSON.stringify(notes));
+  const figures = [];
+  const grouped = (value) => driver.executeScript('return arguments[0].toLocaleString()', value);
+  for (const [label, rowCss, heading, rows, expected] of [
+    ['EXPLORATION', '.signature-row', '#signature-log-heading', 10000, `${await grouped(10000)} signatures`],
+    ['NOTES', '.note-row', '#note-list-heading', 5000, `${await grouped(5000)} notes`],
+  ]) {
+    for (const visit of ['first visit (loads the piece)', 'second visit']) {
+      await openSection(driver, 'SETTINGS');
+      const { first, all } = await timeToDrawnList(label, rowCss, rows);
+      assert.equal(await textOf(driver, heading), expected);
+      figures.push(`${label} ${expected}, ${visit}: ${Math.round(first)} ms to the drawn list (goal: at most 300 ms), ` +
+        `${Math.round(all)} ms until every row is in place`);
     }
-    for (const line of figures) console.log(line);
-  } finally {
-    await driver.quit();
   }
+  for (const line of figures) console.log(line);
 });

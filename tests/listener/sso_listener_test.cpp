@@ -4,6 +4,15 @@
 #include "listener/sso_listener.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 #include <chrono>
 #include <mutex>
@@ -332,6 +341,70 @@ TEST_F(SsoListener, NoOtherSocketCanBindBesideTheListener) {
   EXPECT_EQ(exchange(port, {"GET /callback?code=ours HTTP/1.1\r\n\r\n"}), kExpectedPage);
   EXPECT_EQ(take(), "http://localhost:8765/callback?code=ours");
 }
+
+// Windows has no per-process descriptor limit to lower; its listener takes
+// WSAEMFILE and WSAENOBUFS as the same pause (docs/windows.md).
+#ifndef _WIN32
+// Descriptors of this process that fill its table up to a lowered limit, and
+// give it back (limit and descriptors) when they go.
+class FullDescriptorTable {
+ public:
+  FullDescriptorTable() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = static_cast<rlim_t>(spare + 8);
+    ::close(spare);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+    for (;;) {
+      const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (fd < 0) break;
+      held_.push_back(fd);
+    }
+    full_ = errno == EMFILE;
+  }
+  ~FullDescriptorTable() { release(); }
+  bool full() const { return full_; }
+  void release() {
+    for (const int fd : held_) ::close(fd);
+    held_.clear();
+    ::setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+
+ private:
+  rlimit saved_{};
+  std::vector<int> held_;
+  bool full_ = false;
+};
+
+// A process out of descriptors (more transfers than the table holds) cannot
+// take the browser's connection: the listener waits and takes it once there
+// is room, instead of ending and losing the sign-in.
+TEST_F(SsoListener, WaitsOutAFullDescriptorTable) {
+  const std::uint16_t port = start();
+  const int browser = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);  // made while there is room
+  ASSERT_GE(browser, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval timeout{5, 0};
+  ::setsockopt(browser, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  {
+    FullDescriptorTable table;
+    ASSERT_TRUE(table.full());
+    ASSERT_EQ(::connect(browser, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "GET /callback?code=squeezed HTTP/1.1\r\n\r\n";
+    ::send(browser, request.data(), request.size(), MSG_NOSIGNAL);
+    // The listener meets the full table as soon as the connection is queued;
+    // give it several of its retries before making room.
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(take(), std::nullopt);
+  }
+  EXPECT_EQ(TestSocket(browser).readToEnd(), kExpectedPage);
+  EXPECT_EQ(take(), "http://localhost:8765/callback?code=squeezed");
+}
+#endif
 
 TEST_F(SsoListener, ListensOnTheRegisteredPort) {
   const Outcome<> outcome = startSsoCallbackListener(state, events);

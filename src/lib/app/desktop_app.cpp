@@ -25,8 +25,8 @@ DesktopApp::DesktopApp(bool automation, bool keepSingleInstance)
                                               (automation_ && !keepSingleInstance ? G_APPLICATION_NON_UNIQUE : 0));
   application_ = gtk_application_new(kApplicationId, flags);
   g_signal_connect(application_, "command-line", G_CALLBACK(onCommandLine), this);
-  // A session logout or `kill` closes the window the normal way, so the web
-  // view's storage is written out.
+  // A session logout or `kill` ends the app the normal way (see the destructor),
+  // so the web view's storage is written out.
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     g_unix_signal_add(signal, [](gpointer app) -> gboolean {
       g_application_quit(G_APPLICATION(app));
@@ -35,7 +35,13 @@ DesktopApp::DesktopApp(bool automation, bool keepSingleInstance)
   }
 }
 
+// The way out, after the window closed or a signal asked to quit: no sign-in
+// return is taken any more (the port is free at once), then the page and its
+// web process end, then the commands' threads (transfers still running are
+// abandoned). Vault writes run on the main thread inside their command, so
+// none is cut short.
 DesktopApp::~DesktopApp() {
+  stopSsoCallbackListener(ssoState_);
   session_.reset();
   dispatcher_.reset();
   g_object_unref(application_);

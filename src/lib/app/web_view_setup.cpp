@@ -1,5 +1,7 @@
 #include "app/web_view_setup.h"
 
+#include <utility>
+
 #include "app/app_identity.h"
 #include "app/link_click_script.h"
 #include "app/navigation_policy.h"
@@ -7,7 +9,7 @@
 
 namespace orvella::app {
 
-WebKitWebContext* createWebContext(const WebViewOptions& options) {
+WebKitWebContext* createWebContext(const WebViewOptions& options, std::shared_ptr<ReplyTexts> replyTexts) {
   gchar* dataDirectory = g_build_filename(g_get_user_data_dir(), kApplicationId, "webkit", nullptr);
   gchar* cacheDirectory = g_build_filename(g_get_user_cache_dir(), kApplicationId, "webkit", nullptr);
   WebKitWebsiteDataManager* dataManager = webkit_website_data_manager_new(
@@ -18,7 +20,7 @@ WebKitWebContext* createWebContext(const WebViewOptions& options) {
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(dataManager);
   g_object_unref(dataManager);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  registerUiScheme(context, options.uiFiles);
+  registerUiScheme(context, options.uiFiles, std::move(replyTexts));
   return context;
 }
 

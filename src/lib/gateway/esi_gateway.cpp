@@ -1,9 +1,10 @@
 #include "gateway/esi_gateway.h"
 
-#include "gateway/esi_path_allow_list.h"
-#include "gateway/transfer_loop.h"
 #include "common/secure_wipe.h"
 #include "common/utf8_text.h"
+#include "gateway/esi_path_allow_list.h"
+#include "gateway/transfer_loop.h"
+#include "gateway/user_agent.h"
 
 namespace orvella {
 
@@ -12,8 +13,11 @@ std::optional<HttpGetRequest> esiRequest(const std::string& esiBaseUrl, EsiFetch
   if (isAllowedEsiPath(fetch.path)) {
     request.emplace();
     request->url = esiBaseUrl + fetch.path;
+    request->redirects = {esiBaseUrl, &isAllowedEsiPath};
+    // X-User-Agent is the form browsers may send; both carry the same text.
     request->headers = {
-        "X-User-Agent: ORVELLA (local Windows companion)",
+        "User-Agent: " + orvellaUserAgent(),
+        "X-User-Agent: " + orvellaUserAgent(),
         "X-Compatibility-Date: 2026-09-15",
     };
     if (fetch.accessToken) request->headers.push_back("Authorization: Bearer " + *fetch.accessToken);
@@ -30,14 +34,15 @@ GatewayOutcome esiOutcome(HttpGetResult&& result) {
       break;
     case TransferOutcome::unreadable:
       return GatewayOutcome::failure(kEsiUnreadable);
+    case TransferOutcome::refused:
+      return GatewayOutcome::failure(kEsiRequestRefused);
     case TransferOutcome::unreachable:
     case TransferOutcome::cancelled:
       return GatewayOutcome::failure(kEsiUnreachable);
   }
   GatewayResponse response;
   response.status = result.status;
-  response.body = toValidUtf8(result.body);
-  std::string().swap(result.body);  // one copy of a large body at a time
+  response.body = std::move(result.body);
   readHeaderFields(result.headers, response);
   return GatewayOutcome::success(std::move(response));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One HTTP GET on a connection of its own: a new connection per call, HTTP/1.1,
-// redirects followed up to 10 hops, proxies from the environment, no reuse.
+// proxies from the environment, no reuse; redirects followed by the gateway's
+// own rule (redirect_hops.h).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "config/build_settings.h"
+#include "gateway/redirect_hops.h"
 #include "gateway/response_headers.h"
 
 namespace orvella {
@@ -18,6 +20,9 @@ struct HttpGetRequest {
   // apart from Host: no User-Agent, Accept or Accept-Encoding of the library's own.
   // They may hold a token: they are wiped once the transfer ends.
   std::vector<std::string> headers;
+  // Where a redirect may lead; every hop is checked before it is requested.
+  // Without a scope a redirect is the answer.
+  RedirectScope redirects;
 };
 
 struct TransferLimits {
@@ -33,8 +38,10 @@ struct TransferLimits {
 
 enum class TransferOutcome {
   received,     // a complete response
-  unreachable,  // no response: address, connection, TLS, redirects, stall, deadline
-  unreadable,   // the response arrived but its body could not be read in full, or was too large
+  unreachable,  // no response: address, connection, TLS, too many redirects, stall, deadline
+  unreadable,   // the response arrived but its body could not be read in full, or was too large,
+                // or it redirected outside the call's scope (nothing was sent there)
+  refused,      // not sent: the request held bytes that cannot travel on a request line or header
   cancelled,    // the transfer was abandoned
 };
 

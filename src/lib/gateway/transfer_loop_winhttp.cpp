@@ -1,6 +1,8 @@
 // Gateway transfers through WinHTTP. Each transfer runs its blocking calls on a
-// thread of its own, so a slow or endless answer holds only itself; the
-// answer is read into the same HttpGetResult as on Linux, so both platforms'
+// thread of its own, so a slow or endless answer holds only itself; at most
+// kMaxTransfersInFlight run at once and the rest wait their turn in order, and
+// redirects follow the gateway's own rule (redirect_hops.h), as on Linux. The
+// answer is read into the same HttpGetResult as there, so both platforms'
 // gateways say the same thing about the same response.
 #include <windows.h>
 #include <winhttp.h>
@@ -17,15 +19,16 @@
 
 #include "common/secure_wipe.h"
 #include "common/wide_text.h"
+#include "gateway/admission_queue.h"
+#include "gateway/body_buffer.h"
 #include "gateway/proxy_settings.h"
+#include "gateway/redirect_hops.h"
 #include "gateway/transfer_loop.h"
 
 namespace orvella {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr int kMaxRedirectHops = 10;
 
 // Closes a WinHTTP handle once.
 class InternetHandle {
@@ -87,7 +90,6 @@ struct UrlParts {
   std::wstring host;
   INTERNET_PORT port = 0;
   std::wstring target;  // path and query
-  std::string origin;   // scheme://host:port, lower case
 };
 
 std::optional<UrlParts> crackUrl(const std::string& url) {
@@ -113,28 +115,7 @@ std::optional<UrlParts> crackUrl(const std::string& url) {
   // A fragment is never sent.
   parts.target = parts.target.substr(0, parts.target.find(L'#'));
   if (parts.target.empty() || parts.target.front() != L'/') parts.target.insert(0, L"/");
-  std::string host = fromWideText(parts.host);
-  std::transform(host.begin(), host.end(), host.begin(),
-                 [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-  parts.origin = std::string(parts.secure ? "https://" : "http://") + host + ":" + std::to_string(parts.port);
   return parts;
-}
-
-// The absolute URL a Location value names, resolved against the URL that answered.
-std::optional<std::string> resolveLocation(const std::string& from, const std::string& location) {
-  const std::optional<std::wstring> base = toWideText(asciiUrl(from));
-  const std::optional<std::wstring> relative = toWideText(asciiUrl(location));
-  if (!base || !relative || relative->empty()) return std::nullopt;
-  if (location.find("://") != std::string::npos) return location;
-  const std::optional<UrlParts> parts = crackUrl(from);
-  if (!parts) return std::nullopt;
-  const std::string origin =
-      std::string(parts->secure ? "https://" : "http://") + fromWideText(parts->host) + ":" + std::to_string(parts->port);
-  if (location.starts_with("//")) return std::string(parts->secure ? "https:" : "http:") + location;
-  if (location.starts_with("/")) return origin + location;
-  std::string target = fromWideText(parts->target);
-  target = target.substr(0, target.find('?'));
-  return origin + target.substr(0, target.rfind('/') + 1) + location;
 }
 
 std::uint16_t statusOf(HINTERNET request) {
@@ -187,14 +168,14 @@ std::optional<std::string> firstHeader(const ResponseHeaders& headers, std::stri
   return std::nullopt;
 }
 
-bool isRedirect(std::uint16_t status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+// A control character would let the caller change the request line or add
+// header lines of its own. An address that cannot travel on the request line
+// is no address at all (unreachable); header bytes that cannot are refused.
+bool urlIsUsable(const std::string& url) {
+  return isSafeHeaderValue(url) && url.find(' ') == std::string::npos && crackUrl(url).has_value();
 }
 
-// A control character would let the caller change the request line or add
-// header lines of its own.
-bool requestIsSafe(const HttpGetRequest& request) {
-  if (!isSafeHeaderValue(request.url) || request.url.find(' ') != std::string::npos) return false;
+bool headersAreSafe(const HttpGetRequest& request) {
   return std::all_of(request.headers.begin(), request.headers.end(), isSafeHeaderValue);
 }
 
@@ -208,7 +189,7 @@ struct WinHttpTransfer {
   HttpGetRequest request;
   TransferLimits limits;
   TransferLoop::Finished finished;
-  Clock::time_point deadline;
+  Clock::time_point deadline;  // of the whole call, every hop included; set when it starts
 
   ~WinHttpTransfer() {
     for (auto& header : request.headers) secureWipe(header);
@@ -254,9 +235,11 @@ InternetHandle openSession(const UrlParts& url) {
       WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
 }
 
-// Sends the GET to one address and waits for its header block.
-Hop requestHop(WinHttpTransfer& transfer, const UrlParts& url, bool sendAuthorization, InternetHandle& session,
-               InternetHandle& connection, InternetHandle& request) {
+// Sends the GET to one address and waits for its header block. Every hop
+// stays on the first one's origin (redirect_hops.h), so every hop carries the
+// request's headers, the token among them.
+Hop requestHop(WinHttpTransfer& transfer, const UrlParts& url, InternetHandle& session, InternetHandle& connection,
+               InternetHandle& request) {
   Hop hop;
   session = openSession(url);
   if (!session) return hop;
@@ -275,7 +258,6 @@ Hop requestHop(WinHttpTransfer& transfer, const UrlParts& url, bool sendAuthoriz
   WinHttpSetOption(request.get(), WINHTTP_OPTION_DISABLE_FEATURE, &features, sizeof features);
 
   for (const std::string& line : transfer.request.headers) {
-    if (!sendAuthorization && line.size() >= 14 && _strnicmp(line.c_str(), "authorization:", 14) == 0) continue;
     const WipedWide header = wideHeader(line);
     if (!WinHttpAddRequestHeaders(request.get(), header.text.c_str(), static_cast<DWORD>(header.text.size()),
                                   WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE)) {
@@ -320,30 +302,39 @@ BodyEnd readBody(WinHttpTransfer& transfer, HINTERNET request, const ResponseHea
     }
     if (got == 0) break;
     if (got > transfer.limits.maxBodyBytes - body.size()) return BodyEnd::tooLarge;
-    body.append(chunk, got);
+    appendToBody(body, chunk, got, transfer.limits.maxBodyBytes);
   }
   // The connection ended before the length it declared.
   if (declared && body.size() < *declared) return BodyEnd::cutOff;
   return BodyEnd::complete;
 }
 
+// The call, hop by hop: a redirect within the request's scope is followed
+// (checked before anything is sent there), one outside it ends the call as
+// unreadable, an eleventh as unreachable. Without a scope a redirect is the answer.
 HttpGetResult perform(WinHttpTransfer& transfer) {
   HttpGetResult result;  // unreachable until a response arrives
+  RedirectHops hops(transfer.request.redirects);
   std::string url = transfer.request.url;
-  std::optional<UrlParts> parts = crackUrl(url);
-  if (!parts) return result;
-  const std::string firstOrigin = parts->origin;
-  for (int hops = 0;; ++hops) {
+  for (;;) {
+    const std::optional<UrlParts> parts = crackUrl(url);
+    if (!parts) return result;
     InternetHandle session, connection, request;
-    const Hop hop = requestHop(transfer, *parts, parts->origin == firstOrigin, session, connection, request);
+    const Hop hop = requestHop(transfer, *parts, session, connection, request);
     if (!hop.responded) return result;
-    if (isRedirect(hop.status)) {
+    if (transfer.request.redirects.follows() && isRedirectStatus(hop.status)) {
       if (const auto location = firstHeader(hop.headers, "Location")) {
-        if (hops >= kMaxRedirectHops) return result;  // too many redirects: unreachable
-        const std::optional<std::string> next = resolveLocation(url, *location);
-        if (!next || !(parts = crackUrl(*next))) return result;
-        url = *next;
-        continue;
+        std::string next;
+        switch (hops.next(url, *location, next)) {
+          case RedirectHops::Step::follow:
+            url = std::move(next);
+            continue;
+          case RedirectHops::Step::refused:
+            result.outcome = TransferOutcome::unreadable;
+            return result;
+          case RedirectHops::Step::tooMany:
+            return result;
+        }
       }
     }
     std::string body;
@@ -374,47 +365,71 @@ void finish(TransferLoop::Finished& finished, HttpGetResult result) {
 
 }  // namespace
 
-// The transfers under way. It outlives the loop while a transfer's thread
-// still runs, so a thread that wakes up late finds it, sees that the loop has
-// gone, and ends without answering.
+// The transfers under way and those waiting for a place. It outlives the loop
+// while a transfer's thread still runs, so a thread that wakes up late finds
+// it, sees that the loop has gone, and ends without answering.
 struct Running {
+  explicit Running(std::size_t maxInFlight) : admission(maxInFlight) {}
   std::mutex mutex;
   std::condition_variable answered;
   bool stopping = false;
   std::size_t answering = 0;  // threads inside their callback
-  std::list<std::shared_ptr<WinHttpTransfer>> transfers;
+  AdmissionQueue<std::shared_ptr<WinHttpTransfer>> admission;
+  std::list<std::shared_ptr<WinHttpTransfer>> transfers;  // admitted, not yet answered
 };
 
 class TransferLoop::Network {
  public:
+  explicit Network(std::size_t maxInFlight) : running_(std::make_shared<Running>(maxInFlight)) {}
+
   ~Network() {
     std::list<std::shared_ptr<WinHttpTransfer>> abandoned;
+    AdmissionQueue<std::shared_ptr<WinHttpTransfer>> neverStarted(1);
     {
       std::unique_lock lock(running_->mutex);
       running_->stopping = true;
       abandoned.swap(running_->transfers);
+      std::swap(neverStarted, running_->admission);
       // A callback under way finishes before the loop is gone, as on Linux.
       running_->answered.wait(lock, [this] { return running_->answering == 0; });
     }
     // Abandoned transfers never answer; their callbacks are dropped here, on
-    // this thread. Their threads end at their next time limit (every call has
-    // one) without touching anything of the loop's but `running_`.
+    // this thread (those that never started go with `neverStarted`). Running
+    // threads end at their next time limit (every call has one) without
+    // touching anything of the loop's but `running_`.
     for (auto& transfer : abandoned) transfer->finished = nullptr;
   }
 
   void start(std::shared_ptr<WinHttpTransfer> transfer) {
     {
       std::lock_guard lock(running_->mutex);
-      running_->transfers.push_back(transfer);
+      running_->admission.push(std::move(transfer));
     }
-    try {
-      std::thread([running = running_, transfer] { run(running, transfer); }).detach();
-    } catch (...) {
-      answer(*running_, transfer, HttpGetResult{});
-    }
+    startAdmitted(running_);
   }
 
  private:
+  // Starts a thread for every waiting transfer that has a place.
+  static void startAdmitted(const std::shared_ptr<Running>& running) {
+    for (;;) {
+      std::shared_ptr<WinHttpTransfer> transfer;
+      {
+        std::lock_guard lock(running->mutex);
+        if (running->stopping) return;
+        std::optional<std::shared_ptr<WinHttpTransfer>> admitted = running->admission.admit();
+        if (!admitted) return;
+        transfer = std::move(*admitted);
+        transfer->deadline = Clock::now() + transfer->limits.deadline;
+        running->transfers.push_back(transfer);
+      }
+      try {
+        std::thread([running, transfer] { run(running, transfer); }).detach();
+      } catch (...) {
+        answer(running, transfer, HttpGetResult{});
+      }
+    }
+  }
+
   static void run(const std::shared_ptr<Running>& running, const std::shared_ptr<WinHttpTransfer>& transfer) {
     HttpGetResult result;
     try {
@@ -422,24 +437,28 @@ class TransferLoop::Network {
     } catch (...) {
       result = HttpGetResult{};
     }
-    answer(*running, transfer, std::move(result));
+    answer(running, transfer, std::move(result));
   }
 
-  // Calls the transfer's callback, unless the loop has gone. The callback is
-  // destroyed before the loop may go.
-  static void answer(Running& running, const std::shared_ptr<WinHttpTransfer>& transfer, HttpGetResult result) {
-    TransferLoop::Finished finished = claim(running, transfer);
+  // Calls the transfer's callback, unless the loop has gone, then gives its
+  // place to the next waiting transfer. The callback is destroyed before the
+  // loop may go.
+  static void answer(const std::shared_ptr<Running>& running, const std::shared_ptr<WinHttpTransfer>& transfer,
+                     HttpGetResult result) {
+    TransferLoop::Finished finished = claim(*running, transfer);
     if (!finished) return;
     finish(finished, std::move(result));
     finished = nullptr;
-    release(running);
+    release(*running);
+    startAdmitted(running);
   }
 
-  // The transfer's callback, unless the loop has gone.
+  // The transfer's callback, unless the loop has gone; its place is free.
   static TransferLoop::Finished claim(Running& running, const std::shared_ptr<WinHttpTransfer>& transfer) {
     std::lock_guard lock(running.mutex);
     if (running.stopping) return nullptr;
     running.transfers.remove(transfer);
+    running.admission.release();
     ++running.answering;
     return std::move(transfer->finished);
   }
@@ -452,7 +471,7 @@ class TransferLoop::Network {
     running.answered.notify_all();
   }
 
-  std::shared_ptr<Running> running_ = std::make_shared<Running>();
+  std::shared_ptr<Running> running_;
 };
 
 bool isSafeHeaderValue(const std::string& value) {
@@ -462,7 +481,7 @@ bool isSafeHeaderValue(const std::string& value) {
   });
 }
 
-TransferLoop::TransferLoop() : network_(std::make_unique<Network>()) {}
+TransferLoop::TransferLoop(std::size_t maxInFlight) : network_(std::make_unique<Network>(maxInFlight)) {}
 
 TransferLoop::~TransferLoop() = default;
 
@@ -471,11 +490,18 @@ void TransferLoop::start(HttpGetRequest request, const TransferLimits& limits, F
   transfer->request = std::move(request);
   transfer->limits = limits;
   transfer->finished = std::move(finished);
-  transfer->deadline = Clock::now() + limits.deadline;
-  if (!requestIsSafe(transfer->request)) {
+  std::optional<TransferOutcome> notSent;
+  if (!headersAreSafe(transfer->request)) {
+    notSent = TransferOutcome::refused;
+  } else if (!urlIsUsable(transfer->request.url)) {
+    notSent = TransferOutcome::unreachable;
+  }
+  if (notSent) {
     Finished refused = std::move(transfer->finished);
     transfer.reset();
-    finish(refused, HttpGetResult{});
+    HttpGetResult result;
+    result.outcome = *notSent;
+    finish(refused, std::move(result));
     return;
   }
   network_->start(std::move(transfer));

@@ -59,6 +59,10 @@ struct Unref {
 template <typename T>
 using Owned = std::unique_ptr<T, Unref>;
 
+// How long a process without a main loop waits for a closed bus to let go: 2 s.
+constexpr int kClosedNoticeAttempts = 100;
+constexpr gulong kClosedNoticeWaitMicroseconds = 20'000;
+
 // GLib shares one session bus connection per process and hands it out for as
 // long as anything holds it, even once it is closed (a keyring drops the
 // connection of a client that sends it something outrageous): every later call
@@ -80,11 +84,22 @@ SecretService* openService(GError** error) {
     if (*error) return nullptr;
     secret_service_disconnect();
     // Inside the app's main loop the notification has long been delivered;
-    // a process without a running loop (the command-line runner) delivers it here.
+    // a process without a running loop (the command-line runner) delivers it
+    // here. GDBus queues it from its own thread, so on a busy machine it may
+    // arrive a little later: wait for it a bounded while.
     if (g_main_depth() == 0) {
-      while (g_main_context_iteration(nullptr, FALSE)) {
+      for (int attempt = 0; attempt < kClosedNoticeAttempts; ++attempt) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        secret_service_disconnect();
+        if (!sessionBusIsOpen(error) && !*error) {
+          g_usleep(kClosedNoticeWaitMicroseconds);
+          continue;
+        }
+        break;
       }
     }
+    if (*error) return nullptr;
     if (!sessionBusIsOpen(error)) {
       if (!*error) *error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "the session bus connection is closed");
       return nullptr;

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, type FakeHost } from '../host/fakeHost';
 import { resolveStationName, resolveStationNames, STATION_NAME_PREFIX } from './stationNames';
 
@@ -25,12 +25,15 @@ describe('station names', () => {
     localStorage.clear();
     host = installFakeHost();
   });
-  afterEach(() => host.restore());
+  afterEach(() => {
+    host.restore();
+    vi.restoreAllMocks();
+  });
 
   it('fetches, stores for ESI\'s expiry and serves the stored name while fresh', async () => {
     host.handle('fetch_eve_esi', () => gateway(200, jita, 'Mon, 14 Dec 2026 18:00:00 GMT'));
     await expect(resolveStationName(JITA_44, { now })).resolves.toEqual({ name: jita.name, systemId: 30000142 });
-    expect(host.calls[0].args).toEqual({ path: '/v3/universe/stations/60003760/' });
+    expect(host.calls[0].args).toEqual({ path: '/v2/universe/stations/60003760/' });
     expect(JSON.parse(localStorage.getItem(KEY) as string)).toEqual({
       name: jita.name,
       systemId: 30000142,
@@ -64,6 +67,17 @@ describe('station names', () => {
     await expect(resolveStationName(JITA_44, { now })).resolves.toBeUndefined();
   });
 
+  it('answers the name ESI just gave when the store refuses to keep it, stale entry or none', async () => {
+    host.handle('fetch_eve_esi', () => gateway(200, jita));
+    localStorage.setItem(KEY, JSON.stringify({ name: 'Old Name', systemId: 30000142, expiresAt: '2026-01-01T00:00:00.000Z' }));
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    });
+    await expect(resolveStationName(JITA_44, { now })).resolves.toEqual({ name: jita.name, systemId: 30000142 });
+    localStorage.removeItem(KEY);
+    await expect(resolveStationNames([JITA_44], { now })).resolves.toEqual(new Map([[JITA_44, { name: jita.name, systemId: 30000142 }]]));
+  });
+
   it('reads an unparsable stored entry as absent', async () => {
     localStorage.setItem(KEY, 'not json');
     host.handle('fetch_eve_esi', () => gateway(200, jita));
@@ -82,7 +96,7 @@ describe('station names', () => {
       return id === 5 ? gateway(404, {}) : gateway(200, { name: `Station ${id}`, system_id: id * 10 });
     });
     const found = await resolveStationNames([1, 2, 1, 3, 4, 5, 6, 7], { now });
-    expect(host.calls.map((call) => call.args.path)).toEqual([1, 2, 3, 4, 5, 6, 7].map((id) => `/v3/universe/stations/${id}/`));
+    expect(host.calls.map((call) => call.args.path)).toEqual([1, 2, 3, 4, 5, 6, 7].map((id) => `/v2/universe/stations/${id}/`));
     expect(peak).toBe(3);
     expect([...found.keys()]).toEqual([1, 2, 3, 4, 6, 7]);
     expect(found.get(2)).toEqual({ name: 'Station 2', systemId: 20 });

@@ -1,7 +1,10 @@
 import { ExternalLink } from 'lucide-react';
 import { formatCompactNumber } from '../../shell/compactNumber';
+import { OutsideLink } from '../../shell/OutsideLink';
 import { formatSecurity } from '../../static/securityStatus';
-import { avoidanceNote, avoidListNote, jumpCount, routeEnds, securitySummary, type PlannedRoute } from './routePlanner';
+import { jumpCount } from '../../static/route';
+import { newestReport } from './newestReport';
+import { avoidanceNote, avoidListNote, routeEnds, securitySummary, type PlannedRoute } from './routePlanner';
 import {
   scoreRouteActivity,
   systemJumpsIn,
@@ -46,6 +49,7 @@ function ActivityBox({ planned, snapshot }: { planned: PlannedRoute; snapshot: R
 }
 
 function CommunityBox({ record }: { record: SystemCommunityActivity }) {
+  const newest = newestReport(record);
   return (
     <section className="route-community" aria-label="Community destruction context">
       <p className="eyebrow">COMMUNITY DESTRUCTION CONTEXT · DESTINATION</p>
@@ -62,17 +66,17 @@ function CommunityBox({ record }: { record: SystemCommunityActivity }) {
         </div>
         <div>
           <dt>Newest report</dt>
-          <dd>{record.newestLossAt ? localDateTime(record.newestLossAt) : 'No report returned in this window'}</dd>
+          <dd className="route-newest-report">{'at' in newest ? localDateTime(newest.at) : newest.text}</dd>
         </div>
       </dl>
       <p className="route-box-note">
         {record.status} · zKillboard · fetched {localTime(record.fetchedAt)} · historical evidence only, not proof of present
         danger.
       </p>
-      <a className="outline-action route-community-link" href={record.sourceUrl} target="_blank" rel="noopener noreferrer">
+      <OutsideLink className="outline-action route-community-link" href={record.sourceUrl}>
         VIEW ON zKILLBOARD
         <ExternalLink size={12} aria-hidden="true" />
-      </a>
+      </OutsideLink>
     </section>
   );
 }
