@@ -15,6 +15,7 @@ export const FAULT_KINDS = [
   'delay', // the normal answer after delayMs
   'headers', // the normal answer with headers set ("set") or removed ("remove")
   'body', // the normal status and headers over the text in "body"
+  'redirect', // 302 to "location", whatever was asked
   ...HOSTILE_BODY_KINDS, // huge, endless or bomb bodies (hostile-bodies.mjs)
 ];
 export const SERVICES = ['esi', 'sso', 'zkill', 'images'];
@@ -87,6 +88,12 @@ export function parseFault(input, nextId) {
     }
     fault.set = { ...set };
     fault.remove = [...remove];
+  }
+  if (kind === 'redirect') {
+    if (typeof input.location !== 'string' || !HEADER_VALUE.test(input.location) || input.location.length === 0) {
+      return { error: 'redirect needs "location" as a non-empty string without control characters.' };
+    }
+    fault.location = input.location;
   }
   if (kind === 'body') {
     if (typeof input.body !== 'string' || input.body.length > 65536) return { error: 'body needs "body" as a string of at most 65536 characters.' };

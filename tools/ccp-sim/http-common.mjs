@@ -200,6 +200,8 @@ function applyBodyFault(fault, reply) {
     case 'body':
       delete headers['Content-Encoding'];
       return { ...reply, status: reply.status === 304 ? 200 : reply.status, headers, body: Buffer.from(fault.body, 'utf8') };
+    case 'redirect':
+      return { status: 302, headers: { Location: fault.location }, body: Buffer.alloc(0) };
     case 'bad-gzip':
       headers['Content-Encoding'] = 'gzip';
       return { ...reply, headers, body: brokenGzip() };

@@ -423,6 +423,10 @@ test('injected faults hit the matching requests, for their count only', async ()
       assert.equal(res.status, 200);
       assert.equal(await res.text(), '{"name": ');
     }],
+    [{ kind: 'redirect', location: '/v1/status/?leak=1' }, async () => {
+      const res = await fetch(urls.esi + path, { redirect: 'manual' });
+      assert.deepEqual([res.status, res.headers.get('location')], [302, '/v1/status/?leak=1']);
+    }],
     [{ kind: 'error-limit-zero' }, async (res) => {
       assert.equal(res.status, 200);
       assert.equal(res.headers.get('x-esi-error-limit-remain'), '0');
