@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <condition_variable>
@@ -194,6 +196,8 @@ TEST(BridgeRunner, HostileAnswersStayWithinTheMemoryBound) {
   }
 }
 
+// Windows has no per-process limit on sockets and handles to raise (docs/windows.md).
+#ifndef _WIN32
 TEST(BridgeRunner, RaisesItsOpenFileLimitToTheHardLimit) {
   // Started with a low soft limit, as a session hands one to every program.
   rlimit saved{};
@@ -210,6 +214,7 @@ TEST(BridgeRunner, RaisesItsOpenFileLimitToTheHardLimit) {
   EXPECT_EQ(bridge.openFileLimits(), hard + " " + hard);
   EXPECT_EQ(bridge.wait(), 0);
 }
+#endif
 
 TEST(BridgeRunner, ExitsAtOnceOnEmptyInputAndExplainsItself) {
   BridgeProcess quiet({kBridge}, {});

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "../support/wine.h"
 #include "gateway/user_agent.h"
 #include "local_http_server.h"
 
@@ -45,11 +46,10 @@ TEST(EsiGateway, SendsExactlyTheIdentificationHeaders) {
     const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath, c.token, c.etag);
     ASSERT_TRUE(outcome.ok) << outcome.error;
     ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0], std::string("GET ") + kSkillsPath + " HTTP/1.1\r\n" + "Host: 127.0.0.1:" +
-                                        std::to_string(server.port()) + "\r\n" +
-                                        "User-Agent: " + orvellaUserAgent() + "\r\n" +
-                                        "X-User-Agent: " + orvellaUserAgent() + "\r\n" +
-                                        "X-Compatibility-Date: 2026-09-15\r\n" + c.extraLines + "\r\n");
+    EXPECT_EQ(test::headWithoutHost(server.requests()[0], server.port()),
+              std::string("GET ") + kSkillsPath + " HTTP/1.1\r\n" + "User-Agent: " + orvellaUserAgent() + "\r\n" +
+                  "X-User-Agent: " + orvellaUserAgent() + "\r\n" + "X-Compatibility-Date: 2026-09-15\r\n" +
+                  c.extraLines + "\r\n");
   }
 }
 
@@ -202,17 +202,28 @@ TEST(EsiGateway, FailsToReachOnRefusedConnectionsAndRedirectLoops) {
 TEST(EsiGateway, BodyCutOffMidwayIsUnreadable) {
   for (const std::string& response : {
            std::string("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n[{\"skill"),
-           std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n[{\"sk\r\n"),
            std::string("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"),
        }) {
     auto server = answering(response);
     const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.error, kEsiUnreadable);
+    EXPECT_FALSE(outcome.ok) << response;
+    EXPECT_EQ(outcome.error, kEsiUnreadable) << response;
   }
 }
 
+TEST(EsiGateway, ChunkedBodyCutOffMidwayIsUnreadable) {
+  if (test::runningUnderWine()) {
+    GTEST_SKIP() << "Wine 8's WinHTTP ends a chunked body at the connection's close without an error, so the cut "
+                    "cannot be seen through it (a declared length that falls short is, above)";
+  }
+  auto server = answering("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n[{\"sk\r\n");
+  EXPECT_EQ(fetch(server.baseUrl(), kSkillsPath).error, kEsiUnreadable);
+}
+
 TEST(EsiGateway, HeadersCutOffMidwayCountAsNoResponse) {
+  if (test::runningUnderWine()) {
+    GTEST_SKIP() << "Wine 8's WinHTTP takes a header block cut off by the connection's close as a complete response";
+  }
   auto server = answering("HTTP/1.1 200 OK\r\nETag: \"x\"\r\n");
   const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
   EXPECT_EQ(outcome.error, kEsiUnreachable);

@@ -26,7 +26,11 @@ TEST(UserAgent, NamesProductVersionPlatformAndTheContactWhenThereIsOne) {
 TEST(UserAgent, ThisBuildStatesItsOwnVersionAndPlatformOnOneSafeHeaderLine) {
   const std::string& text = orvellaUserAgent();
   EXPECT_EQ(text.rfind(std::string("ORVELLA/") + build::kVersion + " (" + kPlatformName, 0), 0u) << text;
+#ifdef _WIN32
+  EXPECT_EQ(std::string(kPlatformName), "Windows");
+#else
   EXPECT_EQ(std::string(kPlatformName), "Linux");
+#endif
   EXPECT_TRUE(isSafeHeaderValue(text)) << text;
 }
 

@@ -26,9 +26,8 @@ TEST(ZkillGateway, SendsExactlyTheRequestOfOneSystem) {
   auto server = answering(httpResponse(200, {}, "[]"));
   ASSERT_TRUE(fetchZkillSystemActivity(server.baseUrl(), kJita).ok);
   ASSERT_EQ(server.requests().size(), 1u);
-  EXPECT_EQ(server.requests()[0],
+  EXPECT_EQ(test::headWithoutHost(server.requests()[0], server.port()),
             "GET /api/solarSystemID/30000142/pastSeconds/86400/ HTTP/1.1\r\n"
-            "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"
             "User-Agent: " + orvellaUserAgent() + "\r\n"
             "Accept-Encoding: gzip\r\n"
             "\r\n");

@@ -3,28 +3,32 @@
 // covers 8765 itself.
 #include "listener/sso_listener.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
+#ifndef _WIN32
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#endif
+
+#include <chrono>
 #include <mutex>
 #include <thread>
-
-#include "listener/loopback_socket.h"
 #include <vector>
+
+#include "../support/test_socket.h"
+#include "listener/loopback_socket.h"
 
 namespace orvella {
 namespace {
 
 using namespace std::chrono_literals;
+using test::Family;
+using test::ipv6LoopbackAvailable;
+using test::TestSocket;
 
 const std::string kPortSentence =
     "ORVELLA could not open its local sign-in return port. Close any previous ORVELLA sign-in attempt and try again.";
@@ -51,73 +55,18 @@ class RecordingEvents final : public EventSink {
   std::vector<std::pair<std::string, Json>> events_;
 };
 
-bool ipv6LoopbackAvailable() {
-  const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  sockaddr_in6 address{};
-  address.sin6_family = AF_INET6;
-  address.sin6_addr = in6addr_loopback;
-  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return ok;
-}
-
-enum class Family { kV4, kV6 };
-
-int connectTo(std::uint16_t port, Family family = Family::kV4) {
-  const int fd = ::socket(family == Family::kV4 ? AF_INET : AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  timeval timeout{5, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  int result;
-  if (family == Family::kV4) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    result = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  } else {
-    sockaddr_in6 address{};
-    address.sin6_family = AF_INET6;
-    address.sin6_port = htons(port);
-    address.sin6_addr = in6addr_loopback;
-    result = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  }
-  if (result != 0) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return -1;
-  }
-  return fd;
-}
-
-// Everything the peer sends until it closes (or 5 s pass).
-std::string readToEnd(int fd) {
-  std::string answer;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-    if (got <= 0) break;
-    answer.append(buffer, static_cast<std::size_t>(got));
-  }
-  return answer;
-}
-
 // Sends the chunks with a pause between them (separate packets), then reads
 // the answer until the listener closes the connection.
 std::string exchange(std::uint16_t port, const std::vector<std::string>& chunks, bool endSending = false,
                      Family family = Family::kV4) {
-  const int fd = connectTo(port, family);
-  if (fd < 0) return "<connect failed>";
+  TestSocket client = TestSocket::connectTo(port, family);
+  if (!client) return "<connect failed>";
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     if (i > 0) std::this_thread::sleep_for(50ms);
-    ::send(fd, chunks[i].data(), chunks[i].size(), MSG_NOSIGNAL);
+    client.sendAll(chunks[i]);
   }
-  if (endSending) ::shutdown(fd, SHUT_WR);
-  std::string answer = readToEnd(fd);
-  ::close(fd);
-  return answer;
+  if (endSending) client.shutdownSending();
+  return client.readToEnd();
 }
 
 // A finished listener closes its socket right after the connection; allow it
@@ -125,61 +74,11 @@ std::string exchange(std::uint16_t port, const std::vector<std::string>& chunks,
 bool nothingListensOn(std::uint16_t port, Family family = Family::kV4) {
   const auto deadline = std::chrono::steady_clock::now() + 3s;
   while (std::chrono::steady_clock::now() < deadline) {
-    const int fd = connectTo(port, family);
-    if (fd < 0 && errno == ECONNREFUSED) return true;
-    if (fd >= 0) ::close(fd);
+    if (TestSocket::refusedOn(port, family)) return true;
     std::this_thread::sleep_for(10ms);
   }
   return false;
 }
-
-// A listening socket held by a separate process, as another program would.
-class OtherProcessHolding {
- public:
-  OtherProcessHolding(std::uint16_t port, Family family) {
-    int ready[2];
-    if (::pipe(ready) != 0) return;
-    child_ = ::fork();
-    if (child_ == 0) {
-      const int fd = ::socket(family == Family::kV4 ? AF_INET : AF_INET6, SOCK_STREAM, 0);
-      const int on = 1;
-      ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-      int bound;
-      if (family == Family::kV4) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      } else {
-        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
-        sockaddr_in6 address{};
-        address.sin6_family = AF_INET6;
-        address.sin6_port = htons(port);
-        address.sin6_addr = in6addr_loopback;
-        bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      }
-      const char status = bound == 0 && ::listen(fd, 4) == 0 ? '1' : '0';
-      [[maybe_unused]] const ssize_t written = ::write(ready[1], &status, 1);
-      for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char status = '0';
-    listening_ = ::read(ready[0], &status, 1) == 1 && status == '1';
-    ::close(ready[0]);
-  }
-  ~OtherProcessHolding() {
-    if (child_ > 0) {
-      ::kill(child_, SIGKILL);
-      ::waitpid(child_, nullptr, 0);
-    }
-  }
-  bool listening() const { return listening_; }
-
- private:
-  pid_t child_ = -1;
-  bool listening_ = false;
-};
 
 // A port free on both loopback addresses right now.
 std::uint16_t freePort() {
@@ -285,18 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
 // its connections without capturing anything.
 TEST_F(SsoListener, NewStartReplacesAWaitingListenerOfThisProcess) {
   const std::uint16_t port = start();
-  const int oldClient = connectTo(port);
-  ASSERT_GE(oldClient, 0);
-  const std::string partial = "GET /callback?code=old&state=1";  // no line break yet
-  ::send(oldClient, partial.data(), partial.size(), MSG_NOSIGNAL);
+  TestSocket oldClient = TestSocket::connectTo(port);
+  ASSERT_TRUE(oldClient);
+  oldClient.sendAll("GET /callback?code=old&state=1");  // no line break yet
   std::this_thread::sleep_for(50ms);
 
   std::uint16_t again = 0;
   const Outcome<> second = startSsoCallbackListenerWith(state, events, {port, 5000ms}, &again);
   ASSERT_TRUE(second.ok) << second.error;
   EXPECT_EQ(again, port);
-  EXPECT_EQ(readToEnd(oldClient), "");  // closed, no answer page
-  ::close(oldClient);
+  EXPECT_EQ(oldClient.readToEnd(), "");  // closed, no answer page
   EXPECT_EQ(take(), std::nullopt);
   EXPECT_TRUE(events.events().empty());
 
@@ -331,8 +228,8 @@ TEST_P(PortHeldElsewhere, StartFailsWithThePortSentence) {
   }
   const std::uint16_t port = freePort();
   ASSERT_NE(port, 0);
-  OtherProcessHolding other(port, GetParam().heldOn);
-  ASSERT_TRUE(other.listening());
+  const TestSocket other = TestSocket::listenOn(port, GetParam().heldOn);
+  ASSERT_TRUE(other);
   const Outcome<> outcome = startSsoCallbackListenerWith(state, events, {port, 5000ms});
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.error, kPortSentence);
@@ -363,25 +260,22 @@ TEST_F(SsoListener, ReturnOnIpv6LoopbackIsCapturedAndEndsBothSockets) {
 // once its read deadline passes it is closed without an answer or a capture.
 TEST_F(SsoListener, SilentClientsNeitherBlockNorConsumeTheListener) {
   const std::uint16_t port = start(300ms);
-  const int silent = connectTo(port);
-  const int noLineBreak = connectTo(port);
-  ASSERT_GE(silent, 0);
-  ASSERT_GE(noLineBreak, 0);
-  ::send(noLineBreak, "GET /callback?code=squat", 24, MSG_NOSIGNAL);
+  TestSocket silent = TestSocket::connectTo(port);
+  TestSocket noLineBreak = TestSocket::connectTo(port);
+  ASSERT_TRUE(silent);
+  ASSERT_TRUE(noLineBreak);
+  noLineBreak.sendAll("GET /callback?code=squat");
 
   // Past the deadline both are closed with nothing, and the listener still waits.
-  EXPECT_EQ(readToEnd(silent), "");
-  EXPECT_EQ(readToEnd(noLineBreak), "");
-  ::close(silent);
-  ::close(noLineBreak);
+  EXPECT_EQ(silent.readToEnd(), "");
+  EXPECT_EQ(noLineBreak.readToEnd(), "");
   EXPECT_EQ(take(), std::nullopt);
 
-  const int stillSilent = connectTo(port);
-  ASSERT_GE(stillSilent, 0);
+  TestSocket stillSilent = TestSocket::connectTo(port);
+  ASSERT_TRUE(stillSilent);
   EXPECT_EQ(exchange(port, {"GET /callback?code=real HTTP/1.1\r\n\r\n"}), kExpectedPage);
   EXPECT_EQ(take(), "http://localhost:8765/callback?code=real");
-  EXPECT_EQ(readToEnd(stillSilent), "");  // closed with the listener
-  ::close(stillSilent);
+  EXPECT_EQ(stillSilent.readToEnd(), "");  // closed with the listener
   EXPECT_TRUE(nothingListensOn(port));
 }
 
@@ -421,17 +315,13 @@ TEST_F(SsoListener, ConnectionsThatCloseWithoutARequestLeaveTheListenerWaiting) 
   const std::uint16_t port = start();
   enum class Close { kPlain, kReset, kStopSending };
   for (const Close how : {Close::kPlain, Close::kReset, Close::kStopSending}) {
-    const int fd = connectTo(port);
-    ASSERT_GE(fd, 0);
-    if (how == Close::kReset) {
-      linger abort{1, 0};
-      ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-    }
+    TestSocket probe = TestSocket::connectTo(port);
+    ASSERT_TRUE(probe);
+    if (how == Close::kReset) probe.resetOnClose();
     if (how == Close::kStopSending) {
-      ::shutdown(fd, SHUT_WR);
-      EXPECT_EQ(readToEnd(fd), "");  // closed without an answer
+      probe.shutdownSending();
+      EXPECT_EQ(probe.readToEnd(), "");  // closed without an answer
     }
-    ::close(fd);
   }
   EXPECT_EQ(exchange(port, {"GET /callback?code=after-probes HTTP/1.1\r\n\r\n"}), kExpectedPage);
   EXPECT_EQ(take(), "http://localhost:8765/callback?code=after-probes");
@@ -439,6 +329,22 @@ TEST_F(SsoListener, ConnectionsThatCloseWithoutARequestLeaveTheListenerWaiting) 
   EXPECT_TRUE(nothingListensOn(port));
 }
 
+// No other program can bind the port beside a waiting listener, not even one
+// that asks to share it, so none can take the browser's return.
+TEST_F(SsoListener, NoOtherSocketCanBindBesideTheListener) {
+  const std::uint16_t port = start();
+  for (const Family family : {Family::kV4, Family::kV6}) {
+    if (family == Family::kV6 && !ipv6LoopbackAvailable()) continue;
+    EXPECT_FALSE(TestSocket::listenOn(port, family));
+    EXPECT_FALSE(TestSocket::listenOn(port, family, true));
+  }
+  EXPECT_EQ(exchange(port, {"GET /callback?code=ours HTTP/1.1\r\n\r\n"}), kExpectedPage);
+  EXPECT_EQ(take(), "http://localhost:8765/callback?code=ours");
+}
+
+// Windows has no per-process descriptor limit to lower; its listener takes
+// WSAEMFILE and WSAENOBUFS as the same pause (docs/windows.md).
+#ifndef _WIN32
 // Descriptors of this process that fill its table up to a lowered limit, and
 // give it back (limit and descriptors) when they go.
 class FullDescriptorTable {
@@ -495,10 +401,10 @@ TEST_F(SsoListener, WaitsOutAFullDescriptorTable) {
     std::this_thread::sleep_for(400ms);
     EXPECT_EQ(take(), std::nullopt);
   }
-  EXPECT_EQ(readToEnd(browser), kExpectedPage);
-  ::close(browser);
+  EXPECT_EQ(TestSocket(browser).readToEnd(), kExpectedPage);
   EXPECT_EQ(take(), "http://localhost:8765/callback?code=squeezed");
 }
+#endif
 
 TEST_F(SsoListener, ListensOnTheRegisteredPort) {
   const Outcome<> outcome = startSsoCallbackListener(state, events);

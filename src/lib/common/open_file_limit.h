@@ -5,7 +5,8 @@
 namespace orvella {
 
 // Raises this process's soft limit on open files to its hard limit, once at
-// start. Returns the limit now in force (0 when it cannot be read).
+// start (on Windows, the C runtime's limit on open streams to its most).
+// Returns the limit now in force (0 when it cannot be read).
 unsigned long raiseOpenFileLimit() noexcept;
 
 }  // namespace orvella

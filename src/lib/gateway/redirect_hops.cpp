@@ -76,13 +76,16 @@ std::optional<Url> parseUrl(std::string_view text) {
     url.port = value;
   }
   url.host = lowered(host);
-  url.target = target.empty() || target.front() == '?' ? "/" + std::string(target) : std::string(target);
+  if (target.empty() || target.front() == '?') url.target.push_back('/');
+  url.target.append(target.data(), target.size());
   return url;
 }
 
 std::string serialise(const Url& url) {
   const bool defaultPort = (url.scheme == "http" && url.port == 80) || (url.scheme == "https" && url.port == 443);
-  return url.scheme + "://" + url.host + (defaultPort ? "" : ":" + std::to_string(url.port)) + url.target;
+  std::string text = url.scheme + "://" + url.host;
+  if (!defaultPort) text.append(":").append(std::to_string(url.port));
+  return text.append(url.target);
 }
 
 // "." and ".." segments resolved away, as a client would before sending.

@@ -1,4 +1,6 @@
-#include "vault/secret_service_vault.h"
+// Refresh tokens in the freedesktop Secret Service (gnome-keyring, KWallet)
+// through libsecret: one item per character in the default collection.
+#include "vault/platform_vault.h"
 
 #include <libsecret/secret.h>
 
@@ -7,18 +9,10 @@
 #include <string_view>
 
 #include "common/secure_wipe.h"
+#include "vault/credential_names.h"
 
 namespace orvella {
 namespace {
-
-// The one answer of load for every failure to read, whatever the cause.
-constexpr std::string_view kNoProtectedConnection =
-    "No protected EVE connection was found. Connect the character again in Settings.";
-
-// Identifies ORVELLA's entries; the account is "character:" + the ID unchanged.
-constexpr std::string_view kVaultServiceName = "ORVELLA EVE SSO";
-
-std::string vaultAccountName(std::string_view characterId) { return "character:" + std::string(characterId); }
 
 // Far above any real value (a character ID has about ten digits, a refresh
 // token well under 4 KiB), far below what makes the keyring drop the
@@ -179,7 +173,7 @@ class SecretServiceVault final : public Vault {
     // keeps a token byte for byte, NULs included.
     Owned<SecretValue> value(secret_value_new(refreshToken.data(), static_cast<gssize>(refreshToken.size()), "text/plain"));
     secureWipe(refreshToken);
-    const std::string label = entry->account + "." + std::string(kVaultServiceName);
+    const std::string label = vaultTargetName(characterId);
     ErrorHolder e;
     if (!secret_service_store_sync(entry->service.get(), refreshTokenSchema(), entry->attributes.get(),
                                    SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(), nullptr, &e.error)) {
@@ -222,6 +216,6 @@ class SecretServiceVault final : public Vault {
 
 }  // namespace
 
-std::unique_ptr<Vault> makeSecretServiceVault() { return std::make_unique<SecretServiceVault>(); }
+std::unique_ptr<Vault> makePlatformVault() { return std::make_unique<SecretServiceVault>(); }
 
 }  // namespace orvella

@@ -35,31 +35,33 @@ BridgeProcess::BridgeProcess(const std::vector<std::string>& arguments, const st
   for (auto& entry : envStore) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
-  const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(toChild[0]);
   close(fromChild[1]);
+  process_ = pid;
   input_ = toChild[1];
   output_ = fromChild[0];
   if (spawned != 0) throw std::runtime_error(std::string("spawn failed: ") + std::strerror(spawned));
 }
 
 BridgeProcess::~BridgeProcess() {
-  if (pid_ > 0) wait();
-  if (output_ >= 0) close(output_);
+  if (process_ > 0) wait();
+  if (output_ >= 0) close(static_cast<int>(output_));
 }
 
 void BridgeProcess::write(const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t written = ::write(input_, text.data() + done, text.size() - done);
+    const ssize_t written = ::write(static_cast<int>(input_), text.data() + done, text.size() - done);
     if (written <= 0) throw std::runtime_error("write to bridge failed");
     done += static_cast<std::size_t>(written);
   }
 }
 
 void BridgeProcess::closeInput() {
-  if (input_ >= 0) close(input_);
+  if (input_ >= 0) close(static_cast<int>(input_));
   input_ = -1;
 }
 
@@ -75,10 +77,10 @@ std::optional<std::string> BridgeProcess::readLine(std::chrono::seconds timeout)
     scanned_ = buffered_.size();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
-    pollfd entry{output_, POLLIN, 0};
+    pollfd entry{static_cast<int>(output_), POLLIN, 0};
     if (poll(&entry, 1, static_cast<int>(left.count())) <= 0) continue;
     char chunk[64 * 1024];
-    const ssize_t got = read(output_, chunk, sizeof chunk);
+    const ssize_t got = read(static_cast<int>(output_), chunk, sizeof chunk);
     if (got <= 0) return std::nullopt;
     buffered_.append(chunk, static_cast<std::size_t>(got));
   }
@@ -87,13 +89,13 @@ std::optional<std::string> BridgeProcess::readLine(std::chrono::seconds timeout)
 int BridgeProcess::wait() {
   closeInput();
   int status = 0;
-  if (waitpid(pid_, &status, 0) != pid_) return -1;
-  pid_ = -1;
+  if (waitpid(static_cast<pid_t>(process_), &status, 0) != static_cast<pid_t>(process_)) return -1;
+  process_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 long long BridgeProcess::peakMemoryBytes() const {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::ifstream status("/proc/" + std::to_string(process_) + "/status");
   std::string line;
   while (std::getline(status, line)) {
     if (line.starts_with("VmHWM:")) return std::stoll(line.substr(6)) * 1024;  // "VmHWM:  123 kB"
@@ -102,7 +104,7 @@ long long BridgeProcess::peakMemoryBytes() const {
 }
 
 std::string BridgeProcess::openFileLimits() const {
-  std::ifstream limits("/proc/" + std::to_string(pid_) + "/limits");
+  std::ifstream limits("/proc/" + std::to_string(process_) + "/limits");
   std::string line;
   while (std::getline(limits, line)) {
     if (!line.starts_with("Max open files")) continue;
