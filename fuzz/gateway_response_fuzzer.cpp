@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8_text.h"
 #include "gateway/gateway_response.h"
 #include "gateway/gzip_decoding.h"
 #include "gateway/response_headers.h"
-#include "gateway/utf8_text.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bridge/json.h"
+#include "common/json.h"
+#include "common/utf8_text.h"
 #include "listener/callback_request.h"
-#include "listener/lenient_utf8.h"
 
 namespace {
 

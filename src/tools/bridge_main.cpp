@@ -11,13 +11,13 @@
 
 #include "bridge/bounded_json.h"
 #include "bridge/command_dispatcher.h"
+#include "common/secure_wipe.h"
 #include "line_reader.h"
 #include "listener/sso_listener.h"
 #include "opener/xdg_url_opener.h"
 #include "ordered_replies.h"
 #include "queue_main_thread.h"
 #include "vault/platform_vault.h"
-#include "vault/secure_wipe.h"
 
 namespace orvella {
 namespace {

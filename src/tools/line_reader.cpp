@@ -6,7 +6,7 @@
 #include <array>
 #include <cerrno>
 
-#include "vault/secure_wipe.h"
+#include "common/secure_wipe.h"
 
 namespace orvella {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "bridge/bounded_json.h"
-#include "vault/secure_wipe.h"
+#include "common/secure_wipe.h"
 
 namespace orvella {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-#include "bridge/outcome.h"
+#include "bridge/command_outcome.h"
 
 namespace orvella {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <mutex>
 
-#include "bridge/host_services.h"
+#include "common/host_services.h"
 
 namespace orvella {
 

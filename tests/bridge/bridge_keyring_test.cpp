@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bridge/json.h"
+#include "common/json.h"
 #include "bridge_process.h"
 
 namespace orvella {

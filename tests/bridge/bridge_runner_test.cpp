@@ -8,7 +8,7 @@
 
 #include "../gateway/gzip_fixture.h"
 #include "../gateway/local_http_server.h"
-#include "bridge/json.h"
+#include "common/json.h"
 #include "bridge_process.h"
 
 namespace orvella {

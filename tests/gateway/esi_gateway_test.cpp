@@ -17,7 +17,7 @@ using test::ServerConnection;
 
 constexpr const char* kSkillsPath = "/v4/characters/90000001/skills/";
 
-CommandOutcome fetch(const std::string& base, std::string path, std::optional<std::string> token = std::nullopt,
+GatewayOutcome fetch(const std::string& base, std::string path, std::optional<std::string> token = std::nullopt,
                      std::optional<std::string> etag = std::nullopt, TransferLimits limits = {}) {
   EsiFetch request{std::move(path), std::move(token), std::move(etag)};
   return fetchEveEsi(base, request, limits);
@@ -41,7 +41,7 @@ TEST(EsiGateway, SendsExactlyTheIdentificationHeaders) {
   };
   for (const auto& c : cases) {
     auto server = answering(httpResponse(200, {}, "[]"));
-    const CommandOutcome outcome = fetch(server.baseUrl(), kSkillsPath, c.token, c.etag);
+    const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath, c.token, c.etag);
     ASSERT_TRUE(outcome.ok) << outcome.error;
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0], std::string("GET ") + kSkillsPath + " HTTP/1.1\r\n" + "Host: 127.0.0.1:" +
@@ -64,7 +64,7 @@ TEST(EsiGateway, RejectsPathsOutsideTheAllowListWithoutARequest) {
   for (const char* path : {"", "/v1/characters/1/skills/", "/v1/universe/system_jumps/?x=1",
                            "/v4/characters/..%2f..%2fv9/", "/v4/characters/..%5cv9/", "/v4/characters/%252e%252e/",
                            "/v4/characters/%c0%ae%c0%ae/", "/v4/characters/..;/v9/"}) {
-    const CommandOutcome outcome = fetch(server.baseUrl(), path);
+    const GatewayOutcome outcome = fetch(server.baseUrl(), path);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, "ORVELLA rejected an unexpected ESI request path.");
   }
@@ -101,9 +101,9 @@ TEST(EsiGateway, ReturnsEveryStatusWithBodyAndHeaders) {
   };
   for (const auto& c : cases) {
     auto server = answering(httpResponse(c.status, c.headers, c.body));
-    const CommandOutcome outcome = fetch(server.baseUrl(), kSkillsPath, "token", "\"abc\"");
+    const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath, "token", "\"abc\"");
     ASSERT_TRUE(outcome.ok) << outcome.error;
-    EXPECT_EQ(outcome.value.dump(), c.json) << "status " << c.status;
+    EXPECT_EQ(toJson(GatewayResponse(outcome.value)).dump(), c.json) << "status " << c.status;
   }
 }
 
@@ -115,27 +115,27 @@ TEST(EsiGateway, ReadsHeaderFieldsStrictly) {
                                         "X-Esi-Error-Limit-Remain: 100", "X-ESI-Error-Limit-Remain: 5",
                                         "x-pages:    7   "},
                                        "ok"));
-  const CommandOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
+  const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
   ASSERT_TRUE(outcome.ok) << outcome.error;
-  EXPECT_TRUE(outcome.value["etag"].is_null());
-  EXPECT_EQ(outcome.value["expires"], "a\tb");
-  EXPECT_TRUE(outcome.value["retryAfter"].is_null());
-  EXPECT_EQ(outcome.value["errorLimitRemaining"], "100");
-  EXPECT_EQ(outcome.value["pages"], "7");
+  EXPECT_EQ(outcome.value.etag, std::nullopt);
+  EXPECT_EQ(outcome.value.expires, "a\tb");
+  EXPECT_EQ(outcome.value.retryAfter, std::nullopt);
+  EXPECT_EQ(outcome.value.errorLimitRemaining, "100");
+  EXPECT_EQ(outcome.value.pages, "7");
 }
 
 TEST(EsiGateway, MissingPagesHeaderIsNullNotOne) {
   auto server = answering(httpResponse(200, {}, "[]"));
-  const CommandOutcome outcome = fetch(server.baseUrl(), "/v5/characters/90000001/assets/?page=1");
+  const GatewayOutcome outcome = fetch(server.baseUrl(), "/v5/characters/90000001/assets/?page=1");
   ASSERT_TRUE(outcome.ok);
-  EXPECT_TRUE(outcome.value["pages"].is_null());
+  EXPECT_EQ(outcome.value.pages, std::nullopt);
 }
 
 TEST(EsiGateway, ReplacesInvalidUtf8InTheBody) {
   auto server = answering(httpResponse(200, {}, "ok \xFF\xFE end \xE2\x82"));
-  const CommandOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
+  const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
   ASSERT_TRUE(outcome.ok);
-  EXPECT_EQ(outcome.value["body"], "ok \xEF\xBF\xBD\xEF\xBF\xBD end \xEF\xBF\xBD");
+  EXPECT_EQ(outcome.value.body, "ok \xEF\xBF\xBD\xEF\xBF\xBD end \xEF\xBF\xBD");
 }
 
 TEST(EsiGateway, TakesHeadersFromTheFinalResponseAfterRedirects) {
@@ -148,9 +148,9 @@ TEST(EsiGateway, TakesHeadersFromTheFinalResponseAfterRedirects) {
       connection.send(httpResponse(200, {"Expires: later"}, "final"));
     }
   });
-  const CommandOutcome outcome = fetch(server.baseUrl(), "/v4/characters/1/old/");
+  const GatewayOutcome outcome = fetch(server.baseUrl(), "/v4/characters/1/old/");
   ASSERT_TRUE(outcome.ok) << outcome.error;
-  EXPECT_EQ(outcome.value.dump(),
+  EXPECT_EQ(toJson(GatewayResponse(outcome.value)).dump(),
             R"({"status":200,"body":"final","etag":null,"expires":"later","retryAfter":null,)"
             R"("errorLimitRemaining":null,"pages":null})");
 }
@@ -181,7 +181,7 @@ TEST(EsiGateway, FailsToReachOnRefusedConnectionsAndRedirectTrouble) {
   });
   for (const std::string& base : {refused, loop.baseUrl(), redirectToNowhere.baseUrl(), redirectToFile.baseUrl(),
                                   std::string("not a url")}) {
-    const CommandOutcome outcome = fetch(base, kSkillsPath);
+    const GatewayOutcome outcome = fetch(base, kSkillsPath);
     EXPECT_FALSE(outcome.ok) << base;
     EXPECT_EQ(outcome.error, kEsiUnreachable) << base;
   }
@@ -195,7 +195,7 @@ TEST(EsiGateway, BodyCutOffMidwayIsUnreadable) {
            std::string("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"),
        }) {
     auto server = answering(response);
-    const CommandOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
+    const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, kEsiUnreadable);
   }
@@ -203,7 +203,7 @@ TEST(EsiGateway, BodyCutOffMidwayIsUnreadable) {
 
 TEST(EsiGateway, HeadersCutOffMidwayCountAsNoResponse) {
   auto server = answering("HTTP/1.1 200 OK\r\nETag: \"x\"\r\n");
-  const CommandOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
+  const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
   EXPECT_EQ(outcome.error, kEsiUnreachable);
 }
 
@@ -215,7 +215,7 @@ TEST(EsiGateway, AbandonsAStalledTransfer) {
     connection.waitForClientClose();
   });
   for (const LocalHttpServer* server : {&silent, &stalling}) {
-    const CommandOutcome outcome =
+    const GatewayOutcome outcome =
         fetch(server->baseUrl(), kSkillsPath, std::nullopt, std::nullopt, TransferLimits{std::chrono::seconds(1)});
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, kEsiUnreachable);
@@ -268,10 +268,10 @@ TEST(EsiGateway, ReadsABodyUpToTheLimitAndRefusesOneByteMore) {
       }
     });
     EsiFetch request{kSkillsPath, std::nullopt, std::nullopt};
-    const CommandOutcome outcome = fetchEveEsi(server.baseUrl(), request, smallLimits(kLimit));
+    const GatewayOutcome outcome = fetchEveEsi(server.baseUrl(), request, smallLimits(kLimit));
     EXPECT_EQ(outcome.ok, c.readable) << c.size << (c.chunked ? " chunked" : "");
     if (c.readable) {
-      EXPECT_EQ(outcome.value["body"].get_ref<const std::string&>().size(), c.size);
+      EXPECT_EQ(outcome.value.body.size(), c.size);
     } else {
       EXPECT_EQ(outcome.error, kEsiUnreadable);
     }

@@ -51,26 +51,26 @@ TEST(ZkillGateway, ReturnsTheBodyWithoutItsContentCoding) {
   };
   for (const auto& c : cases) {
     auto server = answering(c.response);
-    const CommandOutcome outcome = fetchZkillSystemActivity(server.baseUrl(), kJita);
+    const GatewayOutcome outcome = fetchZkillSystemActivity(server.baseUrl(), kJita);
     ASSERT_TRUE(outcome.ok) << outcome.error;
-    EXPECT_EQ(outcome.value["status"], c.status);
-    EXPECT_EQ(outcome.value["body"], c.body);
+    EXPECT_EQ(outcome.value.status, c.status);
+    EXPECT_EQ(outcome.value.body, c.body);
   }
 }
 
 TEST(ZkillGateway, KeepsOnlyItsThreeHeaderFields) {
   auto server = answering(httpResponse(
       200, {"ETag: \"z1\"", "Expires: soon", "Retry-After: 3", "X-Pages: 4", "X-ESI-Error-Limit-Remain: 99"}, "[]"));
-  const CommandOutcome outcome = fetchZkillSystemActivity(server.baseUrl(), kJita);
+  const GatewayOutcome outcome = fetchZkillSystemActivity(server.baseUrl(), kJita);
   ASSERT_TRUE(outcome.ok);
-  EXPECT_EQ(outcome.value.dump(),
+  EXPECT_EQ(toJson(GatewayResponse(outcome.value)).dump(),
             R"({"status":200,"body":"[]","etag":"\"z1\"","expires":"soon","retryAfter":"3",)"
             R"("errorLimitRemaining":null,"pages":null})");
 }
 
 TEST(ZkillGateway, RefusesSystemZeroWithoutARequest) {
   auto server = answering(httpResponse(200, {}, "[]"));
-  const CommandOutcome outcome = fetchZkillSystemActivity(server.baseUrl(), 0);
+  const GatewayOutcome outcome = fetchZkillSystemActivity(server.baseUrl(), 0);
   EXPECT_EQ(outcome.error, "ORVELLA rejected an invalid solar-system ID.");
   EXPECT_EQ(server.connectionCount(), 0);
 }
@@ -101,10 +101,10 @@ TEST(ZkillGateway, RefusesAGzipBombAtTheLimit) {
   };
   for (const Case& c : {Case{justFits, true}, Case{bomb, false}}) {
     auto server = answering(httpResponse(200, {"Content-Encoding: gzip"}, test::gzipped(c.text)));
-    const CommandOutcome outcome = fetchZkillSystemActivity(server.baseUrl(), kJita, limits);
+    const GatewayOutcome outcome = fetchZkillSystemActivity(server.baseUrl(), kJita, limits);
     EXPECT_EQ(outcome.ok, c.readable) << c.text.size();
     if (c.readable) {
-      EXPECT_EQ(outcome.value["body"].get_ref<const std::string&>().size(), c.text.size());
+      EXPECT_EQ(outcome.value.body.size(), c.text.size());
     } else {
       EXPECT_EQ(outcome.error, kZkillUnreadable);
     }

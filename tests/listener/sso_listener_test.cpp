@@ -189,14 +189,13 @@ class SsoListener : public testing::Test {
  protected:
   std::uint16_t start(std::chrono::milliseconds readDeadline = 5000ms) {
     std::uint16_t port = 0;
-    const CommandOutcome outcome = startSsoCallbackListenerWith(state, events, {0, readDeadline}, &port);
+    const Outcome<> outcome = startSsoCallbackListenerWith(state, events, {0, readDeadline}, &port);
     EXPECT_TRUE(outcome.ok) << outcome.error;
-    EXPECT_EQ(outcome.value, nullptr);
     EXPECT_NE(port, 0);
     return port;
   }
-  Json take() {
-    const CommandOutcome outcome = takeSsoCallback(state);
+  std::optional<std::string> take() {
+    const auto outcome = takeSsoCallback(state);
     EXPECT_TRUE(outcome.ok) << outcome.error;
     return outcome.value;
   }
@@ -212,8 +211,8 @@ TEST_F(SsoListener, CapturedReturnIsTakenOnceAndAnnounced) {
   EXPECT_EQ(answer, kExpectedPage);
   const std::string url = "http://localhost:8765/callback?code=abc&state=xyz";
   EXPECT_EQ(take(), url);
-  EXPECT_EQ(take(), nullptr);
-  EXPECT_EQ(take(), nullptr);
+  EXPECT_EQ(take(), std::nullopt);
+  EXPECT_EQ(take(), std::nullopt);
   ASSERT_EQ(events.events().size(), 1u);
   EXPECT_EQ(events.events()[0].first, "sso://callback");
   EXPECT_EQ(events.events()[0].second, url);
@@ -240,7 +239,7 @@ TEST_P(OneConnection, AnswersCapturesOnlyCallbackAndEnds) {
     ASSERT_EQ(events.events().size(), 1u);
     EXPECT_EQ(events.events()[0].second, *c.captured);
   } else {
-    EXPECT_EQ(take(), nullptr);
+    EXPECT_EQ(take(), std::nullopt);
     EXPECT_TRUE(events.events().empty());
   }
   EXPECT_TRUE(nothingListensOn(port));
@@ -292,12 +291,12 @@ TEST_F(SsoListener, NewStartReplacesAWaitingListenerOfThisProcess) {
   std::this_thread::sleep_for(50ms);
 
   std::uint16_t again = 0;
-  const CommandOutcome second = startSsoCallbackListenerWith(state, events, {port, 5000ms}, &again);
+  const Outcome<> second = startSsoCallbackListenerWith(state, events, {port, 5000ms}, &again);
   ASSERT_TRUE(second.ok) << second.error;
   EXPECT_EQ(again, port);
   EXPECT_EQ(readToEnd(oldClient), "");  // closed, no answer page
   ::close(oldClient);
-  EXPECT_EQ(take(), nullptr);
+  EXPECT_EQ(take(), std::nullopt);
   EXPECT_TRUE(events.events().empty());
 
   EXPECT_EQ(exchange(port, {"GET /callback?code=new HTTP/1.1\r\n\r\n"}), kExpectedPage);
@@ -308,7 +307,7 @@ TEST_F(SsoListener, StopFreesThePortWithoutACapture) {
   const std::uint16_t port = start();
   EXPECT_TRUE(stopSsoCallbackListener(state).ok);
   EXPECT_TRUE(nothingListensOn(port));
-  EXPECT_EQ(take(), nullptr);
+  EXPECT_EQ(take(), std::nullopt);
   EXPECT_TRUE(stopSsoCallbackListener(state).ok);  // nothing left to stop
   std::uint16_t again = 0;
   ASSERT_TRUE(startSsoCallbackListenerWith(state, events, {port, 5000ms}, &again).ok);
@@ -333,7 +332,7 @@ TEST_P(PortHeldElsewhere, StartFailsWithThePortSentence) {
   ASSERT_NE(port, 0);
   OtherProcessHolding other(port, GetParam().heldOn);
   ASSERT_TRUE(other.listening());
-  const CommandOutcome outcome = startSsoCallbackListenerWith(state, events, {port, 5000ms});
+  const Outcome<> outcome = startSsoCallbackListenerWith(state, events, {port, 5000ms});
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.error, kPortSentence);
   const Family free = GetParam().heldOn == Family::kV4 ? Family::kV6 : Family::kV4;
@@ -374,7 +373,7 @@ TEST_F(SsoListener, SilentClientsNeitherBlockNorConsumeTheListener) {
   EXPECT_EQ(readToEnd(noLineBreak), "");
   ::close(silent);
   ::close(noLineBreak);
-  EXPECT_EQ(take(), nullptr);
+  EXPECT_EQ(take(), std::nullopt);
 
   const int stillSilent = connectTo(port);
   ASSERT_GE(stillSilent, 0);
@@ -392,7 +391,7 @@ TEST_F(SsoListener, NextAttemptBindsWhileTheLastConnectionLingers) {
   exchange(port, {"GET /callback?code=1 HTTP/1.1\r\n\r\n"});
   ASSERT_TRUE(nothingListensOn(port));
   std::uint16_t again = 0;
-  const CommandOutcome outcome = startSsoCallbackListenerWith(state, events, {port, 5000ms}, &again);
+  const Outcome<> outcome = startSsoCallbackListenerWith(state, events, {port, 5000ms}, &again);
   ASSERT_TRUE(outcome.ok) << outcome.error;
   EXPECT_EQ(again, port);
   EXPECT_EQ(exchange(port, {"GET /callback?code=2 HTTP/1.1\r\n\r\n"}), kExpectedPage);
@@ -403,7 +402,7 @@ TEST_F(SsoListener, NewStartDiscardsAnUncollectedReturn) {
   const std::uint16_t first = start();
   exchange(first, {"GET /callback?code=old HTTP/1.1\r\n\r\n"});
   const std::uint16_t second = start();
-  EXPECT_EQ(take(), nullptr);
+  EXPECT_EQ(take(), std::nullopt);
   exchange(second, {"GET /callback?code=new HTTP/1.1\r\n\r\n"});
   EXPECT_EQ(take(), "http://localhost:8765/callback?code=new");
 }
@@ -412,7 +411,7 @@ TEST_F(SsoListener, ANewerCaptureReplacesAnUncollectedOne) {
   state.store("http://localhost:8765/callback?code=old");
   state.store("http://localhost:8765/callback?code=new");
   EXPECT_EQ(take(), "http://localhost:8765/callback?code=new");
-  EXPECT_EQ(take(), nullptr);
+  EXPECT_EQ(take(), std::nullopt);
 }
 
 TEST_F(SsoListener, ClientThatClosesAtOnceEndsTheListenerQuietly) {
@@ -423,12 +422,12 @@ TEST_F(SsoListener, ClientThatClosesAtOnceEndsTheListenerQuietly) {
   ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
   ::close(fd);
   EXPECT_TRUE(nothingListensOn(port));
-  EXPECT_EQ(take(), nullptr);
+  EXPECT_EQ(take(), std::nullopt);
   EXPECT_TRUE(events.events().empty());
 }
 
 TEST_F(SsoListener, ListensOnTheRegisteredPort) {
-  const CommandOutcome outcome = startSsoCallbackListener(state, events);
+  const Outcome<> outcome = startSsoCallbackListener(state, events);
   if (!outcome.ok && outcome.error == kPortSentence) GTEST_SKIP() << "port 8765 is held by another process";
   ASSERT_TRUE(outcome.ok) << outcome.error;
   ASSERT_TRUE(startSsoCallbackListener(state, events).ok);  // takes over from the first

@@ -60,7 +60,7 @@ TEST(OpenUrlCommand, OpensLinksInScopeAndRefusesTheRest) {
 TEST(OpenUrlCommand, RefusesToLetThePageChooseTheProgram) {
   RecordingOpener opener;
   for (const char* with : {"firefox", "/bin/sh", ""}) {
-    const CommandOutcome outcome = openUrlCommand(opener, "https://example.com/", std::string(with));
+    const Outcome<> outcome = openUrlCommand(opener, "https://example.com/", std::string(with));
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, kOpenWithRefused);
   }

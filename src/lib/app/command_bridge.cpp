@@ -10,7 +10,7 @@
 #include "app/app_identity.h"
 #include "app/app_origin.h"
 #include "bridge/bounded_json.h"
-#include "gateway/utf8_text.h"
+#include "common/utf8_text.h"
 
 namespace orvella::app {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "bridge/host_services.h"
+#include "common/host_services.h"
 
 namespace orvella::app {
 

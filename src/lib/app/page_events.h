@@ -2,7 +2,7 @@
 // Window events for the page: window.dispatchEvent(new CustomEvent(name, {detail})).
 #include <webkit2/webkit2.h>
 
-#include "bridge/host_services.h"
+#include "common/host_services.h"
 
 namespace orvella::app {
 

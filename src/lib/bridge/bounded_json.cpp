@@ -1,6 +1,6 @@
 #include "bridge/bounded_json.h"
 
-#include "vault/secure_wipe.h"
+#include "common/secure_wipe.h"
 
 namespace orvella {
 

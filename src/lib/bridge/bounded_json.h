@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/json.h"
+#include "common/json.h"
 
 namespace orvella {
 

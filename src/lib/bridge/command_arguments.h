@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "bridge/json.h"
+#include "common/json.h"
 
 namespace orvella {
 

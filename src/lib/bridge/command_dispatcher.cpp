@@ -19,6 +19,12 @@ namespace {
 
 constexpr const char* kCommandFailed = "ORVELLA could not complete the request.";
 
+// A GatewayResponse becomes the seven-key record the page reads; the body is
+// moved, never copied.
+CommandOutcome gatewayAnswer(GatewayOutcome&& outcome) {
+  return toCommandOutcome(std::move(outcome), [](GatewayResponse&& response) { return toJson(std::move(response)); });
+}
+
 using LocalCommand = CommandOutcome (*)(HostContext&, const CommandArguments&);
 // A gateway command split where the network wait happens: the request to send
 // (or, without one, the refusal that answers at once) and how the finished
@@ -46,15 +52,20 @@ const std::unordered_map<std::string_view, LocalCommand>& localCommands() {
          return removeRefreshToken(host.vault, args.requiredString("characterId"));
        }},
       {"start_sso_callback_listener",
-       [](HostContext& host, const CommandArguments&) { return startSsoCallbackListener(host.ssoState, host.events); }},
+       [](HostContext& host, const CommandArguments&) {
+         return toCommandOutcome(startSsoCallbackListener(host.ssoState, host.events));
+       }},
       {"stop_sso_callback_listener",
-       [](HostContext& host, const CommandArguments&) { return stopSsoCallbackListener(host.ssoState); }},
-      {"take_sso_callback", [](HostContext& host, const CommandArguments&) { return takeSsoCallback(host.ssoState); }},
+       [](HostContext& host, const CommandArguments&) {
+         return toCommandOutcome(stopSsoCallbackListener(host.ssoState));
+       }},
+      {"take_sso_callback",
+       [](HostContext& host, const CommandArguments&) { return toCommandOutcome(takeSsoCallback(host.ssoState)); }},
       {"plugin:opener|open_url",
        [](HostContext& host, const CommandArguments& args) {
          std::string url = args.requiredString("url");
          std::optional<std::string> with = args.optionalString("with");
-         return openUrlCommand(host.opener, url, with);
+         return toCommandOutcome(openUrlCommand(host.opener, url, with));
        }},
   };
   return table;
@@ -69,13 +80,18 @@ const std::unordered_map<std::string_view, GatewayCommand>& gatewayCommands() {
          fetch.accessToken = args.optionalString("accessToken");
          fetch.etag = args.optionalString("etag");
          return GatewayCall{esiRequest(host.endpoints.esiBaseUrl, fetch), CommandOutcome::failure(kEsiPathRejected),
-                            [](HttpGetResult&& result, const TransferLimits&) { return esiOutcome(std::move(result)); }};
+                            [](HttpGetResult&& result, const TransferLimits&) {
+                              return gatewayAnswer(esiOutcome(std::move(result)));
+                            }};
        }},
       {"fetch_zkill_system_activity",
        [](const HostContext& host, const CommandArguments& args) {
          const std::uint64_t solarSystemId = args.requiredUnsigned64("solarSystemId");
          return GatewayCall{zkillRequest(host.endpoints.zkillBaseUrl, solarSystemId),
-                            CommandOutcome::failure(kZkillSystemRejected), &zkillOutcome};
+                            CommandOutcome::failure(kZkillSystemRejected),
+                            [](HttpGetResult&& result, const TransferLimits& limits) {
+                              return gatewayAnswer(zkillOutcome(std::move(result), limits));
+                            }};
        }},
   };
   return table;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "bridge/host_services.h"
-#include "bridge/json.h"
-#include "bridge/outcome.h"
+#include "bridge/command_outcome.h"
+#include "common/host_services.h"
+#include "common/json.h"
 #include "config/build_settings.h"
 #include "gateway/http_get.h"
 

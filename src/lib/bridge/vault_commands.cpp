@@ -1,14 +1,11 @@
 #include "bridge/vault_commands.h"
 
+#include "common/secure_wipe.h"
+
 namespace orvella {
 namespace {
 
 constexpr const char* kKeyringFailed = "ORVELLA could not use the system keyring.";
-
-void wipe(std::string& secret) {
-  secret.assign(secret.size(), '\0');
-  secret.clear();
-}
 
 std::string storeError(const VaultResult& result) { return result.error.empty() ? kKeyringFailed : result.error; }
 
@@ -16,7 +13,7 @@ std::string storeError(const VaultResult& result) { return result.error.empty() 
 
 CommandOutcome saveRefreshToken(Vault& vault, RefreshTokenRecord& record) {
   const VaultResult result = vault.save(record.characterId, record.refreshToken);
-  wipe(record.refreshToken);
+  secureWipe(record.refreshToken);
   if (!result.ok) return CommandOutcome::failure(storeError(result));
   return CommandOutcome::success();
 }
@@ -28,7 +25,7 @@ CommandOutcome loadRefreshToken(Vault& vault, const std::string& characterId) {
   CommandOutcome outcome = result.ok ? CommandOutcome::success(Json(result.value))
                                      : CommandOutcome::failure(result.error.empty() ? kNoProtectedConnection
                                                                                     : result.error);
-  wipe(result.value);
+  secureWipe(result.value);
   return outcome;
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "bridge/command_arguments.h"
-#include "bridge/host_services.h"
-#include "bridge/outcome.h"
+#include "bridge/command_outcome.h"
+#include "common/host_services.h"
 
 namespace orvella {
 

@@ -1,10 +1,9 @@
 #include "gateway/esi_gateway.h"
 
 #include "gateway/esi_path_allow_list.h"
-#include "gateway/gateway_response.h"
 #include "gateway/transfer_loop.h"
-#include "gateway/utf8_text.h"
-#include "vault/secure_wipe.h"
+#include "common/secure_wipe.h"
+#include "common/utf8_text.h"
 
 namespace orvella {
 
@@ -25,27 +24,27 @@ std::optional<HttpGetRequest> esiRequest(const std::string& esiBaseUrl, EsiFetch
   return request;
 }
 
-CommandOutcome esiOutcome(HttpGetResult&& result) {
+GatewayOutcome esiOutcome(HttpGetResult&& result) {
   switch (result.outcome) {
     case TransferOutcome::received:
       break;
     case TransferOutcome::unreadable:
-      return CommandOutcome::failure(kEsiUnreadable);
+      return GatewayOutcome::failure(kEsiUnreadable);
     case TransferOutcome::unreachable:
     case TransferOutcome::cancelled:
-      return CommandOutcome::failure(kEsiUnreachable);
+      return GatewayOutcome::failure(kEsiUnreachable);
   }
   GatewayResponse response;
   response.status = result.status;
   response.body = toValidUtf8(result.body);
   std::string().swap(result.body);  // one copy of a large body at a time
   readHeaderFields(result.headers, response);
-  return CommandOutcome::success(toJson(std::move(response)));
+  return GatewayOutcome::success(std::move(response));
 }
 
-CommandOutcome fetchEveEsi(const std::string& esiBaseUrl, EsiFetch& fetch, const TransferLimits& limits) {
+GatewayOutcome fetchEveEsi(const std::string& esiBaseUrl, EsiFetch& fetch, const TransferLimits& limits) {
   std::optional<HttpGetRequest> request = esiRequest(esiBaseUrl, fetch);
-  if (!request) return CommandOutcome::failure(kEsiPathRejected);
+  if (!request) return GatewayOutcome::failure(kEsiPathRejected);
   return esiOutcome(getAndWait(std::move(*request), limits));
 }
 

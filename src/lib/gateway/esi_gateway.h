@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "bridge/outcome.h"
+#include "gateway/gateway_response.h"
 #include "gateway/http_get.h"
 
 namespace orvella {
@@ -26,9 +26,9 @@ inline constexpr const char* kEsiUnreadable = "CCP ESI returned a response that 
 std::optional<HttpGetRequest> esiRequest(const std::string& esiBaseUrl, EsiFetch& fetch);
 
 // The command's answer once the transfer has ended.
-CommandOutcome esiOutcome(HttpGetResult&& result);
+GatewayOutcome esiOutcome(HttpGetResult&& result);
 
 // Both together, waited for (tests and tools).
-CommandOutcome fetchEveEsi(const std::string& esiBaseUrl, EsiFetch& fetch, const TransferLimits& limits = {});
+GatewayOutcome fetchEveEsi(const std::string& esiBaseUrl, EsiFetch& fetch, const TransferLimits& limits = {});
 
 }  // namespace orvella

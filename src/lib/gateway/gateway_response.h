@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "bridge/json.h"
+#include "common/json.h"
+#include "common/outcome.h"
 #include "gateway/response_headers.h"
 
 namespace orvella {
@@ -18,6 +19,9 @@ struct GatewayResponse {
   std::optional<std::string> errorLimitRemaining;
   std::optional<std::string> pages;
 };
+
+// What a gateway call ends with: the answer, or the sentence saying why there is none.
+using GatewayOutcome = Outcome<GatewayResponse>;
 
 // All seven keys, always present, in this order. The body is moved, not copied:
 // it may be tens of megabytes.

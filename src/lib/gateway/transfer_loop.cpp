@@ -13,6 +13,8 @@
 #include <string_view>
 #include <thread>
 
+#include "common/secure_wipe.h"
+
 namespace orvella {
 namespace {
 
@@ -21,19 +23,13 @@ void initialiseCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-void wipe(std::string& secret) {
-  secret.resize(secret.capacity());
-  explicit_bzero(secret.data(), secret.size());
-  secret.clear();
-}
-
 struct EasyHandleDeleter {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 // The list holds copies of the request headers, the token among them.
 struct HeaderListDeleter {
   void operator()(curl_slist* list) const {
-    for (curl_slist* item = list; item != nullptr; item = item->next) explicit_bzero(item->data, strlen(item->data));
+    for (curl_slist* item = list; item != nullptr; item = item->next) secureWipe(item->data, strlen(item->data));
     curl_slist_free_all(list);
   }
 };
@@ -135,7 +131,7 @@ struct Transfer {
 
   ~Transfer() {
     headerList.reset();
-    for (auto& header : request.headers) wipe(header);
+    for (auto& header : request.headers) secureWipe(header);
   }
 };
 

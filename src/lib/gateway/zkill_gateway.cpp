@@ -4,10 +4,9 @@
 #include <optional>
 #include <string_view>
 
-#include "gateway/gateway_response.h"
+#include "common/utf8_text.h"
 #include "gateway/gzip_decoding.h"
 #include "gateway/transfer_loop.h"
-#include "gateway/utf8_text.h"
 
 namespace orvella {
 namespace {
@@ -43,21 +42,21 @@ std::optional<HttpGetRequest> zkillRequest(const std::string& zkillBaseUrl, std:
   return request;
 }
 
-CommandOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits) {
+GatewayOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits) {
   switch (result.outcome) {
     case TransferOutcome::received:
       break;
     case TransferOutcome::unreadable:
-      return CommandOutcome::failure(kZkillUnreadable);
+      return GatewayOutcome::failure(kZkillUnreadable);
     case TransferOutcome::unreachable:
     case TransferOutcome::cancelled:
-      return CommandOutcome::failure(kZkillUnreachable);
+      return GatewayOutcome::failure(kZkillUnreachable);
   }
 
   std::string content = std::move(result.body);
   if (isGzipCoded(result.headers)) {
     std::optional<std::string> decoded = gunzip(content, limits.maxBodyBytes);
-    if (!decoded) return CommandOutcome::failure(kZkillUnreadable);  // corrupt, or a bomb
+    if (!decoded) return GatewayOutcome::failure(kZkillUnreadable);  // corrupt, or a bomb
     content = std::move(*decoded);
   }
 
@@ -69,13 +68,13 @@ CommandOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits
   // errorLimitRemaining and pages stay null whatever zKillboard sends.
   response.errorLimitRemaining.reset();
   response.pages.reset();
-  return CommandOutcome::success(toJson(std::move(response)));
+  return GatewayOutcome::success(std::move(response));
 }
 
-CommandOutcome fetchZkillSystemActivity(const std::string& zkillBaseUrl, std::uint64_t solarSystemId,
+GatewayOutcome fetchZkillSystemActivity(const std::string& zkillBaseUrl, std::uint64_t solarSystemId,
                                         const TransferLimits& limits) {
   std::optional<HttpGetRequest> request = zkillRequest(zkillBaseUrl, solarSystemId);
-  if (!request) return CommandOutcome::failure(kZkillSystemRejected);
+  if (!request) return GatewayOutcome::failure(kZkillSystemRejected);
   return zkillOutcome(getAndWait(std::move(*request), limits), limits);
 }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "bridge/outcome.h"
+#include "gateway/gateway_response.h"
 #include "gateway/http_get.h"
 
 namespace orvella {
@@ -20,10 +20,10 @@ std::optional<HttpGetRequest> zkillRequest(const std::string& zkillBaseUrl, std:
 
 // The command's answer once the transfer has ended: gzip removed (within the
 // body limit), text repaired.
-CommandOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits);
+GatewayOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits);
 
 // Both together, waited for (tests and tools).
-CommandOutcome fetchZkillSystemActivity(const std::string& zkillBaseUrl, std::uint64_t solarSystemId,
+GatewayOutcome fetchZkillSystemActivity(const std::string& zkillBaseUrl, std::uint64_t solarSystemId,
                                         const TransferLimits& limits = {});
 
 }  // namespace orvella

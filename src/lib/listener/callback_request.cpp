@@ -1,8 +1,19 @@
 #include "listener/callback_request.h"
 
-#include "listener/lenient_utf8.h"
+#include "common/utf8_text.h"
 
 namespace orvella {
+
+bool isUnicodeWhitespace(char32_t c) {
+  switch (c) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
+    case 0x85: case 0xA0: case 0x1680:
+    case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
+}
 
 std::string requestTargetOf(std::string_view requestBytes) {
   const std::u32string text = decodeUtf8Lenient(requestBytes);

@@ -21,6 +21,9 @@ inline constexpr std::string_view kSsoAnswerPage =
 // The redirect URI registered with EVE SSO is on this origin.
 inline constexpr std::string_view kSsoReturnOrigin = "http://localhost:8765";
 
+// Unicode White_Space, the set a request line is split on.
+bool isUnicodeWhitespace(char32_t c);
+
 // The request target (second whitespace-separated token) of the request bytes,
 // decoded leniently as UTF-8; empty when there are fewer than two tokens.
 std::string requestTargetOf(std::string_view requestBytes);

@@ -1,6 +1,5 @@
 target_sources(orvella_host PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/callback_request.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/lenient_utf8.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listener_attempt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loopback_socket.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sso_callback_state.cpp

@@ -173,22 +173,22 @@ void endWaitingAttempt(SsoCallbackState& state) {
 
 }  // namespace
 
-CommandOutcome startSsoCallbackListenerWith(SsoCallbackState& state, EventSink& events, const ListenerSettings& settings,
+Outcome<> startSsoCallbackListenerWith(SsoCallbackState& state, EventSink& events, const ListenerSettings& settings,
                                             std::uint16_t* boundPort) {
   try {
     endWaitingAttempt(state);
   } catch (const std::system_error&) {
-    return CommandOutcome::failure(std::string(kCannotPrepare));
+    return Outcome<>::failure(std::string(kCannotPrepare));
   }
   std::optional<LoopbackListeners> sockets = listenOnLoopback(settings.port);
-  if (!sockets) return CommandOutcome::failure(std::string(kPortUnavailable));
+  if (!sockets) return Outcome<>::failure(std::string(kPortUnavailable));
   std::shared_ptr<ListenerAttempt> attempt = ListenerAttempt::create();
-  if (!attempt) return CommandOutcome::failure(std::string(kCannotPrepare));
+  if (!attempt) return Outcome<>::failure(std::string(kCannotPrepare));
   try {
     state.clear();
     state.exchangeAttempt(attempt);
   } catch (const std::system_error&) {
-    return CommandOutcome::failure(std::string(kCannotPrepare));
+    return Outcome<>::failure(std::string(kCannotPrepare));
   }
   if (boundPort) *boundPort = sockets->port;
   try {
@@ -196,30 +196,29 @@ CommandOutcome startSsoCallbackListenerWith(SsoCallbackState& state, EventSink& 
     std::thread([thread = std::move(thread)] { thread->run(); }).detach();
   } catch (const std::exception&) {
     attempt->markClosed();  // the sockets went with the thread that never ran
-    return CommandOutcome::failure(std::string(kCannotPrepare));
+    return Outcome<>::failure(std::string(kCannotPrepare));
   }
-  return CommandOutcome::success();
+  return Outcome<>::success();
 }
 
-CommandOutcome startSsoCallbackListener(SsoCallbackState& state, EventSink& events) {
+Outcome<> startSsoCallbackListener(SsoCallbackState& state, EventSink& events) {
   return startSsoCallbackListenerWith(state, events, ListenerSettings{});
 }
 
-CommandOutcome stopSsoCallbackListener(SsoCallbackState& state) {
+Outcome<> stopSsoCallbackListener(SsoCallbackState& state) {
   try {
     endWaitingAttempt(state);
   } catch (const std::system_error&) {
     // Nothing to stop that could be reached; the next start tries again.
   }
-  return CommandOutcome::success();
+  return Outcome<>::success();
 }
 
-CommandOutcome takeSsoCallback(SsoCallbackState& state) {
+Outcome<std::optional<std::string>> takeSsoCallback(SsoCallbackState& state) {
   try {
-    std::optional<std::string> url = state.take();
-    return CommandOutcome::success(url ? Json(std::move(*url)) : Json(nullptr));
+    return Outcome<std::optional<std::string>>::success(state.take());
   } catch (const std::system_error&) {
-    return CommandOutcome::failure(std::string(kCannotRead));
+    return Outcome<std::optional<std::string>>::failure(std::string(kCannotRead));
   }
 }
 

@@ -3,9 +3,11 @@
 // machine has it, ::1) and its shared slot.
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 
-#include "bridge/host_services.h"
-#include "bridge/outcome.h"
+#include "common/host_services.h"
+#include "common/outcome.h"
 #include "listener/sso_callback_state.h"
 
 namespace orvella {
@@ -21,22 +23,22 @@ struct ListenerSettings {
 
 // start_sso_callback_listener: ends this process's listener of an earlier
 // attempt that still waits (it closes without a capture), binds the port,
-// empties the slot and starts one detached single-use listener thread. Returns
-// null or the failure sentence. The thread shares the slot; `events` must live
+// empties the slot and starts one detached single-use listener thread. Fails
+// with a sentence. The thread shares the slot; `events` must live
 // as long as the host does.
-CommandOutcome startSsoCallbackListener(SsoCallbackState& state, EventSink& events);
+Outcome<> startSsoCallbackListener(SsoCallbackState& state, EventSink& events);
 
 // The same with other settings (tests use a free port so they never compete
 // with a real sign-in for 8765; *boundPort reports it). Return URLs always
 // name the registered origin http://localhost:8765.
-CommandOutcome startSsoCallbackListenerWith(SsoCallbackState& state, EventSink& events, const ListenerSettings& settings,
+Outcome<> startSsoCallbackListenerWith(SsoCallbackState& state, EventSink& events, const ListenerSettings& settings,
                                             std::uint16_t* boundPort = nullptr);
 
 // stop_sso_callback_listener: ends a listener that still waits, so the port is
-// free when the sign-in is given up. Always null.
-CommandOutcome stopSsoCallbackListener(SsoCallbackState& state);
+// free when the sign-in is given up. Never fails.
+Outcome<> stopSsoCallbackListener(SsoCallbackState& state);
 
-// take_sso_callback: moves the captured URL out (string), or null.
-CommandOutcome takeSsoCallback(SsoCallbackState& state);
+// take_sso_callback: moves the captured URL out, or nothing when none waits.
+Outcome<std::optional<std::string>> takeSsoCallback(SsoCallbackState& state);
 
 }  // namespace orvella

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "bridge/host_services.h"
-#include "bridge/outcome.h"
+#include "common/host_services.h"
+#include "common/outcome.h"
 
 namespace orvella {
 
@@ -13,6 +13,6 @@ inline constexpr const char* kUrlOutsideScope =
 inline constexpr const char* kOpenWithRefused =
     "ORVELLA opens links only with the system's default program; choosing another program is not allowed.";
 
-CommandOutcome openUrlCommand(UrlOpener& opener, const std::string& url, const std::optional<std::string>& with);
+Outcome<> openUrlCommand(UrlOpener& opener, const std::string& url, const std::optional<std::string>& with);
 
 }  // namespace orvella

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/host_services.h"
+#include "common/host_services.h"
 
 namespace orvella {
 

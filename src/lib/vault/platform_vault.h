@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "bridge/host_services.h"
+#include "common/host_services.h"
 
 namespace orvella {
 

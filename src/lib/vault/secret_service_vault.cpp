@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "vault/secure_wipe.h"
+#include "common/secure_wipe.h"
 
 namespace orvella {
 namespace {

@@ -3,7 +3,7 @@
 // through libsecret: one item per character in the default collection.
 #include <memory>
 
-#include "bridge/host_services.h"
+#include "common/host_services.h"
 
 namespace orvella {
 

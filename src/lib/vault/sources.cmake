@@ -1,4 +1,3 @@
 target_sources(orvella_host PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/platform_vault.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/secret_service_vault.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/secure_wipe.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/secret_service_vault.cpp)

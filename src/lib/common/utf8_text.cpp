@@ -1,9 +1,10 @@
-#include "gateway/utf8_text.h"
+#include "common/utf8_text.h"
 
 namespace orvella {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+constexpr char32_t kReplacementCodePoint = 0xFFFD;
 
 bool isContinuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
 
@@ -71,6 +72,16 @@ void repair(std::string_view bytes, Keep keep, Replace replace) {
   }
 }
 
+// The code point of one valid multi-byte sequence (as `repair` hands them over).
+char32_t codePointOf(std::string_view sequence) {
+  const auto lead = static_cast<unsigned char>(sequence[0]);
+  char32_t codePoint = lead & (0x7F >> sequence.size());
+  for (std::size_t i = 1; i < sequence.size(); ++i) {
+    codePoint = (codePoint << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+  }
+  return codePoint;
+}
+
 }  // namespace
 
 std::string toValidUtf8(std::string_view bytes) {
@@ -83,6 +94,45 @@ std::string toValidUtf8(std::string_view bytes) {
   text.reserve(length);
   repair(bytes, [&text](std::string_view run) { text.append(run); }, [&text] { text.append(kReplacement); });
   return text;
+}
+
+std::u32string decodeUtf8Lenient(std::string_view bytes) {
+  std::u32string text;
+  text.reserve(bytes.size());
+  repair(
+      bytes,
+      [&text](std::string_view run) {
+        if (static_cast<unsigned char>(run[0]) < 0x80) {
+          for (char c : run) text.push_back(static_cast<unsigned char>(c));
+        } else {
+          text.push_back(codePointOf(run));
+        }
+      },
+      [&text] { text.push_back(kReplacementCodePoint); });
+  return text;
+}
+
+std::string encodeUtf8(std::u32string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
 }
 
 }  // namespace orvella

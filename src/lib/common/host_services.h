@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "bridge/json.h"
+#include "common/json.h"
+#include "common/outcome.h"
 
 namespace orvella {
 
@@ -34,12 +35,8 @@ class UrlOpener {
 };
 
 // Refresh-token store, one secret per character ID. Every failure is a
-// sentence describing the credential store's own problem.
-struct VaultResult {
-  bool ok = true;
-  std::string value;  // the token for load
-  std::string error;
-};
+// sentence describing the credential store's own problem; load's value is the token.
+using VaultResult = Outcome<std::string>;
 
 class Vault {
  public:

@@ -1,8 +1,0 @@
-#pragma once
-// The bridge speaks JSON both ways; ordered_json keeps object keys in insertion
-// order so records such as GatewayResponse serialise with their keys as declared.
-#include <nlohmann/json.hpp>
-
-namespace orvella {
-using Json = nlohmann::ordered_json;
-}

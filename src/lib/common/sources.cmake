@@ -1,0 +1,3 @@
+target_sources(orvella_host PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/secure_wipe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utf8_text.cpp)
