@@ -1,12 +1,15 @@
 #pragma once
-// One HTTP GET on a connection of its own: a new connection per call, HTTP/1.1,
-// redirects followed up to 10 hops, proxies from the environment, no reuse.
+// One HTTP request on a connection of its own: a new connection per call,
+// HTTP/1.1, redirects followed up to 10 hops unless told otherwise, proxies
+// from the environment, no reuse. A GET, or a POST of a form.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/secret_text.h"
 #include "config/build_settings.h"
 #include "gateway/response_headers.h"
 
@@ -18,6 +21,15 @@ struct HttpGetRequest {
   // apart from Host: no User-Agent, Accept or Accept-Encoding of the library's own.
   // They may hold a token: they are wiped once the transfer ends.
   std::vector<std::string> headers;
+  // When given, the request POSTs this application/x-www-form-urlencoded body
+  // instead of a GET. It may hold a secret; it is wiped once the transfer ends.
+  std::optional<SecretText> form;
+  // Off for a request that must reach exactly this address (a secret goes
+  // with it, or the answer must come from there): a redirect then comes back
+  // as the answer, like any other status.
+  bool followRedirects = true;
+  // The answer may carry a secret: the body's buffer is wiped whenever it grows.
+  bool secretAnswer = false;
 };
 
 struct TransferLimits {
