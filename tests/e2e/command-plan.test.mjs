@@ -87,6 +87,13 @@ test('COMMAND ranks Aura\'s ships, READY first, without the Orca or the Rorqual'
   await waitUntil(async () => (await textOf(driver, '.command-evidence h2')) === 'Cargo run · Providence', 'the Providence evidence');
   const evidence = await textOf(driver, '.command-evidence');
   assert.match(evidence, /Training needed\s+Advanced Spaceship Command 1 \(you have 0\)\s+Amarr Freighter 1 \(you have 0\)/);
+  // The freighter skill's own chain counts too: Advanced Spaceship Command to V and Amarr Hauler to III first.
+  assert.match(evidence, /TIME TO TRAIN 24d 0h at Omega training speed · CALCULATED from CCP ESI attributes \((LIVE|CACHED) DATA\)/);
+  assert.deepEqual(await driver.executeScript(
+    'return [...document.querySelectorAll(".command-evidence .training-time-steps li")].map((li) => li.textContent)'),
+  ['Advanced Spaceship Command 5 (23d 17h)', 'Amarr Hauler 3 (5h 20m)', 'Amarr Freighter 1 (1h 7m)']);
+  await driver.executeScript('document.querySelector(".command-evidence h3").scrollIntoView()');
+  await screenshot('command-training-time');
   assert.match(evidence, /Freighter · 435,?000 m³ published capacity/);
   await mouseClick(driver, await driver.findElement(By.xpath('//button[contains(@class, "command-candidate")][.//strong[.="Prospect"]]')));
   await waitUntil(async () => (await textOf(driver, '.command-evidence h2')) === 'Mining preparation · Prospect', 'the Prospect evidence');

@@ -1,6 +1,6 @@
 // FEEDBACK in the real window against the simulator's pilots: Aura Vesper
-// (3.7M SP) unlocks the form, saves a report and copies it through the X
-// clipboard; Kade Orlan (799,915 SP) sees the form locked and the report kept.
+// (3.6M SP) unlocks the form, saves a report and copies it through the X
+// clipboard; Kade Orlan (799,665 SP) sees the form locked and the report kept.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -49,7 +49,7 @@ async function openFeedbackAndWaitFor(state) {
 test('an eligible pilot saves a report and copies its text', async () => {
   await signIn(driver, PILOTS.aura);
   await openFeedbackAndWaitFor('BETA FEEDBACK UNLOCKED');
-  assert.equal(await textOf(driver, '.eligibility-line'), `Aura Vesper qualifies with ${await grouped(3725025)} skill points.`);
+  assert.equal(await textOf(driver, '.eligibility-line'), `Aura Vesper qualifies with ${await grouped(3550345)} skill points.`);
   assert.equal(await textOf(driver, '.page-header .data-badge'), 'LIVE DATA');
 
   await typeInto(await fieldNamed('SHORT TITLE'), 'Route list loses its place');
@@ -75,7 +75,7 @@ test('a pilot below the threshold sees the form locked and the saved report', as
   await signIn(driver, PILOTS.kade);
   await openFeedbackAndWaitFor('FEEDBACK LOCKED');
   assert.equal(await textOf(driver, '.eligibility-line'),
-    `${await grouped(1700085)} more skill points are required. The threshold is 2.5 million.`);
+    `${await grouped(1700335)} more skill points are required. The threshold is 2.5 million.`);
   assert.equal(await textOf(driver, '.feedback-lock'), 'VERIFY AN ELIGIBLE PILOT TO UNLOCK');
   assert.equal(await driver.executeScript('return document.querySelector(".feedback-form fieldset").disabled'), true);
   assert.equal(await textOf(driver, '.report-card:not(.sample) h3'), 'Route list loses its place');

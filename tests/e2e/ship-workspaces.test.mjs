@@ -96,6 +96,27 @@ test('SHIPS: Aura finds the Abaddon READY with her fit, compares it and hands th
   assert.ok(stored === '51003' || stored === null, `hand-off holds ${stored}`);
 });
 
+test('SHIPS: the Providence Aura cannot fly gives her training time and the skills in order', async () => {
+  await openSection(driver, 'SHIPS');
+  await waitUntil(async () => (await textOf(driver, '.control-strip-state'))?.startsWith('CHECKING AS AURA VESPER'), 'live skills');
+  const field = await driver.findElement(By.css('.ships-workspace input[type="search"]'));
+  await mouseClick(driver, field);
+  await field.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+  await driver.actions().sendKeys('providence').perform();
+  await clickCardNamed('.hull-card', 'Providence');
+  await waitUntil(async () => (await textOf(driver, '.hull-inspector h2')) === 'Providence', 'the Providence');
+  assert.equal(await textOf(driver, '.hull-inspector .eligibility-result strong'), 'MISSING SKILLS');
+  // Amarr Freighter needs Advanced Spaceship Command V and Amarr Hauler III, which she holds at II with points towards III.
+  await waitUntil(() => textOf(driver, '.hull-inspector .training-time-total'), 'the training time');
+  assert.match(await textOf(driver, '.hull-inspector .training-time-total'),
+    /^TIME TO TRAIN 24d 0h at Omega training speed · CALCULATED from CCP ESI attributes \((LIVE|CACHED) DATA\)$/);
+  const steps = await driver.executeScript(`return [...document.querySelectorAll('.hull-inspector .training-time-steps li')]
+    .map((li) => li.textContent)`);
+  assert.deepEqual(steps, ['Advanced Spaceship Command 5 (23d 17h)', 'Amarr Hauler 3 (5h 20m)', 'Amarr Freighter 1 (1h 7m)']);
+  await sleep(SETTLE_MS);
+  await saveScreenshot(driver, 'ships-training-time');
+});
+
 test('FITTINGS: the catalogue opens on first use and Aura owns 2 Miner II', async () => {
   const grantsBefore = await grantsOf(PILOTS.aura.id);
   await driver.executeScript(`
@@ -148,7 +169,17 @@ test('COMBAT: the Abaddon is TOO LARGE at 3/10 and ELIGIBLE at 5/10, and opens P
   await waitUntil(async () => (await textOf(driver, '.icon-rail button.active')) === 'PLAN', 'PLAN to open');
 });
 
-test('SHIPS: Kade sees MISSING SKILLS on an Ishkur and Aura judged from her stored skills', async () => {
+// Each pilot's skills and attributes are stored once SHIPS has read them while it was active.
+async function storeSkillsOf(pilot) {
+  await signIn(driver, pilot);
+  await openSection(driver, 'SHIPS');
+  await waitUntil(async () => (await textOf(driver, '.control-strip-state'))?.startsWith(`CHECKING AS ${pilot.name.toUpperCase()}`),
+    `${pilot.name}'s live skills`);
+}
+
+test('SHIPS: Kade sees MISSING SKILLS on an Ishkur, and the other pilots timed from their stored skills, fastest first', async () => {
+  await storeSkillsOf(PILOTS.mira);
+  await storeSkillsOf(PILOTS.tamsin);
   await signIn(driver, PILOTS.kade);
   await openSection(driver, 'SHIPS');
   await waitUntil(async () => (await textOf(driver, '.control-strip-state'))?.startsWith('CHECKING AS KADE ORLAN'), 'live skills');
@@ -156,9 +187,16 @@ test('SHIPS: Kade sees MISSING SKILLS on an Ishkur and Aura judged from her stor
   await mouseClick(driver, field);
   await driver.actions().sendKeys('ishkur').perform();
   await clickCardNamed('.hull-card', 'Ishkur');
+  await waitUntil(async () => (await textOf(driver, '.hull-inspector h2')) === 'Ishkur', 'the Ishkur in the inspector');
   assert.equal(await textOf(driver, '.hull-inspector .eligibility-result strong'), 'MISSING SKILLS');
   assert.match(await textOf(driver, '.hull-inspector .eligibility-result p'), /^Gallente Frigate 5 · Assault Frigates 1$/);
-  const aura = await driver.executeScript(`return [...document.querySelectorAll('.other-pilots li')].map((li) => li.innerText.replace(/\\s+/g, ' ').trim())`);
-  assert.equal(aura.length, 1);
-  assert.match(aura[0], /^Aura Vesper MISSING SKILLS CACHED DATA /);
+  // His Gallente Frigate is trained to V but held at IV by his clone: no points to train there.
+  assert.match(await textOf(driver, '.hull-inspector .training-time-steps'), /Gallente Frigate 5 \(trained, inactive in this clone\)/);
+  const others = await driver.executeScript(`return [...document.querySelectorAll('.other-pilots li')].map((li) => li.innerText.replace(/\\s+/g, ' ').trim())`);
+  assert.equal(others.length, 3, others.join('\n'));
+  assert.match(others[0], /^Aura Vesper 14d 13h CACHED DATA /);
+  assert.match(others[1], /^Tamsin Rook 21d 12h CACHED DATA /);
+  assert.match(others[2], /^Mira Tessaro 23d 22h CACHED DATA /);
+  await sleep(SETTLE_MS);
+  await saveScreenshot(driver, 'ships-other-pilots');
 });

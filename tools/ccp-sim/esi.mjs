@@ -87,6 +87,7 @@ function pageNumber(query) {
 const CHARACTER_DATASETS = {
   // path version + dataset → [scope, body builder]
   'v4/skills': ['esi-skills.read_skills.v1', (p) => p.skills],
+  'v1/attributes': ['esi-skills.read_skills.v1', (p) => p.attributes],
   'v2/skillqueue': ['esi-skills.read_skillqueue.v1', (p) => p.queue],
   'v2/fittings': ['esi-fittings.read_fittings.v1', (p) => p.fittings],
   'v3/roles': ['esi-characters.read_corporation_roles.v1', (p) => p.roles],
@@ -142,7 +143,7 @@ function route(ctx, request) {
   const { fixtures } = ctx;
   let m;
 
-  if ((m = /^\/(v[2-5])\/characters\/(\d{1,12})\/(?:([a-z_]+)\/)?$/.exec(path))) {
+  if ((m = /^\/(v[1-5])\/characters\/(\d{1,12})\/(?:([a-z_]+)\/)?$/.exec(path))) {
     const reply = characterRoute(ctx, request, m[1], Number(m[2]), m[3] ?? null);
     if (reply) return reply;
   }

@@ -23,7 +23,7 @@ export const FLEET_TYPE_ROWS = [
 ];
 
 /** Adds the pilot to `pilots`; the helpers are fixtures.mjs's own row builders. */
-export function addFleetPilot(pilots, now, { skillRow, skillsBody, queueBody, asset }) {
+export function addFleetPilot(pilots, now, { skillRow, skillsBody, attributesBody, queueBody, asset }) {
   const DODIXIE = 60011866;
   const BADGER = 1060000000001;
   const VEXOR = 1060000000002;
@@ -43,6 +43,7 @@ export function addFleetPilot(pilots, now, { skillRow, skillsBody, queueBody, as
       skillRow(3327, 4), skillRow(3328, 4), skillRow(3332, 3), skillRow(3342, 2),
       skillRow(3386, 4), skillRow(3436, 4), skillRow(3300, 3), skillRow(3392, 3),
     ]),
+    attributes: attributesBody(17, 18, 18, 23, 23),
     // ESI keeps a finished skill at the head of the queue until the pilot logs in.
     queue: queueBody(now, [[3332, 4, 1], [33097, 1, 6]]),
     assetPages: [[

@@ -78,7 +78,8 @@ const TYPE_ROWS = [
   [58945, 'Large Industrial Core I', 515, 7, 3500.0, 0, 1.0],
 ];
 
-// Skills: [skill_id, name, rank]. Ranks decide skill points per level.
+// Skills: [skill_id, name, rank]. Ranks (the SDE's training time multipliers)
+// decide skill points per level.
 const SKILLS = [
   [3327, 'Spaceship Command', 1], [3386, 'Mining', 1], [32918, 'Mining Frigate', 2],
   [17940, 'Mining Barge', 4], [22551, 'Exhumers', 5], [28374, 'Capital Industrial Ships', 12],
@@ -88,17 +89,17 @@ const SKILLS = [
   [13278, 'Archaeology', 3], [3551, 'Survey', 1], [3436, 'Drones', 1], [3441, 'Heavy Drone Operation', 5],
   [3392, 'Mechanics', 1], [3394, 'Hull Upgrades', 2], [3426, 'CPU Management', 1],
   [3413, 'Power Grid Management', 1], [3449, 'Navigation', 1], [3455, 'Warp Drive Operation', 1],
-  [22578, 'Mining Upgrades', 4], [16281, 'Ice Harvesting', 5], [3410, 'Astrogeology', 3],
+  [22578, 'Mining Upgrades', 4], [16281, 'Ice Harvesting', 1], [3410, 'Astrogeology', 3],
   [3385, 'Reprocessing', 1], [3300, 'Gunnery', 1], [3303, 'Small Energy Turret', 1],
   [3306, 'Medium Energy Turret', 3], [3309, 'Large Energy Turret', 5], [3319, 'Missile Launcher Operation', 1],
-  [3321, 'Light Missiles', 2], [3416, 'Shield Operation', 2], [3419, 'Shield Management', 3],
-  [58956, 'Industrial Reconfiguration', 10],
+  [3321, 'Light Missiles', 2], [3416, 'Shield Operation', 1], [3419, 'Shield Management', 3],
+  [58956, 'Industrial Reconfiguration', 4],
 ];
 TYPE_ROWS.push(...FLEET_TYPE_ROWS, ...COMMAND_TYPE_ROWS);
 const SKILL_RANK = new Map(SKILLS.map(([id, , rank]) => [id, rank]));
 for (const [id, name] of SKILLS) TYPE_ROWS.push([id, name, 0, 16, 0.01, 0, 0]);
 
-// Skill points needed for a level: 250 × rank × √32^(level−1), rounded like EVE.
+// Skill points needed for a level: 250 × rank × √32^(level−1), rounded up like EVE.
 const LEVEL_SP = [0, 250, 1415, 8000, 45255, 256000];
 export function skillPoints(skillId, level) {
   return LEVEL_SP[level] * (SKILL_RANK.get(skillId) ?? 1);
@@ -116,13 +117,19 @@ const DAY = 86400_000;
 const HOUR = 3600_000;
 const iso = (ms) => new Date(Math.floor(ms / 1000) * 1000).toISOString().replace('.000Z', 'Z');
 
-function skillRow(id, trained, active = trained) {
+// `extraPoints` are points already trained towards the next level.
+function skillRow(id, trained, active = trained, extraPoints = 0) {
   return {
     active_skill_level: active,
     skill_id: id,
-    skillpoints_in_skill: skillPoints(id, trained),
+    skillpoints_in_skill: skillPoints(id, trained) + extraPoints,
     trained_skill_level: trained,
   };
+}
+
+// The five attributes skills train with, as ESI's attributes route gives them.
+function attributesBody(charisma, intelligence, memory, perception, willpower, remaps = {}) {
+  return { bonus_remaps: 0, ...remaps, charisma, intelligence, memory, perception, willpower };
 }
 
 function skillsBody(rows, unallocated = 0) {
@@ -310,12 +317,19 @@ export function createFixtures(now = Date.now()) {
     },
     skills: skillsBody([
       skillRow(3327, 5), skillRow(3386, 5), skillRow(32918, 4), skillRow(17940, 5), skillRow(22551, 3),
-      skillRow(28374, 1), skillRow(29637, 3), skillRow(3331, 4), skillRow(3343, 4), skillRow(3339, 3),
+      // Amarr Hauler II with 14,340 points towards III: the Providence's freighter
+      // skill needs it at III and Advanced Spaceship Command at V.
+      skillRow(28374, 1), skillRow(29637, 3), skillRow(3331, 4), skillRow(3343, 2, 2, 14340), skillRow(3339, 3),
       skillRow(3330, 2), skillRow(3328, 1), skillRow(3436, 5), skillRow(3441, 3), skillRow(3392, 4),
       skillRow(3394, 4), skillRow(3426, 5), skillRow(3413, 5), skillRow(3449, 4), skillRow(3455, 3),
       skillRow(22578, 4), skillRow(16281, 2), skillRow(3410, 4), skillRow(3385, 4), skillRow(3300, 4),
       skillRow(3303, 4), skillRow(3306, 4), skillRow(3309, 3), skillRow(3416, 3), skillRow(3419, 2),
     ], 12500),
+    attributes: attributesBody(17, 19, 20, 27, 21, {
+      bonus_remaps: 1,
+      last_remap_date: iso(now - 400 * DAY),
+      accrued_remap_cooldown_date: iso(now - 35 * DAY),
+    }),
     queue: queueBody(now, [[22551, 4, 50], [28374, 2, 30], [3309, 4, 120]]),
     assetPages: withCommandAssets(withTradeAssets(auraAssets())),
     fittings: auraFittings(),
@@ -345,6 +359,7 @@ export function createFixtures(now = Date.now()) {
       skillRow(3436, 2), skillRow(3426, 3), skillRow(3413, 2), skillRow(3449, 3),
       skillRow(3319, 2), skillRow(3321, 2), skillRow(3416, 1),
     ]),
+    attributes: attributesBody(19, 24, 24, 20, 20, { bonus_remaps: 2 }),
     queue: [],
     assetPages: kadeAssets(),
     fittings: kadeFittings(),
@@ -362,13 +377,15 @@ export function createFixtures(now = Date.now()) {
       security_status: 0,
     },
     skills: skillsBody([skillRow(3327, 1), skillRow(3386, 2), skillRow(3330, 1), skillRow(3449, 1)], 50000),
+    // A new pilot's even spread.
+    attributes: attributesBody(19, 20, 20, 20, 20),
     queue: queueBody(now, [[32918, 1, 1], [32918, 2, 3]]),
     assetPages: [[]],
     fittings: [],
     roles: { roles: [], roles_at_base: [], roles_at_hq: [], roles_at_other: [] },
   });
 
-  addFleetPilot(pilots, now, { skillRow, skillsBody, queueBody, asset });
+  addFleetPilot(pilots, now, { skillRow, skillsBody, attributesBody, queueBody, asset });
 
   // The veteran with a generated hangar (largeHangar.mjs); the row count is
   // the `largeHangarRows` setting, so pages come from assetPagesOf.
@@ -385,6 +402,7 @@ export function createFixtures(now = Date.now()) {
       security_status: 3.2,
     },
     skills: skillsBody(SKILLS.map(([id]) => skillRow(id, id === 58956 ? 4 : 5))),
+    attributes: attributesBody(17, 17, 21, 27, 21, { last_remap_date: iso(now - 3 * DAY) }),
     queue: queueBody(now, [[58956, 5, 400]]),
     assetPagesFor: (settings) => largeHangarPages(settings?.largeHangarRows),
     get assetPages() {

@@ -316,6 +316,9 @@ test('ESI token checks: missing, malformed, expired, wrong pilot, missing scope'
     ['/v4/characters/90000002/skills/', aura, 403, /character/],
     ['/v2/characters/90000001/skillqueue/', narrow, 403, /scope/],
     ['/v4/characters/90000001/skills/', narrow, 200, null],
+    ['/v1/characters/90000001/attributes/', narrow, 200, null],
+    ['/v1/characters/90000002/attributes/', aura, 403, /character/],
+    ['/v2/characters/90000001/attributes/', aura, 404, /Not found/],
     ['/v5/characters/90000001/', null, 200, null],
     ['/v5/characters/90000001/', expired, 401, /expired/],
     ['/v4/corporations/98000002/', null, 200, null],
@@ -326,6 +329,25 @@ test('ESI token checks: missing, malformed, expired, wrong pilot, missing scope'
     assert.equal(res.status, status, `${path} ${token ? 'with token' : 'without token'}`);
     assert.equal(res.headers.get('x-esi-error-limit-remain'), '100');
     if (error) assert.match((await res.json()).error, error);
+  }
+});
+
+test('every fixture pilot has attributes with the five fields CCP\'s document requires', async () => {
+  const { pilots } = await control('GET', '/pilots');
+  assert.ok(pilots.length >= 5);
+  for (const { characterId } of pilots) {
+    await control('POST', '/settings', { nextPilot: characterId });
+    const token = (await signIn()).access_token;
+    const res = await esi(`/v1/characters/${characterId}/attributes/`, token);
+    assert.equal(res.status, 200, String(characterId));
+    assert.ok(res.headers.get('etag') && res.headers.get('expires'));
+    const body = await res.json();
+    for (const field of ['charisma', 'intelligence', 'memory', 'perception', 'willpower']) {
+      assert.ok(Number.isInteger(body[field]) && body[field] >= 17, `${characterId} ${field}`);
+    }
+    const known = new Set(['charisma', 'intelligence', 'memory', 'perception', 'willpower', 'bonus_remaps', 'last_remap_date',
+      'accrued_remap_cooldown_date']);
+    assert.deepEqual(Object.keys(body).filter((field) => !known.has(field)), [], 'only fields CCP publishes');
   }
 });
 

@@ -1,5 +1,5 @@
 // Turns the raw SDE files into the UI's compact JSON tables. Pure apart from
-// the file reader it is given, so the consistency test can call it directly.
+// the file readers it is given, so the consistency test can call it directly.
 //
 // Layouts (arrays of tuples keep start-up parsing cheap):
 //   systems.json     [[id, name, security, regionId, x, y], …]            ascending id
@@ -8,9 +8,16 @@
 //                     capacity, mass, volume, [skill, level, …]], …]}     by name
 //   resources.json   [[kind, typeId, name, volume], …]                    GAS, ICE, ORE blocks
 //   skills.json      [[typeId, name], …]                                  ascending id
+//   skillDetails.json {groups: {groupId: name}, rows: [[typeId, groupId, rank,
+//                     primary, secondary, [skill, level, …]], …]}        ascending id
+//                     rank/primary/secondary from the dogma (null when unknown);
+//                     attributes as ESI names them ("perception")
 //   typeNames.json   {ids: [...], names: [...]}                           ascending id
 //   modules.json     {groups: {groupId: name}, rows: [[typeId, name, groupId,
 //                     description, [skill, level, …]], …]}                by name (see compareNames)
+
+import { readFileSync } from 'node:fs';
+import { checkAttributeNames, readSkillDogma, skillTraining } from './dogma.mjs';
 
 const SHIP_CATEGORY = 6;
 const MODULE_CATEGORY = 7; // modules and rigs
@@ -169,6 +176,33 @@ function skillsTable(types) {
     .map((t) => [t.typeId, t.name]);
 }
 
+// Skills newer than the dogma package, with values from a later SDE extract
+// (see the file's "about"); never used for a skill the package carries.
+function readSupplement() {
+  const text = readFileSync(new URL('./skill-dogma-supplement.json', import.meta.url), 'utf8');
+  return JSON.parse(text).skills;
+}
+
+function skillDetailsTable(types, readDogmaFile) {
+  const skills = types.filter((t) => t.categoryId === SKILL_CATEGORY).sort((a, b) => a.typeId - b.typeId);
+  checkAttributeNames(readDogmaFile('dogmaAttributes.yaml'));
+  const training = readSkillDogma(
+    readDogmaFile('typeDogma.yaml'),
+    skills.map((s) => s.typeId),
+  );
+  for (const row of readSupplement()) {
+    if (training.has(row.typeId)) throw new Error(`skill-dogma-supplement.json: ${row.typeId} is in the dogma package now; drop its row`);
+    training.set(row.typeId, skillTraining(row.typeId, row.rank, row.primary, row.secondary, 'skill-dogma-supplement.json'));
+  }
+  const groups = {};
+  for (const s of skills) groups[s.groupId] = s.groupName;
+  const rows = skills.map((s) => {
+    const t = training.get(s.typeId);
+    return [s.typeId, s.groupId, t?.rank ?? null, t?.primary ?? null, t?.secondary ?? null, flatRequirements(s)];
+  });
+  return { groups, rows };
+}
+
 function typeNamesTable(types) {
   const sorted = [...types].sort((a, b) => a.typeId - b.typeId);
   return { ids: sorted.map((t) => t.typeId), names: sorted.map((t) => t.name) };
@@ -196,8 +230,11 @@ function json(value) {
   return JSON.stringify(value) + '\n';
 }
 
-/** All tables, keyed by output file name. `readFile(name)` reads one SDE file as text. */
-export function buildTables(readFile) {
+/**
+ * All tables, keyed by output file name. `readFile(name)` reads one SDE file
+ * as text, `readDogmaFile(name)` one of the dogma package's fsd files.
+ */
+export function buildTables(readFile, readDogmaFile) {
   const types = parseTypes(readFile('types.jsonl'));
   const systems = systemsTable(readFile('systems.csv'));
   return {
@@ -206,6 +243,7 @@ export function buildTables(readFile) {
     'ships.json': json(shipsTable(types)),
     'resources.json': json(resourcesTable(types)),
     'skills.json': json(skillsTable(types)),
+    'skillDetails.json': json(skillDetailsTable(types, readDogmaFile)),
     'typeNames.json': json(typeNamesTable(types)),
     'modules.json': json(modulesTable(types)),
   };

@@ -29,14 +29,14 @@ function check(characterId: string): Promise<SkillCheck> {
 describe('FEEDBACK skill-point check against the simulator', () => {
   it('unlocks Aura Vesper and keeps Kade Orlan locked with the missing points', async () => {
     const aura = await check(await signInAs(90000001));
-    expect(aura).toEqual({ state: 'verified', totalSkillPoints: 3_725_025 });
+    expect(aura).toEqual({ state: 'verified', totalSkillPoints: 3_550_345 });
     expect(isEligible(aura)).toBe(true);
-    expect(eligibilityText(aura, 'Aura Vesper').line).toBe('Aura Vesper qualifies with 3,725,025 skill points.');
+    expect(eligibilityText(aura, 'Aura Vesper').line).toBe('Aura Vesper qualifies with 3,550,345 skill points.');
 
     const kade = await check(await signInAs(90000002));
-    expect(kade).toEqual({ state: 'verified', totalSkillPoints: 799_915 });
+    expect(kade).toEqual({ state: 'verified', totalSkillPoints: 799_665 });
     expect(isEligible(kade)).toBe(false);
-    expect(eligibilityText(kade, 'Kade Orlan').line).toBe('1,700,085 more skill points are required. The threshold is 2.5 million.');
+    expect(eligibilityText(kade, 'Kade Orlan').line).toBe('1,700,335 more skill points are required. The threshold is 2.5 million.');
   });
 
   it('says verification is unavailable when skills answer 503 and nothing is cached', async () => {

@@ -1,7 +1,8 @@
 // Pilot data through the real ESI gateway command against the CCP simulator:
-// paged assets, training, fittings and roles, revalidation, injected faults
-// and rejected tokens. The UI clock is moved forward to expire stored answers.
+// paged assets, training with attributes, fittings and roles, revalidation,
+// injected faults and rejected tokens. The UI clock is moved forward to expire stored answers.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { loadCharacterAttributes } from '../core/esi/characterAttributes';
 import { createCharacterSync } from '../core/esi/characterSync';
 import { characterCacheKey, type EsiCacheEntry } from '../core/esi/esiCache';
 import { EsiClient, EsiClientError, type EsiReadResult } from '../core/esi/esiClient';
@@ -106,11 +107,18 @@ describe('skills, queue, fittings and roles', () => {
     client().get<{ roles: string[] }>(`/v3/characters/${AURA}/roles/`, characterCacheKey(AURA, 'corporation-roles'), await accessToken());
   const reads: [string, () => Promise<{ status: string; fetchedAt: string }>, (result: never) => void][] = [
     [
+      'attributes',
+      () => loadCharacterAttributes(AURA, { now: clock.now }),
+      (read: { attributes: Record<string, number> }) =>
+        expect(read.attributes).toEqual({ charisma: 17, intelligence: 19, memory: 20, perception: 27, willpower: 21 }),
+    ],
+    [
       'training',
       () => createCharacterSync({ now: clock.now }).loadTrainingSnapshot(AURA),
-      (training: { skills: { skills: unknown[] }; queue: unknown[] }) => {
+      (training: { skills: { skills: unknown[] }; queue: unknown[]; attributes?: { attributes: { perception: number } } }) => {
         expect(training.skills.skills).toHaveLength(30);
         expect(training.queue).toHaveLength(3);
+        expect(training.attributes?.attributes.perception).toBe(27);
       },
     ],
     ['fittings', () => loadSavedFittings(AURA, { now: clock.now }), (read: { fittings: unknown[] }) => expect(read.fittings).toHaveLength(4)],
@@ -125,7 +133,8 @@ describe('skills, queue, fittings and roles', () => {
 
     const cached = await read();
 
-    expect(cached).toEqual({ ...live, status: 'CACHED DATA' });
+    // The same answer, every part of it now from the store.
+    expect(cached).toEqual(JSON.parse(JSON.stringify(live).replaceAll('"LIVE DATA"', '"CACHED DATA"')));
     expect(await esiRequestsSince(since)).toEqual([]);
   });
 });
@@ -262,6 +271,7 @@ describe('injected faults over expired entries', () => {
 
 describe('outages show the last good value', () => {
   const QUEUE_KEY = characterCacheKey(AURA, 'skillqueue');
+  const ATTRIBUTES_KEY = characterCacheKey(AURA, 'attributes');
   const training = () => createCharacterSync({ now: clock.now }).loadTrainingSnapshot(AURA);
   const outages = [
     { name: '503', fault: { kind: 'server-error', count: 'unlimited' }, message: 'ESI returned 503.' },
@@ -274,23 +284,33 @@ describe('outages show the last good value', () => {
     clock.advance(HOUR_MS);
     const skillsEntry = await storedEntry(SKILLS_KEY);
     const queueEntry = await storedEntry(QUEUE_KEY);
+    const attributesEntry = await storedEntry(ATTRIBUTES_KEY);
     const assetsEntry = await storedEntry(ASSETS_KEY);
     await world.sim.addFault({ ...fault, path: '/v*/characters/*' });
 
+    const { bonus_remaps: _remaps, last_remap_date: _last, accrued_remap_cooldown_date: _accrued, ...attributes } =
+      attributesEntry.data as Record<string, unknown>;
     await expect(training()).resolves.toEqual({
       skills: skillsEntry.data,
       queue: queueEntry.data,
       status: 'CACHED DATA',
       fetchedAt: skillsEntry.fetchedAt,
+      attributes: { attributes, status: 'CACHED DATA', fetchedAt: attributesEntry.fetchedAt },
+    });
+    await expect(loadCharacterAttributes(AURA, { now: clock.now })).resolves.toEqual({
+      attributes,
+      status: 'CACHED DATA',
+      fetchedAt: attributesEntry.fetchedAt,
     });
     await expect(loadAssets()).resolves.toMatchObject({ status: 'CACHED DATA', fetchedAt: assetsEntry.fetchedAt });
     expect(await stored(SKILLS_KEY)).toBeDefined();
   });
 
   it.each(outages)('$name with nothing stored: the error of the read, and the asset sentence', async ({ fault, message }) => {
-    for (const key of [SKILLS_KEY, QUEUE_KEY, ASSETS_KEY]) await removeStoredValue(key);
+    for (const key of [SKILLS_KEY, QUEUE_KEY, ATTRIBUTES_KEY, ASSETS_KEY]) await removeStoredValue(key);
     await world.sim.addFault({ ...fault, path: '/v*/characters/*' });
     await expect(training()).rejects.toMatchObject({ message });
+    await expect(loadCharacterAttributes(AURA, { now: clock.now })).rejects.toMatchObject({ message });
     await expect(loadAssets()).rejects.toThrow('CCP assets are unavailable and no saved asset response exists.');
     await world.sim.control('DELETE', '/faults');
     await expect(training()).resolves.toMatchObject({ status: 'LIVE DATA' });

@@ -136,7 +136,9 @@ describe('disconnect', () => {
     }
     const cachedKeys = async (pilot: string) =>
       (await storedKeys()).filter((key) => key.startsWith(`character:${pilot}:`));
-    expect(await cachedKeys(AURA)).toHaveLength(3);
+    expect((await cachedKeys(AURA)).sort()).toEqual(
+      ['attributes', 'fittings', 'skillqueue', 'skills'].map((dataset) => `character:${AURA}:${dataset}`),
+    );
     const kadeKeys = await cachedKeys(KADE);
     const kadeToken = await loadEveRefreshToken(KADE);
 

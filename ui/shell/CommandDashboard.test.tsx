@@ -16,6 +16,7 @@ let host: ReturnType<typeof installFakeHost>;
 const { CommandDashboard } = await import('./CommandDashboard');
 const { loadOperationDraft, DRAFT_NOT_SAVED } = await import('./command/operationDraft');
 const { marketPriceSource } = await import('../core/esi/marketPrices');
+const { ESI_CACHE_PREFIX } = await import('../core/esi/esiCache');
 
 const PILOT = { characterId: '90000001', characterName: 'Aura Vesper', scopes: [] };
 const ship = (item_id: number, type_id: number, name: string, location_id: number) => ({
@@ -74,6 +75,27 @@ describe('CommandDashboard', () => {
     render(<CommandDashboard onNavigate={onNavigate} />);
     await screen.findByText('Other connected pilots');
     expect(await screen.findByText('Kade Orlan · UNAVAILABLE')).toBeTruthy();
+  });
+
+  it('times the other pilots for the hull and names who flies a hull nobody can fly yet first', async () => {
+    const kade = { characterId: '90000002', characterName: 'Kade Orlan', scopes: [] };
+    localStorage.setItem('orvella.eve-connection.v1', JSON.stringify({ characters: [PILOT, kade], activeCharacterId: PILOT.characterId }));
+    const stored = (dataset: string, data: unknown) =>
+      localStorage.setItem(
+        `${ESI_CACHE_PREFIX}character:90000002:${dataset}`,
+        JSON.stringify({ data, expiresAt: '2020-01-01T00:00:00.000Z', fetchedAt: '2026-12-14T10:00:00.000Z' }),
+      );
+    // Kade lacks the Heron's Caldari Frigate I (rank 2: 500 points at 30 a minute) but has its Spaceship Command.
+    stored('skills', { skills: [{ skill_id: 3327, active_skill_level: 1 }] });
+    stored('attributes', { charisma: 20, intelligence: 20, memory: 20, perception: 20, willpower: 20 });
+    render(<CommandDashboard onNavigate={onNavigate} />);
+    const heron = await screen.findByRole('button', { name: /Heron/ });
+    // Aura's attributes are not known, so Kade is the one with a time.
+    await waitFor(() => expect(heron.querySelector('.command-first')?.textContent).toBe('First to fly it: Kade Orlan · 17m at Omega training speed'));
+    fireEvent.click(heron);
+    expect(await screen.findByText(/^Kade Orlan · 17m · stored skills from /)).toBeTruthy();
+    expect(screen.getByText("Times at Omega training speed, CALCULATED from each pilot's stored skills and attributes.")).toBeTruthy();
+    expect(screen.getByRole('button', { name: /Venture/ }).querySelector('.command-first')).toBeNull();
   });
 
   it('shows the refusal sentence and stays when storage is full', async () => {

@@ -15,7 +15,7 @@ import {
   type CandidateFilter,
 } from './command/operationCandidates';
 import { saveOperationDraft, TIME_WINDOWS, type TimeWindow } from './command/operationDraft';
-import { otherPilotsForHull } from './command/otherPilots';
+import { firstPilotToFly, otherPilotsForHull } from './command/otherPilots';
 import { loadRouteHome } from './command/routeHome';
 import { useCommandData, usePriceContext } from './command/useCommandData';
 import { DataBadge } from './DataBadge';
@@ -23,6 +23,7 @@ import { readOtherPilotsStoredSkills, type StoredPilotSkills } from './otherPilo
 import { PageHeader } from './PageHeader';
 import type { SectionLabel } from './sectionTable';
 import { SystemSuggestionList } from './SystemSuggestionList';
+import { pilotTrainingOf } from './trainedSkills';
 import { TypeImage } from './TypeImage';
 
 interface CommandDashboardProps {
@@ -119,6 +120,14 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
   );
   const selectedHull = selected ? getShipByTypeId(selected.shipTypeId) : undefined;
   const otherPilots = selectedHull && others.length > 0 ? otherPilotsForHull(selectedHull.requirements, others) : undefined;
+  // For a hull nobody can fly yet: the connected pilot who gets there first.
+  const everyPilot = useMemo(
+    () => [
+      { characterId: pilot.characterId, name: pilot.characterName, training: pilotTrainingOf(data.training) },
+      ...others.map((other) => ({ characterId: other.pilot.characterId, name: other.pilot.characterName, training: other.training })),
+    ],
+    [pilot, data.training, others],
+  );
   const resource = allResources().find((entry) => entry.id === resourceId);
   const hub = tradeHubByName(hubName);
   const price = usePriceContext(resource ? { typeId: resource.typeId, regionId: hub.regionId } : undefined);
@@ -205,28 +214,32 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
           )
         )}
         <ul className="command-candidate-list">
-          {candidates.slice(0, visible).map((candidate) => (
-            <li key={candidate.id}>
-              <button
-                type="button"
-                className={candidate === selected ? 'command-candidate active' : 'command-candidate'}
-                aria-pressed={candidate === selected}
-                onClick={() => {
-                  setSelectedId(candidate.id);
-                  setReviewRequest((count) => count + 1);
-                }}
-              >
-                <TypeImage typeId={candidate.shipTypeId} name={candidate.shipName} kind="render" size={256} fallback="SHIP" />
-                <span className="eyebrow">{ACTIVITY_TITLES[candidate.activity]} · PREPARATION NEEDED</span>
-                <strong>{candidate.shipName}</strong>
-                <span>{candidate.location}</span>
-                <span>
-                  Hull skills: {candidate.hullReadiness} · Pickup: {candidate.pickup ? `${jumpCount(candidate.pickup)} jumps` : 'unavailable'}
-                </span>
-                <span className="command-review">REVIEW →</span>
-              </button>
-            </li>
-          ))}
+          {candidates.slice(0, visible).map((candidate) => {
+            const first = candidate.hullReadiness === 'NOT READY' ? firstPilotToFly(candidate.shipTypeId, everyPilot) : undefined;
+            return (
+              <li key={candidate.id}>
+                <button
+                  type="button"
+                  className={candidate === selected ? 'command-candidate active' : 'command-candidate'}
+                  aria-pressed={candidate === selected}
+                  onClick={() => {
+                    setSelectedId(candidate.id);
+                    setReviewRequest((count) => count + 1);
+                  }}
+                >
+                  <TypeImage typeId={candidate.shipTypeId} name={candidate.shipName} kind="render" size={256} fallback="SHIP" />
+                  <span className="eyebrow">{ACTIVITY_TITLES[candidate.activity]} · PREPARATION NEEDED</span>
+                  <strong>{candidate.shipName}</strong>
+                  <span>{candidate.location}</span>
+                  <span>
+                    Hull skills: {candidate.hullReadiness} · Pickup: {candidate.pickup ? `${jumpCount(candidate.pickup)} jumps` : 'unavailable'}
+                  </span>
+                  {first ? <span className="command-first">{first}</span> : null}
+                  <span className="command-review">REVIEW →</span>
+                </button>
+              </li>
+            );
+          })}
         </ul>
         {visible < candidates.length && (
           <button type="button" className="outline-action" onClick={() => setVisible(visible + PAGE)}>SHOW 5 MORE OPTIONS</button>
@@ -250,6 +263,8 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
             saveError={saveError}
             onSave={save}
             otherPilots={otherPilots}
+            requirements={selectedHull?.requirements ?? []}
+            training={data.training}
           />
         </div>
       )}

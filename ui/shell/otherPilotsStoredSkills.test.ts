@@ -12,17 +12,33 @@ describe('readOtherPilotsStoredSkills', () => {
         expiresAt: '2020-01-01T00:00:00.000Z',
         fetchedAt: '2026-12-01T10:00:00.000Z',
       },
+      'character:2:attributes': {
+        data: { charisma: 17, intelligence: 19, memory: 20, perception: 27, willpower: 21, bonus_remaps: 0 },
+        expiresAt: '2020-01-01T00:00:00.000Z',
+        fetchedAt: '2026-12-01T10:00:00.000Z',
+      },
+      'character:3:attributes': { data: { perception: 27 }, expiresAt: '', fetchedAt: '' },
       'character:4:skills': { data: { skills: 'none' }, expiresAt: '', fetchedAt: '' },
     };
     const loadEntry = vi.fn(async (key: string) => entries[key] as never);
     const source: StoredSkillsSource = { listPilots: () => PILOTS, loadEntry };
     const read = await readOtherPilotsStoredSkills('1', source);
     expect(read).toEqual([
-      { pilot: PILOTS[1], skills: [{ name: 'Spaceship Command', level: 4 }], fetchedAt: '2026-12-01T10:00:00.000Z' },
+      {
+        pilot: PILOTS[1],
+        skills: [{ name: 'Spaceship Command', level: 4 }],
+        fetchedAt: '2026-12-01T10:00:00.000Z',
+        training: {
+          skills: new Map([[3327, { activeLevel: 4, skillPoints: 45255 }]]),
+          attributes: { charisma: 17, intelligence: 19, memory: 20, perception: 27, willpower: 21 },
+        },
+      },
       { pilot: PILOTS[2] },
       { pilot: PILOTS[3] },
     ]);
-    expect(loadEntry.mock.calls.map(([key]) => key)).toEqual(['character:2:skills', 'character:3:skills', 'character:4:skills']);
+    expect(loadEntry.mock.calls.map(([key]) => key).sort()).toEqual(
+      ['2', '3', '4'].flatMap((id) => [`character:${id}:attributes`, `character:${id}:skills`]).sort(),
+    );
   });
 
   it('gives nothing for a pilot whose stored entry cannot be read', async () => {

@@ -87,6 +87,11 @@ describe('collectFitRequirements', () => {
     // Abaddon needs Amarr Battleship (3339) 1.
     expect(collectFitRequirements(fit(24692, [2, 1, 3, 1]), catalog)).toEqual({
       requirements: named([['Amarr Battleship', 1], ['Gunnery', 5], ['Hull Upgrades', 4]]),
+      skillRequirements: [
+        { skillTypeId: 3339, level: 1 },
+        { skillTypeId: 3300, level: 5 },
+        { skillTypeId: 3394, level: 4 },
+      ],
       unresolvedCount: 0,
     });
   });
@@ -98,15 +103,16 @@ describe('collectFitRequirements', () => {
 
   it('counts every unknown item entry and adds nothing for it', () => {
     const result = collectFitRequirements(fit(24692, [21898, 21898, 2488]), catalog);
-    expect(result).toEqual({ requirements: named([['Amarr Battleship', 1]]), unresolvedCount: 3 });
+    expect(result).toMatchObject({ requirements: named([['Amarr Battleship', 1]]), unresolvedCount: 3 });
     expect(checkEligibility(result.requirements, named([['Amarr Battleship', 1]])).ready).toBe(true);
   });
 
   it('adds nothing for an unknown hull and names unnamed skills by ID', () => {
     expect(collectFitRequirements(fit(1, [4]), catalog)).toEqual({
       requirements: named([['Skill ID 999999', 2]]),
+      skillRequirements: [{ skillTypeId: 999999, level: 2 }],
       unresolvedCount: 0,
     });
-    expect(collectFitRequirements(fit(1, []), [])).toEqual({ requirements: [], unresolvedCount: 0 });
+    expect(collectFitRequirements(fit(1, []), [])).toEqual({ requirements: [], skillRequirements: [], unresolvedCount: 0 });
   });
 });

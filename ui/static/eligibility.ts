@@ -20,6 +20,8 @@ export interface EligibilityResult {
 export interface FitRequirements {
   /** merged requirements of hull and modules, first-seen order, highest level per skill */
   requirements: NamedSkillLevel[];
+  /** the same by skill type ID, for training times */
+  skillRequirements: SkillRequirement[];
   /** item entries (not distinct types) that are not in the catalogue */
   unresolvedCount: number;
 }
@@ -99,7 +101,8 @@ export function collectFitRequirements(fitting: SavedFitting, catalog: readonly 
   }
 
   const requirements = [...levels].map(([skillTypeId, level]) => ({ name: namedSkill(skillTypeId), level }));
-  return { requirements, unresolvedCount };
+  const skillRequirements = [...levels].map(([skillTypeId, level]) => ({ skillTypeId, level }));
+  return { requirements, skillRequirements, unresolvedCount };
 }
 
 // The catalogue never changes once loaded, so its index is built once per list.

@@ -28,6 +28,18 @@ bool isPlainPathByte(char c) {
 
 bool isPlainQueryByte(char c) { return isPlainPathByte(c) ? c != '/' : (c == '=' || c == '&'); }
 
+// "/v1/characters/{character_id}/attributes/" and no other path of that
+// version: one route, matched whole, with a plain decimal ID.
+bool isCharacterAttributesPath(std::string_view path) {
+  constexpr std::string_view kPrefix = "/v1/characters/";
+  constexpr std::string_view kSuffix = "/attributes/";
+  if (path.size() <= kPrefix.size() + kSuffix.size() || !path.starts_with(kPrefix) || !path.ends_with(kSuffix)) {
+    return false;
+  }
+  const std::string_view id = path.substr(kPrefix.size(), path.size() - kPrefix.size() - kSuffix.size());
+  return id.size() <= 19 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool isPlainRest(std::string_view rest) {
   const std::size_t question = rest.find('?');
   const std::string_view path = rest.substr(0, question);
@@ -41,6 +53,7 @@ bool isPlainRest(std::string_view rest) {
 
 bool isAllowedEsiPath(std::string_view path) {
   if (std::find(kExactPaths.begin(), kExactPaths.end(), path) != kExactPaths.end()) return true;
+  if (isCharacterAttributesPath(path)) return true;
   return std::any_of(kPathPrefixes.begin(), kPathPrefixes.end(), [path](std::string_view prefix) {
     return path.starts_with(prefix) && isPlainRest(path.substr(prefix.size()));
   });

@@ -3,8 +3,8 @@
 
 namespace orvella {
 
-// The ESI paths the host will fetch: two exact public paths and a few
-// prefixes. Compared on the exact bytes, without decoding or normalising.
+// The ESI paths the host will fetch: two exact public paths, the character
+// attributes route and a few prefixes. Compared on the exact bytes, without decoding or normalising.
 // After a prefix the path may hold only [A-Za-z0-9_/-] and its query only
 // [A-Za-z0-9_=&-].
 bool isAllowedEsiPath(std::string_view path);

@@ -301,44 +301,62 @@ describe('asset snapshot', () => {
 describe('training snapshot', () => {
   const skillsUrl = `https://esi.evetech.net/v4/characters/${ID}/skills/`;
   const queueUrl = `https://esi.evetech.net/v2/characters/${ID}/skillqueue/`;
+  const attributesUrl = `https://esi.evetech.net/v1/characters/${ID}/attributes/`;
   const skills = { skills: [{ skill_id: 3300, active_skill_level: 5, trained_skill_level: 5 }], total_sp: 5_000_000 };
   const queue = [{ skill_id: 3394, finished_level: 4, queue_position: 0 }];
+  const attributes = { charisma: 17, intelligence: 19, memory: 20, perception: 27, willpower: 21 };
+  const storedAttributes = { attributes, status: 'CACHED DATA', fetchedAt: '2026-12-14T16:00:00.000Z' };
   const seed = (dataset: string, data: unknown, expiresAt: string) =>
     seedEntry(`character:${ID}:${dataset}`, { data, etag: '"e"', expiresAt, fetchedAt: `2026-12-14T16:00:00.000Z` });
+  const seedAll = async (expiresAt: string) => {
+    await seed('skills', skills, expiresAt);
+    await seed('skillqueue', queue, expiresAt);
+    await seed('attributes', { ...attributes, bonus_remaps: 1 }, expiresAt);
+  };
 
   beforeEach(() => useFreshResponseStore());
 
-  it('is live when the skills came from the cache and the queue was fetched', async () => {
+  it('is live when the skills came from the cache and the queue was fetched; attributes carry their own source', async () => {
     await seed('skills', skills, httpDate(T0 + 60_000));
     const h = harness();
     const loading = h.sync.loadTrainingSnapshot(ID);
     await h.flush();
-    expect(h.pending.map((item) => item.url)).toEqual([queueUrl]);
+    expect(h.pending.map((item) => item.url)).toEqual([queueUrl, attributesUrl]);
     await h.answer(queueUrl, rows(queue));
-    await expect(loading).resolves.toEqual({ skills, queue, status: 'LIVE DATA', fetchedAt: '2026-12-14T16:00:00.000Z' });
+    await h.answer(attributesUrl, rows({ ...attributes, bonus_remaps: 0 }));
+    await expect(loading).resolves.toEqual({
+      skills,
+      queue,
+      status: 'LIVE DATA',
+      fetchedAt: '2026-12-14T16:00:00.000Z',
+      attributes: { attributes, status: 'LIVE DATA', fetchedAt: '2026-12-14T17:00:00.000Z' },
+    });
+    expect(await loadEntry(`character:${ID}:attributes`)).toMatchObject({ data: { ...attributes, bonus_remaps: 0 } });
   });
 
-  it('reads both at once and is cached when neither was live', async () => {
-    await seed('skills', skills, httpDate(T0 - 1));
-    await seed('skillqueue', queue, httpDate(T0 - 1));
+  it('reads all three at once and is cached when none was live', async () => {
+    await seedAll(httpDate(T0 - 1));
     const h = harness();
     const loading = h.sync.loadTrainingSnapshot(ID);
     await h.flush();
-    expect(h.pending.map((item) => item.url).sort()).toEqual([queueUrl, skillsUrl].sort());
-    await h.answer(skillsUrl, { status: 304, headers: {}, body: '' });
-    await h.answer(queueUrl, { status: 304, headers: {}, body: '' });
-    await expect(loading).resolves.toMatchObject({ status: 'CACHED DATA', skills, queue });
+    expect(h.pending.map((item) => item.url).sort()).toEqual([attributesUrl, queueUrl, skillsUrl].sort());
+    for (const url of [skillsUrl, queueUrl, attributesUrl]) await h.answer(url, { status: 304, headers: {}, body: '' });
+    await expect(loading).resolves.toMatchObject({ status: 'CACHED DATA', skills, queue, attributes: storedAttributes });
   });
 
-  it('asks for a token even when both entries are fresh; without one it serves what is stored, or fails', async () => {
-    await seed('skills', skills, httpDate(T0 + 60_000));
-    await seed('skillqueue', queue, httpDate(T0 + 60_000));
+  it('asks for a token even when every entry is fresh; without one it serves what is stored, or fails', async () => {
+    await seedAll(httpDate(T0 + 60_000));
     const h = harness();
     await expect(h.sync.loadTrainingSnapshot(ID)).resolves.toMatchObject({ status: 'CACHED DATA' });
     expect(h.getAccessToken).toHaveBeenCalledTimes(1);
     const refused = new Error('CCP could not refresh the secure EVE connection. Connect the character again in Settings.');
     h.getAccessToken.mockRejectedValueOnce(refused);
-    await expect(h.sync.loadTrainingSnapshot(ID)).resolves.toMatchObject({ status: 'CACHED DATA', skills, queue });
+    await expect(h.sync.loadTrainingSnapshot(ID)).resolves.toMatchObject({
+      status: 'CACHED DATA',
+      skills,
+      queue,
+      attributes: storedAttributes,
+    });
     expect(h.transport).not.toHaveBeenCalled();
     useFreshResponseStore();
     h.getAccessToken.mockRejectedValueOnce(refused);
@@ -351,13 +369,31 @@ describe('training snapshot', () => {
     ['a 420', { status: 420, headers: { 'X-ESI-Error-Limit-Remain': '0' }, body: '' }],
     ['a 429', { status: 429, headers: { 'Retry-After': '12' }, body: '' }],
   ])('serves expired entries as cached data with their own time on %s', async (_label, failure) => {
-    await seed('skills', skills, httpDate(T0 - 1));
-    await seed('skillqueue', queue, httpDate(T0 - 1));
+    await seedAll(httpDate(T0 - 1));
     const h = harness();
     const loading = h.sync.loadTrainingSnapshot(ID);
-    await h.answer(skillsUrl, failure);
-    await h.answer(queueUrl, failure);
-    await expect(loading).resolves.toEqual({ skills, queue, status: 'CACHED DATA', fetchedAt: '2026-12-14T16:00:00.000Z' });
+    for (const url of [skillsUrl, queueUrl, attributesUrl]) await h.answer(url, failure);
+    await expect(loading).resolves.toEqual({
+      skills,
+      queue,
+      status: 'CACHED DATA',
+      fetchedAt: '2026-12-14T16:00:00.000Z',
+      attributes: storedAttributes,
+    });
+  });
+
+  it.each([
+    ['a 503 with nothing stored', { status: 503, headers: {}, body: '' }],
+    ['a body without the five attributes', rows({ charisma: 17, intelligence: 19, memory: 20, perception: 27 })],
+  ])('leaves the attributes out, and the skills in, on %s', async (_label, answer) => {
+    const h = harness();
+    const loading = h.sync.loadTrainingSnapshot(ID);
+    await h.answer(skillsUrl, rows(skills));
+    await h.answer(queueUrl, rows(queue));
+    await h.answer(attributesUrl, answer);
+    const snapshot = await loading;
+    expect(snapshot).toMatchObject({ skills, queue, status: 'LIVE DATA' });
+    expect(snapshot).not.toHaveProperty('attributes');
   });
 
   it('fails with the error of the read that failed when nothing is stored for it', async () => {
@@ -377,6 +413,7 @@ describe('training snapshot', () => {
     const loading = expect(h.sync.loadTrainingSnapshot(ID)).rejects.toMatchObject({ kind: 'UNAVAILABLE' });
     await h.answer(skillsUrl, rows({ total_sp: 1 }));
     await h.answer(queueUrl, rows(queue));
+    await h.answer(attributesUrl, rows(attributes));
     await loading;
   });
 });

@@ -3,6 +3,7 @@
 // shared while in flight, so timers and views cause at most one ESI asset
 // load per pilot at a time.
 import { getShipByTypeId } from '../../static/ships';
+import { readCharacterAttributes, type AttributesSnapshot } from './characterAttributes';
 import type { LiveReadLabel } from '../provenance';
 import { isPlainObject } from '../storage/storage';
 import { cacheWriteGuard, characterCacheKey, type EsiCacheEntry, isoTime, parseExpiry } from './esiCache';
@@ -62,6 +63,8 @@ export interface TrainingSnapshot {
   queue: EsiSkillQueueEntry[];
   status: LiveReadLabel;
   fetchedAt: string;
+  /** The pilot's attributes with their own source; absent when neither ESI nor the store has them. */
+  attributes?: AttributesSnapshot;
 }
 
 export const ASSETS_UNAVAILABLE_MESSAGE = 'CCP assets are unavailable and no saved asset response exists.';
@@ -214,6 +217,8 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
 
   // Any failure (no token, an outage, a rate limit) falls back to the stored
   // responses of any age; only with nothing stored does the error reach the view.
+  // The attributes (for training times) are read alongside; their failure only
+  // leaves them out.
   async function loadTrainingSnapshot(characterId: string): Promise<TrainingSnapshot> {
     const token = deps.getAccessToken(characterId);
     const client = new EsiClient({ fetcher: deps.transport, cache: deps.cache, now: deps.now });
@@ -221,9 +226,10 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
       const cacheKey = characterCacheKey(characterId, dataset);
       return readWithStoredFallback(deps.cache, cacheKey, async () => client.get<unknown>(path, cacheKey, await token));
     };
-    const [skills, queue] = await Promise.all([
+    const [skills, queue, attributes] = await Promise.all([
       read(`/v4/characters/${characterId}/skills/`, 'skills'),
       read(`/v2/characters/${characterId}/skillqueue/`, 'skillqueue'),
+      readCharacterAttributes(client, deps.cache, characterId, token).catch(() => undefined),
     ]);
     const skillsData = skills.data;
     if (!isPlainObject(skillsData) || !Array.isArray(skillsData.skills) || !Array.isArray(queue.data)) {
@@ -235,6 +241,7 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
       queue: queue.data as EsiSkillQueueEntry[],
       status: live(skills) || live(queue) ? 'LIVE DATA' : 'CACHED DATA',
       fetchedAt: skills.fetchedAt,
+      ...(attributes ? { attributes } : {}),
     };
   }
 

@@ -3,6 +3,10 @@ import { tradeHubs } from '../../core/esi/marketPrices';
 import { allResources } from '../../static/resources';
 import type { StargateRoute } from '../../static/route';
 import type { RouteActivitySnapshot } from '../../core/activity/routeRisk';
+import type { TrainingSnapshot } from '../../core/esi/characterSync';
+import type { SkillRequirement } from '../../static/ships';
+import { OMEGA_NOTE } from '../../static/trainingText';
+import { TrainingTime } from '../TrainingTime';
 import { journeyLossSentence, journeySentence } from './operationBrief';
 import { ACTIVITY_TITLES, type OperationCandidate } from './operationCandidates';
 import type { OtherPilotLine } from './otherPilots';
@@ -23,6 +27,9 @@ interface CandidateEvidenceProps {
   onSave: () => void;
   /** Undefined when no other pilot is connected. */
   otherPilots: readonly OtherPilotLine[] | undefined;
+  /** The hull's requirements and the active pilot's training, for the time to train. */
+  requirements: readonly SkillRequirement[];
+  training: TrainingSnapshot | undefined;
 }
 
 const priceFormat = new Intl.NumberFormat(undefined, { maximumFractionDigits: 2 });
@@ -58,22 +65,21 @@ export function CandidateEvidence(props: CandidateEvidenceProps) {
               <li key={line}>{line}</li>
             ))}
           </ul>
+          <TrainingTime requirements={props.requirements} training={props.training} />
         </>
       )}
       {props.otherPilots && (
         <>
           <h3>Other connected pilots</h3>
-          {props.otherPilots.length === 0 ? (
-            <p>No other connected pilot meets the hull requirements in their stored skills.</p>
-          ) : (
-            <ul>
-              {props.otherPilots.map((line) => (
-                <li key={line.characterId}>
-                  {line.name} · {line.detail === 'UNAVAILABLE' ? 'UNAVAILABLE' : `stored skills from ${new Date(line.detail).toLocaleString()}`}
-                </li>
-              ))}
-            </ul>
-          )}
+          <ul className="command-other-pilots">
+            {props.otherPilots.map((line) => (
+              <li key={line.characterId}>
+                {line.name} · {line.verdict}
+                {line.storedAt ? ` · stored skills from ${new Date(line.storedAt).toLocaleString()}` : ''}
+              </li>
+            ))}
+          </ul>
+          <p className="command-caution">Times {OMEGA_NOTE}, CALCULATED from each pilot's stored skills and attributes.</p>
         </>
       )}
       <h3>Travel and recent activity</h3>

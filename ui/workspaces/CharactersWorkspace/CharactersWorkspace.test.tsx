@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadTrainingSnapshot, type TrainingSnapshot } from '../../core/esi/characterSync';
 import { addPilot, setActivePilot } from '../../core/session/pilotStore';
@@ -47,6 +47,55 @@ async function openCharacters() {
 const hero = () => within(screen.getByRole('region', { name: 'Character identity' }));
 
 describe('CharactersWorkspace', () => {
+  it('shows the full sheet by group with a filter, the whole queue and the attributes with their speeds', async () => {
+    addPilot(AURA);
+    vi.mocked(loadTrainingSnapshot).mockResolvedValue({
+      ...training,
+      skills: {
+        ...training.skills,
+        skills: [
+          ...training.skills.skills,
+          { skill_id: 3386, active_skill_level: 4, trained_skill_level: 5, skillpoints_in_skill: 256000 },
+          { skill_id: 32918, active_skill_level: 2, skillpoints_in_skill: 2829 },
+        ],
+      },
+      attributes: {
+        attributes: { charisma: 17, intelligence: 19, memory: 20, perception: 27, willpower: 21 },
+        status: 'CACHED DATA',
+        fetchedAt: '2026-12-14T10:00:00.000Z',
+      },
+    });
+    await openCharacters();
+    const sheet = within(screen.getByRole('region', { name: 'Skill sheet' }));
+    expect(sheet.getByText('4 SKILLS IN 4 GROUPS')).toBeTruthy();
+    const groups = () => [...document.querySelectorAll('.character-sheet details')] as HTMLDetailsElement[];
+    expect(groups().map((g) => [g.querySelector('summary')?.textContent, g.open])).toEqual([
+      ['Drones1 skill · 0 SP', false],
+      ['Gunnery1 skill · 0 SP', false],
+      ['Resource Processing1 skill · 256K SP', false],
+      ['Spaceship Command1 skill · 2.8K SP', false],
+    ]);
+    expect(document.querySelectorAll('.sheet-skill-list')).toHaveLength(0); // collapsed groups draw no rows
+    fireEvent.change(sheet.getByLabelText('FILTER SKILLS OR GROUPS'), { target: { value: 'min' } });
+    expect(groups().map((g) => g.open)).toEqual([true, true]);
+    expect([...document.querySelectorAll('.sheet-skill-list li')].map((li) => li.textContent)).toEqual([
+      'MiningLEVEL 4 (TRAINED 5)256,000 SP',
+      'Mining FrigateLEVEL 22,829 SP',
+    ]);
+
+    const queue = within(screen.getByRole('region', { name: 'Training queue' }));
+    expect([...document.querySelectorAll('.character-queue-list li .queue-state')].map((el) => el.textContent)).toEqual([
+      'FINISHED',
+      'TRAINING',
+    ]);
+    expect(queue.getByText(/^Queue ends /)).toBeTruthy();
+
+    const attributes = within(screen.getByRole('region', { name: 'Attributes' }));
+    expect(attributes.getByText('PERCEPTION').nextSibling?.textContent).toBe('27');
+    // Drones trains on memory + perception: (20 + 27 ÷ 2) × 60 points an hour.
+    expect(attributes.getByRole('row', { name: /Memory \+ Perception/ }).textContent).toBe('Memory + Perception2,010Drones');
+  });
+
   it('shows the connect note without a pilot and loads nothing', async () => {
     await openCharacters();
     expect(screen.getByText('Connect an EVE character before ORVELLA can display authorized records.')).toBeTruthy();

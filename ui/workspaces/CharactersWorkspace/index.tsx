@@ -18,6 +18,9 @@ import {
   topSkills,
   totalSkillPointsText,
 } from './characterRecord';
+import { AttributesPanel } from './AttributesPanel';
+import { SkillSheet } from './SkillSheet';
+import { TrainingQueue } from './TrainingQueue';
 import './characters.css';
 
 const EYEBROW = 'CAPSULEER RECORDS';
@@ -180,6 +183,11 @@ function TrainingPanels({ training }: { training: TrainingSnapshot }) {
           ))}
         </ol>
       </section>
+      <div className="character-sheet-row">
+        <TrainingQueue queue={queue} status={training.status} endsAt={endsAt} />
+        <AttributesPanel attributes={training.attributes} queue={queue} />
+      </div>
+      <SkillSheet skills={Array.isArray(training.skills?.skills) ? training.skills.skills : []} status={training.status} />
     </>
   );
 }

@@ -64,6 +64,29 @@ describe('CombatWorkspace', () => {
     expect(onOpenPlan).toHaveBeenCalledTimes(1);
   });
 
+  it('gives a hull the pilot lacks skills for its training time under the readiness check', async () => {
+    addPilot(PILOT);
+    vi.mocked(loadTrainingSnapshot).mockResolvedValue({
+      skills: { skills: [{ skill_id: 3327, active_skill_level: 3 }] },
+      queue: [],
+      status: 'LIVE DATA',
+      fetchedAt: '2026-12-01T10:00:00.000Z',
+      attributes: {
+        attributes: { charisma: 17, intelligence: 18, memory: 18, perception: 23, willpower: 23 },
+        status: 'LIVE DATA',
+        fetchedAt: '2026-12-01T10:00:00.000Z',
+      },
+    });
+    await openCombat();
+    expect(check('HULL READINESS')).toBe('PARTIAL · missing Caldari Hauler 1');
+    const block = result().getByText('HULL READINESS').parentElement?.querySelector('.training-time');
+    // Caldari Hauler I: 1,000 points at 23 + 23 ÷ 2 a minute.
+    expect(block?.querySelector('.training-time-total')?.textContent).toBe(
+      'TIME TO TRAIN 29m at Omega training speed · CALCULATED from CCP ESI attributes (LIVE DATA)',
+    );
+    expect([...block!.querySelectorAll('li')].map((li) => li.textContent)).toEqual(['Caldari Hauler 1 (29m)']);
+  });
+
   it('shows no selection when a refresh drops the chosen hull, and keeps assets on a failed refresh', async () => {
     vi.useFakeTimers();
     addPilot(PILOT);

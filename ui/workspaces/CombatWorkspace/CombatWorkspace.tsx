@@ -1,10 +1,11 @@
 import { ClipboardList, UserPlus } from 'lucide-react';
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { loadAssetSnapshot, loadTrainingSnapshot } from '../../core/esi/characterSync';
 import { useActivePilotOnce } from '../../shell/activePilot';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { trainedSkillsOf } from '../../shell/trainedSkills';
+import { TrainingTime } from '../../shell/TrainingTime';
 import { usePeriodicLoad } from '../../shell/usePeriodicLoad';
 import { getShipByTypeId } from '../../static/ships';
 import {
@@ -74,9 +75,13 @@ function CombatReadiness({ characterId, pilotName, onOpenPlan }: CombatReadiness
   const readiness = hullReadiness(hull, trained);
   const badge = assets.value?.status ?? training.value?.status ?? 'UNAVAILABLE';
 
-  const checks: [string, string][] = [
+  const checks: [string, string, ReactNode?][] = [
     ['OWNERSHIP', ownershipText(Boolean(hull), assets.value?.status)],
-    ['HULL READINESS', readinessText(readiness)],
+    [
+      'HULL READINESS',
+      readinessText(readiness),
+      hull && readiness && !readiness.ready ? <TrainingTime requirements={hull.requirements} training={training.value} /> : null,
+    ],
     [`${site.name.toUpperCase()} GATE`, gateText(hull, site)],
     ['FITTED PERFORMANCE', 'UNAVAILABLE · ORVELLA does not yet provide an authoritative fitting simulator.'],
   ];
@@ -136,10 +141,11 @@ function CombatReadiness({ characterId, pilotName, onOpenPlan }: CombatReadiness
           <h2>{hull ? hull.name : 'SHIP UNAVAILABLE'}</h2>
           <p className="inspector-subline">{hull ? `${hull.groupName} · CCP SDE hull record` : 'Select an authorized owned ship.'}</p>
           <dl className="combat-checks">
-            {checks.map(([label, text]) => (
+            {checks.map(([label, text, more]) => (
               <div key={label} className={`combat-check ${text.split(' ')[0].toLowerCase()}`}>
                 <dt>{label}</dt>
                 <dd>{text}</dd>
+                {more}
               </div>
             ))}
           </dl>

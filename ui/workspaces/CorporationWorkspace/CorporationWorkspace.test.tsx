@@ -57,6 +57,11 @@ const training: TrainingSnapshot = {
   queue: [],
   status: 'CACHED DATA',
   fetchedAt: '2026-12-14T10:00:00.000Z',
+  attributes: {
+    attributes: { charisma: 17, intelligence: 19, memory: 20, perception: 27, willpower: 21 },
+    status: 'CACHED DATA',
+    fetchedAt: '2026-12-14T10:00:00.000Z',
+  },
 };
 
 const writeText = vi.fn<(text: string) => Promise<void>>();
@@ -160,6 +165,14 @@ describe('CorporationWorkspace', () => {
     expect(readiness.classList.contains('missing')).toBe(true);
     expect(readiness.textContent).toContain('READINESS / CACHED DATA');
     expect(readiness.querySelector('.saved-fit-missing')?.textContent).toContain('Large Energy Turret 5 · Gunnery 5 ·');
+    // The whole fit's training, prerequisites first: Gunnery V before the large turrets.
+    expect(readiness.querySelector('.training-time-total')?.textContent).toMatch(
+      /^TIME TO TRAIN \d+d \d+h at Omega training speed · CALCULATED from CCP ESI attributes \(CACHED DATA\)$/,
+    );
+    const steps = [...readiness.querySelectorAll('.training-time-steps li')].map((li) => li.textContent ?? '');
+    const at = (name: string) => steps.findIndex((step) => step.startsWith(`${name} `));
+    expect(at('Gunnery')).toBeGreaterThanOrEqual(0);
+    expect(at('Gunnery')).toBeLessThan(at('Large Energy Turret'));
     expect(readiness.textContent).toContain('2 fitted item types could not be classified as a module or rig');
 
     fireEvent.click(inspector().getAllByRole('button', { name: /^VIEW ITEM / })[2]);

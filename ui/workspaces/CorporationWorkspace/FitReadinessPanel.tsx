@@ -1,3 +1,4 @@
+import { TrainingTime } from '../../shell/TrainingTime';
 import { skillLevelsText } from '../../static/eligibility';
 import { unresolvedSentence, type FitReadiness } from './savedFitRules';
 
@@ -36,6 +37,7 @@ export function FitReadinessPanel({ readiness, unavailable }: FitReadinessPanelP
         <>
           <strong>MISSING SKILLS</strong>
           <p className="saved-fit-missing">{skillLevelsText(readiness.missing)}</p>
+          <TrainingTime requirements={readiness.requirements} training={readiness.training} />
         </>
       )}
       {readiness.unresolvedCount > 0 ? <p>{unresolvedSentence(readiness.unresolvedCount)}</p> : null}

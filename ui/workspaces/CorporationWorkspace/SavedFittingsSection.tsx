@@ -81,7 +81,7 @@ export function SavedFittingsSection({ pilot, onOpenFittings }: SavedFittingsSec
   const readiness = useMemo(
     () =>
       selected && trained && catalog.value && training.value
-        ? fitReadiness(selected, catalog.value, trained, training.value.status)
+        ? fitReadiness(selected, catalog.value, trained, training.value)
         : undefined,
     [selected, trained, catalog.value, training.value],
   );

@@ -4,7 +4,7 @@ import type { SavedFitting } from '../../static/savedFitting';
 import type { TrainingSnapshot } from '../../core/esi/characterSync';
 import { checkEligibility, collectFitRequirements, type NamedSkillLevel } from '../../static/eligibility';
 import type { ModuleRecord } from '../../static/sdeFittings';
-import { getShipByTypeId } from '../../static/ships';
+import { getShipByTypeId, type SkillRequirement } from '../../static/ships';
 import { eveFitText } from './fitText';
 
 export const SHOWN_FIT_LIMIT = 8;
@@ -67,17 +67,20 @@ export interface FitReadiness {
   missing: NamedSkillLevel[];
   unresolvedCount: number;
   status: TrainingSnapshot['status'];
+  /** The merged requirements by skill ID and the snapshot judged, for the training time. */
+  requirements: SkillRequirement[];
+  training: TrainingSnapshot;
 }
 
 export function fitReadiness(
   fitting: SavedFitting,
   catalog: readonly ModuleRecord[],
   trained: readonly NamedSkillLevel[],
-  status: TrainingSnapshot['status'],
+  training: TrainingSnapshot,
 ): FitReadiness {
-  const { requirements, unresolvedCount } = collectFitRequirements(fitting, catalog);
+  const { requirements, skillRequirements, unresolvedCount } = collectFitRequirements(fitting, catalog);
   const { ready, missing } = checkEligibility(requirements, trained);
-  return { ready, missing, unresolvedCount, status };
+  return { ready, missing, unresolvedCount, status: training.status, requirements: skillRequirements, training };
 }
 
 export function unresolvedSentence(count: number): string {

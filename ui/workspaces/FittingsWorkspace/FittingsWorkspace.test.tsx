@@ -78,6 +78,28 @@ describe('FittingsWorkspace', () => {
     expect(inspector().getByRole('heading', { level: 2 }).textContent).toBe('Damage Control II');
   });
 
+  it('gives a module the pilot cannot use the training time and the skills in order', async () => {
+    addPilot(AURA);
+    vi.mocked(loadTrainingSnapshot).mockResolvedValue({
+      ...training,
+      attributes: {
+        attributes: { charisma: 20, intelligence: 20, memory: 20, perception: 20, willpower: 20 },
+        status: 'LIVE DATA',
+        fetchedAt: '2026-12-01T10:00:00.000Z',
+      },
+    });
+    localStorage.setItem(FITTING_LOOKUP_KEY, '3244'); // Warp Disruptor II: Propulsion Jamming 2
+    await openFittings();
+    expect(inspector().getByText('MISSING SKILLS')).toBeTruthy();
+    const block = document.querySelector('.fitting-readiness .training-time') as HTMLElement;
+    expect(block.querySelector('.training-time-total')?.textContent).toMatch(
+      /^TIME TO TRAIN \d+(d \d+h|h \d+m) at Omega training speed · CALCULATED from CCP ESI attributes \(LIVE DATA\)$/,
+    );
+    const steps = [...block.querySelectorAll('li')].map((li) => li.textContent ?? '');
+    expect(steps.at(-1)).toMatch(/^Propulsion Jamming 2 \(/);
+    expect(steps.length).toBeGreaterThan(1);
+  });
+
   it('consumes a hand-off that is not in the catalogue (a charge) and opens on the first row', async () => {
     localStorage.setItem(FITTING_LOOKUP_KEY, '262');
     await openFittings();

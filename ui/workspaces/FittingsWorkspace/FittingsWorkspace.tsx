@@ -131,6 +131,7 @@ export function FittingsWorkspace() {
             row={selected}
             pilot={pilot}
             trained={trained}
+            training={training.value}
             owned={owned}
             assetStatus={assets.value?.status}
           />

@@ -1,4 +1,6 @@
+import type { TrainingSnapshot } from '../../core/esi/characterSync';
 import type { PilotConnection } from '../../core/session/pilotStore';
+import { TrainingTime } from '../../shell/TrainingTime';
 import { TypeImage, typeImageFallbackText } from '../../shell/TypeImage';
 import type { NamedSkillLevel } from '../../static/eligibility';
 import type { ModuleRecord } from '../../static/sdeFittings';
@@ -8,11 +10,12 @@ interface ModuleInspectorProps {
   row: ModuleRecord;
   pilot: PilotConnection | null;
   trained: readonly NamedSkillLevel[] | undefined;
+  training: TrainingSnapshot | undefined;
   owned: number | undefined;
   assetStatus: string | undefined;
 }
 
-export function ModuleInspector({ row, pilot, trained, owned, assetStatus }: ModuleInspectorProps) {
+export function ModuleInspector({ row, pilot, trained, training, owned, assetStatus }: ModuleInspectorProps) {
   const verdict = verdictBlock(row, pilot, trained);
   const ownership = ownershipTexts(owned, assetStatus);
   return (
@@ -46,6 +49,7 @@ export function ModuleInspector({ row, pilot, trained, owned, assetStatus }: Mod
       <section className={`eligibility-result fitting-readiness ${verdict.ready ? 'ready' : 'missing'}`}>
         <strong>{verdict.headline}</strong>
         <p>{verdict.line}</p>
+        {verdict.missing ? <TrainingTime requirements={row.requirements} training={training} /> : null}
         <div className="ownership-panel">
           <span className="ownership-label">OWNERSHIP</span>
           <strong className="ownership-value">{ownership.value}</strong>

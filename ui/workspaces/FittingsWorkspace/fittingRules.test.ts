@@ -102,7 +102,12 @@ describe('requirements and verdict', () => {
   ] as const)('%s', (_case, pilot, trained, [text, className], headline, line) => {
     const skills = trained === undefined ? undefined : [...trained];
     expect(requirementRows(warp(), pilot, skills)).toEqual([{ name: 'Propulsion Jamming', text, className }]);
-    expect(verdictBlock(warp(), pilot, skills)).toEqual({ headline, line, ready: headline === 'READY TO USE' });
+    expect(verdictBlock(warp(), pilot, skills)).toEqual({
+      headline,
+      line,
+      ready: headline === 'READY TO USE',
+      ...(headline === 'MISSING SKILLS' ? { missing: true } : {}),
+    });
   });
 
   it('counts several missing requirements and needs no check without requirements', () => {

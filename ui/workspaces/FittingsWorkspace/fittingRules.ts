@@ -79,6 +79,8 @@ export interface VerdictBlock {
   headline: string;
   line: string;
   ready: boolean;
+  /** The pilot lacks published requirements (the view adds the training time). */
+  missing?: boolean;
 }
 
 export function verdictBlock(
@@ -103,7 +105,12 @@ export function verdictBlock(
     };
   }
   if (verdict.ready) return { headline: 'READY TO USE', line: `${pilot.characterName} meets every published requirement.`, ready: true };
-  return { headline: 'MISSING SKILLS', line: `${plural(verdict.missing.length, 'requirement')} still missing.`, ready: false };
+  return {
+    headline: 'MISSING SKILLS',
+    line: `${plural(verdict.missing.length, 'requirement')} still missing.`,
+    ready: false,
+    missing: true,
+  };
 }
 
 export function ownershipTexts(owned: number | undefined, status: string | undefined): { value: string; note: string } {

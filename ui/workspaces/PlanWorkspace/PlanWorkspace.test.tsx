@@ -90,6 +90,29 @@ describe('PlanWorkspace', () => {
     expect(loadOperationHistory()).toEqual([]);
   });
 
+  it('gives a hull the pilot cannot fly its training time beside the partial readiness', async () => {
+    loadTrainingSnapshot.mockResolvedValue({
+      skills: { skills: [{ skill_id: 3327, active_skill_level: 1 }, { skill_id: 3386, active_skill_level: 1 }] },
+      queue: [],
+      status: 'LIVE DATA',
+      fetchedAt: '2026-12-15T16:00:00.000Z',
+      attributes: {
+        attributes: { charisma: 20, intelligence: 20, memory: 20, perception: 20, willpower: 20 },
+        status: 'LIVE DATA',
+        fetchedAt: '2026-12-15T16:00:00.000Z',
+      },
+    });
+    render(<PlanWorkspace />);
+    await screen.findByRole('option', { name: 'Venture · #11' });
+    fireEvent.change(screen.getByRole('combobox'), { target: { value: '11' } });
+    const readiness = (await screen.findByText(/^PARTIAL · missing Mining Frigate 1/)).closest('dd') as HTMLElement;
+    // Mining Frigate I (rank 2): 500 points at 30 a minute.
+    expect(readiness.querySelector('.training-time-total')?.textContent).toBe(
+      'TIME TO TRAIN 17m at Omega training speed · CALCULATED from CCP ESI attributes (LIVE DATA)',
+    );
+    expect(readiness.querySelector('.training-time-steps')?.textContent).toBe('Mining Frigate 1 (17m)');
+  });
+
   it('keeps the form and says so when the history cannot be written', async () => {
     render(<PlanWorkspace />);
     await screen.findByRole('option', { name: 'Venture · #11' });

@@ -4,6 +4,7 @@ import { getActivePilot, type PilotConnection } from '../../core/session/pilotSt
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { SystemSuggestionList } from '../../shell/SystemSuggestionList';
+import { TrainingTime } from '../../shell/TrainingTime';
 import { loadDraftActivity, loadOperationDraft, saveDraftActivity, TIME_WINDOWS, type TimeWindow } from '../../shell/command/operationDraft';
 import { loadRouteHome } from '../../shell/command/routeHome';
 import { useLatestRead } from '../../shell/useLatestRead';
@@ -236,6 +237,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
                   ? 'HULL SKILLS MET · fitted equipment and operation readiness still need verification'
                   : `PARTIAL · missing ${skillLevelsText(readiness.missing, ', ')}`
                 : 'UNAVAILABLE · live skills or selected hull requirements are not available'}
+              {hull && readiness && !readiness.ready ? <TrainingTime requirements={hull.requirements} training={training} /> : null}
             </dd>
             <dt>TRAVEL</dt>
             <dd>{travelLine(route ? route.systems.length - 1 : undefined, origin, destination)}</dd>

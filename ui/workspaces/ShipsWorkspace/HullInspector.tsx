@@ -1,24 +1,21 @@
+import type { TrainingSnapshot } from '../../core/esi/characterSync';
 import type { PilotConnection } from '../../core/session/pilotStore';
 import type { SavedFitting } from '../../core/esi/savedFittings';
 import { DataBadge } from '../../shell/DataBadge';
 import type { StoredPilotSkills } from '../../shell/otherPilotsStoredSkills';
+import { TrainingTime } from '../../shell/TrainingTime';
 import { TypeImage, typeImageFallbackText } from '../../shell/TypeImage';
 import { namedSkill, type EligibilityResult, type NamedSkillLevel } from '../../static/eligibility';
+import { pilotsByTrainingTime } from '../../static/pilotTrainingOrder';
 import type { ShipHull } from '../../static/ships';
-import {
-  comparisonRows,
-  fitSummary,
-  hullFactLine,
-  hullVerdict,
-  readinessTag,
-  verdictLine,
-  type SavedFitsState,
-} from './shipRules';
+import { OMEGA_NOTE } from '../../static/trainingText';
+import { comparisonRows, fitSummary, hullFactLine, verdictLine, type SavedFitsState } from './shipRules';
 
 interface HullInspectorProps {
   hull: ShipHull;
   pilot: PilotConnection | null;
   trained: readonly NamedSkillLevel[] | undefined;
+  training: TrainingSnapshot | undefined;
   verdict: EligibilityResult | undefined;
   savedFits: SavedFitsState;
   compared: readonly ShipHull[];
@@ -34,7 +31,12 @@ function formatStoredTime(iso: string | undefined): string | undefined {
 }
 
 export function HullInspector(props: HullInspectorProps) {
-  const { hull, pilot, trained, verdict, savedFits, compared, otherPilots, onOpenFit } = props;
+  const { hull, pilot, trained, training, verdict, savedFits, compared, otherPilots, onOpenFit } = props;
+  const fetchedAt = new Map(otherPilots.map((other) => [other.pilot.characterId, other.fetchedAt]));
+  const otherLines = pilotsByTrainingTime(
+    hull.requirements,
+    otherPilots.map((other) => ({ characterId: other.pilot.characterId, name: other.pilot.characterName, training: other.training })),
+  );
   const headline = verdict ? (verdict.ready ? 'READY' : 'MISSING SKILLS') : 'REQUIREMENTS UNAVAILABLE';
   const verdictClass = `eligibility-result ${verdict?.ready ? 'ready' : 'missing'}`;
   return (
@@ -74,6 +76,7 @@ export function HullInspector(props: HullInspectorProps) {
       <section className={verdictClass}>
         <strong>{headline}</strong>
         <p>{verdictLine(hull, verdict, pilot, trained)}</p>
+        {verdict && !verdict.ready ? <TrainingTime requirements={hull.requirements} training={training} /> : null}
       </section>
 
       <section className="inspector-block saved-fits">
@@ -94,31 +97,29 @@ export function HullInspector(props: HullInspectorProps) {
         )}
       </section>
 
-      {otherPilots.length > 0 ? (
-        <section className="inspector-block other-pilots">
-          <p className="eyebrow">OTHER PILOTS</p>
+      {otherLines.length > 0 ? (
+        <section className="inspector-block other-pilots" aria-label="Other connected pilots">
+          <p className="eyebrow">OTHER PILOTS · FASTEST FIRST</p>
           <ul>
-            {otherPilots.map((other) => {
-              const time = formatStoredTime(other.fetchedAt);
-              const tag = readinessTag(other.skills ? hullVerdict(hull, other.skills) : undefined);
+            {otherLines.map((line) => {
+              const time = formatStoredTime(fetchedAt.get(line.characterId));
               return (
-                <li key={other.pilot.characterId}>
-                  <span className="other-pilot-name">{other.pilot.characterName}</span>
-                  {other.skills ? (
-                    <>
-                      <span className={`ship-readiness ${tag.className}`}>{tag.text}</span>
-                      <span className="other-pilot-source">
-                        <DataBadge status="CACHED DATA" />
-                        {time ? <span>{time}</span> : null}
-                      </span>
-                    </>
-                  ) : (
-                    <span className="ship-readiness ship-missing">NO STORED SKILLS</span>
-                  )}
+                <li key={line.characterId} title={line.reason}>
+                  <span className="other-pilot-name">{line.name}</span>
+                  <span className={`ship-readiness ${line.ready ? 'ship-ready' : 'ship-missing'}`}>{line.verdict}</span>
+                  {time ? (
+                    <span className="other-pilot-source">
+                      <DataBadge status="CACHED DATA" />
+                      <span>{time}</span>
+                    </span>
+                  ) : null}
                 </li>
               );
             })}
           </ul>
+          <p className="inspector-note">
+            Times {OMEGA_NOTE}, CALCULATED from each pilot's stored skills and attributes.
+          </p>
         </section>
       ) : null}
 

@@ -130,21 +130,56 @@ describe('ShipsWorkspace', () => {
     expect(inspector().getByText('Saved fitting data is currently unavailable. ORVELLA will not invent a fit for this hull.')).toBeTruthy();
   });
 
-  it("judges other pilots by their stored skills, without a request", async () => {
-    addPilot({ characterId: '90000002', characterName: 'Kade Orlan', scopes: [] });
+  it("times other pilots by their stored skills and attributes, fastest first, without a request", async () => {
     addPilot({ characterId: '90000003', characterName: 'Mira Tessaro', scopes: [] });
+    addPilot({ characterId: '90000002', characterName: 'Kade Orlan', scopes: [] });
+    addPilot({ characterId: '90000004', characterName: 'Tamsin Rook', scopes: [] });
     addPilot(AURA);
     setActivePilot(AURA.characterId);
-    localStorage.setItem(
-      `${ESI_CACHE_PREFIX}character:90000002:skills`,
-      JSON.stringify({ data: { skills: [{ skill_id: 3332, active_skill_level: 1 }] }, expiresAt: '2020-01-01T00:00:00.000Z', fetchedAt: '2026-12-01T10:00:00.000Z' }),
-    );
+    const store = (id: string, dataset: string, data: unknown) =>
+      localStorage.setItem(
+        `${ESI_CACHE_PREFIX}character:${id}:${dataset}`,
+        JSON.stringify({ data, expiresAt: '2020-01-01T00:00:00.000Z', fetchedAt: '2026-12-01T10:00:00.000Z' }),
+      );
+    // The Vexor Navy Issue needs Gallente Cruiser II: Kade lacks the cruiser's own prerequisites too.
+    store('90000002', 'skills', { skills: [{ skill_id: 3332, active_skill_level: 1, skillpoints_in_skill: 1250 }] });
+    store('90000002', 'attributes', { charisma: 20, intelligence: 20, memory: 20, perception: 20, willpower: 20 });
+    store('90000004', 'skills', { skills: [{ skill_id: 3332, active_skill_level: 3 }] });
     await openShips();
-    const others = within(document.querySelector('.other-pilots') as HTMLElement);
-    expect(others.getByText('Kade Orlan').parentElement?.textContent).toMatch(/^Kade OrlanMISSING SKILLSCACHED DATA/);
-    expect(others.getByText('Mira Tessaro').parentElement?.textContent).toBe('Mira TessaroNO STORED SKILLS');
+    const section = document.querySelector('.other-pilots') as HTMLElement;
+    const lines = [...section.querySelectorAll('li')].map((li) => li.textContent);
+    expect(lines[0]).toMatch(/^Tamsin RookREADYCACHED DATA/);
+    expect(lines[1]).toMatch(/^Kade Orlan21h 48mCACHED DATA/);
+    expect(lines[2]).toBe('Mira TessaroUNAVAILABLE');
+    expect(section.textContent).toContain("Times at Omega training speed, CALCULATED from each pilot's stored skills and attributes.");
     expect(loadTrainingSnapshot).toHaveBeenCalledTimes(1);
     expect(vi.mocked(loadTrainingSnapshot).mock.calls[0][0]).toBe(AURA.characterId);
+  });
+
+  it('gives a missing hull the training time, its source and the skills in order; without attributes a sentence', async () => {
+    addPilot(AURA);
+    const attributes = { charisma: 20, intelligence: 20, memory: 20, perception: 20, willpower: 20 };
+    vi.mocked(loadTrainingSnapshot).mockResolvedValue({
+      ...training([[3332, 1]]),
+      attributes: { attributes, status: 'CACHED DATA', fetchedAt: '2026-12-01T09:00:00.000Z' },
+    });
+    await openShips();
+    const verdict = inspector().getByText('MISSING SKILLS').parentElement as HTMLElement;
+    expect(verdict.querySelector('.training-time-total')?.textContent).toBe(
+      'TIME TO TRAIN 21h 48m at Omega training speed · CALCULATED from CCP ESI attributes (CACHED DATA)',
+    );
+    expect([...verdict.querySelectorAll('.training-time-steps li')].map((li) => li.textContent)).toEqual([
+      'Spaceship Command 2 (48m)',
+      'Gallente Frigate 3 (8h 54m)',
+      'Gallente Destroyer 3 (8h 54m)',
+      'Gallente Cruiser 2 (3h 15m)',
+    ]);
+    cleanup();
+    vi.mocked(loadTrainingSnapshot).mockResolvedValue(training([[3332, 1]]));
+    await openShips();
+    expect(inspector().getByText(/^TIME TO TRAIN/).parentElement?.textContent).toBe(
+      "TIME TO TRAIN Training time is unavailable until the pilot's attributes have been read from CCP.",
+    );
   });
 
   it('draws nothing from a read that finishes after closing', async () => {

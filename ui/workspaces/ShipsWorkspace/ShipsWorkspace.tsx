@@ -119,6 +119,7 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
           hull={selected}
           pilot={pilot}
           trained={trained}
+          training={training.value}
           verdict={verdict}
           savedFits={savedFitsState(pilot, fittings.value, selected.typeId)}
           compared={compared}
