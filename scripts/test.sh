@@ -38,7 +38,8 @@ step "Building the host tests under AddressSanitizer and UndefinedBehaviorSaniti
 cmake -S . -B build/asan -DORVELLA_SANITIZE=ON -DORVELLA_BUILD_APP=OFF "${sim_settings[@]}" >/dev/null
 cmake --build build/asan -j"$jobs"
 
-run "UI type check" bash -c 'cd ui && npx tsc --noEmit -p .'
+# The type check also runs the lint, which holds the UI's layers and forbids import circles.
+run "UI type check" bash -c 'cd ui && npx tsc --noEmit -p . && npx eslint --max-warnings=0 .'
 run "UI unit tests" bash -c 'cd ui && npx vitest run'
 run "Simulator contract tests" node --test tools/ccp-sim/
 run "Host tests" ctest --test-dir build/test --output-on-failure -j"$jobs" --label-exclude e2e

@@ -8,7 +8,7 @@ import '@fontsource/barlow-condensed/500.css';
 import '@fontsource/barlow-condensed/600.css';
 import '@fontsource/barlow-condensed/700.css';
 import './styles/index.css';
-import { AppShell } from './shell/AppShell';
+import { AppShell } from './app/AppShell';
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -1,6 +1,6 @@
 // What the benchmark loads: COMMAND's candidate rules and PLAN's ship filter.
-export { computeCandidates } from '../../ui/shell/command/operationCandidates';
-export { indexAssets } from '../../ui/shell/command/shipLocation';
+export { computeCandidates } from '../../ui/workspaces/CommandWorkspace/operationCandidates';
+export { indexAssets } from '../../ui/workspaces/CommandWorkspace/shipLocation';
 export { eligibleShips } from '../../ui/workspaces/PlanWorkspace/planRules';
 export { findRoute } from '../../ui/static/route';
 export { allShips } from '../../ui/static/ships';

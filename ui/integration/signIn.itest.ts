@@ -11,7 +11,7 @@ import { getActivePilot, listPilots, removePilot } from '../core/session/pilotSt
 import { clearPkceAttempt, loadPkceAttempt, parseSignInReturn } from '../core/session/sso';
 import { SSO_SCOPES } from '../core/session/ssoConfig';
 import { webStores } from './harness/memoryStorage';
-import { captureSignInReturn, completeSignIn, keysHoldingSecrets, signInPilot, startWorld, type World } from './harness/world';
+import { keysHoldingSecrets, runSignIn, signInPilot, startWorld, type World } from './harness/world';
 
 const AURA = '90000001';
 const KADE = '90000002';
@@ -35,28 +35,33 @@ async function accessToken(characterId: string): Promise<string> {
 }
 
 describe('sign-in through the loopback listener', () => {
-  it('completes a PKCE sign-in: browser hop, capture, exchange, JWKS check, vault, pilot store', async () => {
-    const captured = await captureSignInReturn();
+  it('completes a PKCE sign-in through the app flow: browser hop, capture, exchange, JWKS check, vault, pilot store', async () => {
+    const run = await runSignIn();
 
-    const authorization = new URL(captured.authorizationUrl);
+    const authorization = new URL(run.authorizationUrl!);
     expect(authorization.origin + authorization.pathname).toBe(`${world.sim.urls.sso}/v2/oauth/authorize`);
-    expect(authorization.searchParams.get('code_challenge')).toBe(captured.attempt.challenge);
+    expect(authorization.searchParams.get('code_challenge')).toBe(run.attempt!.challenge);
     expect(authorization.searchParams.get('code_challenge_method')).toBe('S256');
     // The listener keeps exactly the URL the browser was sent to, and hands it over once.
-    expect(captured.browserReturnUrl).toMatch(/^http:\/\/localhost:8765\/callback\?/);
-    expect(captured.capturedUrl).toBe(captured.browserReturnUrl);
-    expect(captured.capturedAgain).toBeNull();
-    expect(captured.landingPage).toContain('Connection received');
-    expect(parseSignInReturn(captured.capturedUrl)).toMatchObject({ kind: 'success', state: captured.attempt.state });
+    expect(run.browserReturnUrl).toMatch(/^http:\/\/localhost:8765\/callback\?/);
+    expect(run.capturedUrl).toBe(run.browserReturnUrl);
+    expect(run.capturedAgain).toBeNull();
+    expect(run.landingPage).toContain('Connection received');
+    expect(parseSignInReturn(run.capturedUrl!)).toMatchObject({ kind: 'success', state: run.attempt!.state });
 
-    const { tokens, identity } = await completeSignIn(captured);
+    const tokens = run.tokens!;
     uiSecrets.add(tokens.accessToken).add(tokens.refreshToken);
-
-    expect(identity.characterId).toBe(AURA);
-    expect(identity.characterName).toBe('Aura Vesper');
-    expect([...identity.scopes].sort()).toEqual([...SSO_SCOPES].sort());
+    expect(run.outcome).toMatchObject({
+      busy: false,
+      tone: 'status',
+      selectedCharacterId: AURA,
+      message: 'Connected as Aura Vesper. Refresh token protected by the system keyring.',
+    });
+    expect(run.pilot?.characterId).toBe(AURA);
+    expect(run.pilot?.characterName).toBe('Aura Vesper');
+    expect([...run.pilot!.scopes].sort()).toEqual([...SSO_SCOPES].sort());
     expect(await loadEveRefreshToken(AURA)).toBe(tokens.refreshToken);
-    expect(getActivePilot()).toEqual({ characterId: AURA, characterName: 'Aura Vesper', scopes: identity.scopes });
+    expect(getActivePilot()).toEqual({ characterId: AURA, characterName: 'Aura Vesper', scopes: run.pilot!.scopes });
     expect(loadPkceAttempt()).toBeUndefined();
     const grants = (await world.sim.requests('sso')).filter((entry) => entry.method === 'POST');
     expect(grants.map((entry) => [entry.info?.grantType, entry.status])).toEqual([['authorization_code', 200]]);
@@ -66,11 +71,17 @@ describe('sign-in through the loopback listener', () => {
     const storedBefore = await loadEveRefreshToken(AURA);
     await world.sim.settings({ authorizeError: 'access_denied' });
     try {
-      const captured = await captureSignInReturn();
-      expect(parseSignInReturn(captured.capturedUrl)).toEqual({
+      const run = await runSignIn();
+      expect(parseSignInReturn(run.capturedUrl!)).toEqual({
         kind: 'error',
         message: 'CCP sign-in was not completed: access_denied.',
       });
+      expect(run.outcome).toMatchObject({
+        busy: false,
+        tone: 'error',
+        message: 'CCP sign-in was not completed: access_denied. Press CONNECT EVE CHARACTER to try again.',
+      });
+      expect(run.tokens).toBeUndefined();
     } finally {
       clearPkceAttempt();
       await world.sim.settings({ authorizeError: null });

@@ -1,5 +1,6 @@
 import { formatSecurity } from '../static/securityStatus';
 import type { SolarSystem } from '../static/systems';
+import './SystemSuggestionList.css';
 
 interface SystemSuggestionListProps {
   systems: readonly SolarSystem[];

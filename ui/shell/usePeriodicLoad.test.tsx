@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { usePeriodicLoad, WORKSPACE_REFRESH_MS } from './usePeriodicLoad';
+import { usePeriodicLoad, WORKSPACE_REFRESH_MS } from './useRepeatingRead';
 
 afterEach(() => {
   cleanup();

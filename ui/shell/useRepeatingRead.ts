@@ -1,10 +1,23 @@
-import { useEffect, useRef } from 'react';
+// The one way a view re-reads live data: at once, then on a period while it is
+// open. Every periodic read of a workspace goes through useKeyedRepeatingRead.
+import { useCallback, useEffect, useRef, useState } from 'react';
 
 /** Open workspaces re-read live data at once and then on this period. */
 export const WORKSPACE_REFRESH_MS = 300_000;
 
 /** Reads without a key of their own share this one, so they run while the view is open. */
 const UNKEYED = '';
+
+/**
+ * A read of `key`. `isCurrent` tells a read of several steps whether its
+ * answer would still be applied, so it can show a step's result early or stop.
+ */
+export type RepeatingReader<T> = (key: string, isCurrent: () => boolean) => Promise<T>;
+
+export interface RepeatingRead {
+  /** Reads now (a refresh button), unless a read is already running. */
+  readNow(): void;
+}
 
 /**
  * Runs `read(key)` at once and then every `intervalMs` while the view is open
@@ -16,15 +29,16 @@ const UNKEYED = '';
  */
 export function useKeyedRepeatingRead<T>(
   key: string | null,
-  read: (key: string) => Promise<T>,
+  read: RepeatingReader<T>,
   onResult: (value: T) => void,
   onFailure: (error: unknown) => void,
   intervalMs = WORKSPACE_REFRESH_MS,
-): void {
+): RepeatingRead {
   const handlers = useRef({ read, onResult, onFailure });
   handlers.current = { read, onResult, onFailure };
   // Tickets count across keys, so an answer for an earlier key is always older.
   const tickets = useRef({ started: 0, applied: 0 });
+  const tickNow = useRef<() => void>(() => undefined);
 
   useEffect(() => {
     if (key === null) return undefined;
@@ -36,7 +50,7 @@ export function useKeyedRepeatingRead<T>(
       const ticket = ++tickets.current.started;
       let pending: Promise<T>;
       try {
-        pending = Promise.resolve(handlers.current.read(key));
+        pending = Promise.resolve(handlers.current.read(key, () => current(ticket)));
       } catch (error) {
         pending = Promise.reject(error);
       }
@@ -57,22 +71,53 @@ export function useKeyedRepeatingRead<T>(
           running = false;
         });
     };
+    tickNow.current = tick;
     tick();
     const timer = window.setInterval(tick, intervalMs);
     return () => {
       window.clearInterval(timer);
+      tickNow.current = () => undefined;
       // Anything still running for this key is now older than the next key's first read.
       tickets.current.applied = Math.max(tickets.current.applied, tickets.current.started);
     };
   }, [key, intervalMs]);
+
+  const readNow = useCallback(() => tickNow.current(), []);
+  return { readNow };
 }
 
 /** The same repeating read for views whose read takes no key. */
 export function useRepeatingRead<T>(
-  read: () => Promise<T>,
+  read: (isCurrent: () => boolean) => Promise<T>,
   onResult: (value: T) => void,
   onFailure: (error: unknown) => void,
   intervalMs = WORKSPACE_REFRESH_MS,
-): void {
-  useKeyedRepeatingRead(UNKEYED, () => read(), onResult, onFailure, intervalMs);
+): RepeatingRead {
+  return useKeyedRepeatingRead(UNKEYED, (_key, isCurrent) => read(isCurrent), onResult, onFailure, intervalMs);
+}
+
+export interface PeriodicLoadState<T> {
+  value: T | undefined;
+  /** True once the first read has finished, well or badly. */
+  settled: boolean;
+}
+
+/**
+ * Keeps the answer of `load(key)`, read at once and every 300 seconds while
+ * `key` is set (see useKeyedRepeatingRead for skipping and late answers). On a
+ * failure `clear` drops the earlier value, `keep` leaves it in place.
+ */
+export function usePeriodicLoad<T>(
+  key: string | null,
+  load: (key: string) => Promise<T>,
+  onFailure: 'clear' | 'keep',
+): PeriodicLoadState<T> {
+  const [state, setState] = useState<PeriodicLoadState<T>>({ value: undefined, settled: false });
+  useKeyedRepeatingRead(
+    key,
+    (current) => load(current),
+    (value) => setState({ value, settled: true }),
+    () => setState((previous) => ({ value: onFailure === 'clear' ? undefined : previous.value, settled: true })),
+  );
+  return state;
 }

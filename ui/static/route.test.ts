@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { findRoute, findRoutesFrom } from './route';
+import { findRoute, findRoutesFrom, jumpCount, lowerSecurityCount, routeDestination, routeStart } from './route';
 import { createRouteGraph, type RouteGraph } from './routeGraph';
 import { searchRoute } from './routeSearch';
 import { allSystems, findSystemByName, type SolarSystem } from './systems';
@@ -18,9 +18,18 @@ describe('findRoute on the shipped map', () => {
   ])('%s → %s avoiding=%s: %i jumps, cost %i', (from, to, avoid, jumps, cost) => {
     const route = findRoute(from, to, avoid)!;
     expect(route.systems).toHaveLength(jumps + 1);
+    expect(jumpCount(route)).toBe(jumps);
     expect(route.cost).toBe(cost);
-    expect(route.systems[0].name).toBe(from);
-    expect(route.systems.at(-1)!.name).toBe(to);
+    expect(routeStart(route).name).toBe(from);
+    expect(routeDestination(route).name).toBe(to);
+  });
+
+  it('counts lower-security systems with both ends, on the stored value', () => {
+    expect(lowerSecurityCount(findRoute('Brapelille', 'Jita', false)!.systems)).toBe(1);
+    expect(lowerSecurityCount(findRoute('Brapelille', 'Jita', true)!.systems)).toBe(0);
+    // Olettiers (0.434761) as an end: shown as 0.4, counted once.
+    expect(lowerSecurityCount(findRoute('Olettiers', 'Olettiers', false)!.systems)).toBe(1);
+    expect(jumpCount(findRoute('Olettiers', 'Olettiers', false)!)).toBe(0);
   });
 
   it('steers round lower-security systems only when it pays', () => {

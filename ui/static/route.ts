@@ -3,12 +3,33 @@ import { stargateLinkIds } from './stargates';
 import { allSystems, findSystemByName, type SolarSystem } from './systems';
 import { createRouteGraphFromIds } from './routeGraph';
 import { pathInTree, searchRoute, searchRouteTree, type AvoidedSystems } from './routeSearch';
+import { isLowerSecurity } from './securityStatus';
 
 export interface StargateRoute {
-  /** start to destination, both included; jumps = length − 1 */
+  /** start to destination, both included */
   systems: SolarSystem[];
   /** 1 per jump, 12 per entered lower-security system when avoiding */
   cost: number;
+}
+
+/** Jumps along the route: one fewer than the systems it passes. */
+export function jumpCount(route: StargateRoute): number {
+  return route.systems.length - 1;
+}
+
+export function routeStart(route: StargateRoute): SolarSystem {
+  return route.systems[0];
+}
+
+export function routeDestination(route: StargateRoute): SolarSystem {
+  return route.systems[route.systems.length - 1];
+}
+
+/** Systems below 0.5 security among those given, both ends of a route included. */
+export function lowerSecurityCount(systems: readonly SolarSystem[]): number {
+  let count = 0;
+  for (const system of systems) if (isLowerSecurity(system.security)) count += 1;
+  return count;
 }
 
 // Built once at start-up and never changed.

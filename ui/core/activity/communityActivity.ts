@@ -1,8 +1,8 @@
 // zKillboard's losses of the past day in one system, kept an hour per system
 // and served at any age when zKillboard cannot be read.
-import { ZKILL_BASE_URL } from '../../core/buildSettings';
-import { fetchZkillSystemActivity } from '../../core/host/commands';
-import { isPlainObject, readStoredJson, writeStoredJson } from '../../core/storage/storage';
+import { ZKILL_BASE_URL } from '../buildSettings';
+import { fetchZkillSystemActivity } from '../host/commands';
+import { isPlainObject, readStoredJson, writeStoredJson } from '../storage/storage';
 import { isSystemId, parseTime } from './activityCounts';
 
 const FRESH_MS = 3_600_000;

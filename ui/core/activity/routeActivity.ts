@@ -1,8 +1,8 @@
 // CCP's current per-system activity (ship and pod kills, jumps), shared by
 // every view: one snapshot in memory, the stored one until a read succeeds.
-import type { LiveReadLabel } from '../../core/provenance';
-import { readPublicEsi } from '../../core/esi/publicRead';
-import { isPlainObject, readStoredJson, writeStoredJson } from '../../core/storage/storage';
+import type { LiveReadLabel } from '../provenance';
+import { readPublicEsi } from '../esi/publicRead';
+import { isPlainObject, readStoredJson, writeStoredJson } from '../storage/storage';
 import { countOrZero, isSystemId, parseTime } from './activityCounts';
 
 export const ROUTE_ACTIVITY_KEY = 'orvella.route-activity.v1';

@@ -1,6 +1,6 @@
 // A transparent activity rating of one route against one snapshot: the sums
 // and thresholds are shown to the user as the reasons, nothing is predicted.
-import { isLowerSecurity } from '../../static/securityStatus';
+import { lowerSecurityCount } from '../../static/route';
 import type { SolarSystem } from '../../static/systems';
 import { systemJumpsIn, systemKillsIn, type RouteActivitySnapshot } from './routeActivity';
 
@@ -41,14 +41,13 @@ export function scoreRouteActivity(
   let shipKills = 0;
   let podKills = 0;
   let busySystems = 0;
-  let lowerSecuritySystems = 0;
   for (const system of routeSystems) {
     const kills = systemKillsIn(snapshot, system.id);
     shipKills += kills.shipKills;
     podKills += kills.podKills;
     if (systemJumpsIn(snapshot, system.id) >= BUSY_SYSTEM_JUMPS) busySystems += 1;
-    if (isLowerSecurity(system.security)) lowerSecuritySystems += 1;
   }
+  const lowerSecuritySystems = lowerSecurityCount(routeSystems);
   // Lower security is a listed reason but does not enter the score.
   const score = shipKills + POD_KILL_WEIGHT * podKills + busySystems;
   return {

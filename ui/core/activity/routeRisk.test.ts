@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { GatewayResponse } from '../../core/host/commands';
-import { installFakeHost, type FakeHost } from '../../core/host/fakeHost';
+import type { GatewayResponse } from '../host/commands';
+import { installFakeHost, type FakeHost } from '../host/fakeHost';
 import { findSystemByName, type SolarSystem } from '../../static/systems';
 import {
   communityActivityKey,

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost, type FakeHost } from '../host/fakeHost';
 import { resolveStationName, resolveStationNames, STATION_NAME_PREFIX } from './stationNames';
 
@@ -25,7 +25,10 @@ describe('station names', () => {
     localStorage.clear();
     host = installFakeHost();
   });
-  afterEach(() => host.restore());
+  afterEach(() => {
+    host.restore();
+    vi.restoreAllMocks();
+  });
 
   it('fetches, stores for ESI\'s expiry and serves the stored name while fresh', async () => {
     host.handle('fetch_eve_esi', () => gateway(200, jita, 'Mon, 14 Dec 2026 18:00:00 GMT'));
@@ -62,6 +65,17 @@ describe('station names', () => {
     expect(JSON.parse(localStorage.getItem(KEY) as string).name).toBe('Old Name');
     localStorage.clear();
     await expect(resolveStationName(JITA_44, { now })).resolves.toBeUndefined();
+  });
+
+  it('answers the name ESI just gave when the store refuses to keep it, stale entry or none', async () => {
+    host.handle('fetch_eve_esi', () => gateway(200, jita));
+    localStorage.setItem(KEY, JSON.stringify({ name: 'Old Name', systemId: 30000142, expiresAt: '2026-01-01T00:00:00.000Z' }));
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    });
+    await expect(resolveStationName(JITA_44, { now })).resolves.toEqual({ name: jita.name, systemId: 30000142 });
+    localStorage.removeItem(KEY);
+    await expect(resolveStationNames([JITA_44], { now })).resolves.toEqual(new Map([[JITA_44, { name: jita.name, systemId: 30000142 }]]));
   });
 
   it('reads an unparsable stored entry as absent', async () => {

@@ -74,6 +74,11 @@ export async function stopSsoCallbackListener(): Promise<void> {
   await invokeCommand('stop_sso_callback_listener');
 }
 
+/** Opens an outside page (CCP's sign-in, a cited source) in the system browser. */
+export async function openExternalUrl(url: string): Promise<void> {
+  await invokeCommand('plugin:opener|open_url', { url });
+}
+
 /** The captured return URL, or null while none is waiting. */
 export async function takeSsoCallback(): Promise<string | null> {
   const value = await invokeCommand<unknown>('take_sso_callback');

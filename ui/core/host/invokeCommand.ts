@@ -35,7 +35,3 @@ export async function invokeCommand<T = unknown>(
     throw error instanceof Error ? error.message : String(error);
   }
 }
-
-export async function openExternalUrl(url: string, withProgram?: string): Promise<void> {
-  await invokeCommand('plugin:opener|open_url', { url, with: withProgram });
-}

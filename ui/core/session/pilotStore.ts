@@ -72,6 +72,11 @@ export function getActivePilot(): PilotConnection | undefined {
   return store.characters.find((pilot) => pilot.characterId === store.activeCharacterId);
 }
 
+/** The active pilot, or null when none is connected (an unreadable store counts as none). */
+export function readActivePilot(): PilotConnection | null {
+  return getActivePilot() ?? null;
+}
+
 function announceChange(): void {
   if (typeof window !== 'undefined' && typeof window.dispatchEvent === 'function') {
     window.dispatchEvent(new Event(PILOT_CHANGE_EVENT));

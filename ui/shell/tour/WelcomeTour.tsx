@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { Check, X } from 'lucide-react';
 import { completeOnboarding, isOnboardingDue, ONBOARDING_OPEN_EVENT } from './onboarding';
 import { WELCOME_TOUR_STEPS } from './welcomeTourSteps';
+import './welcomeTour.css';
 
 const TABBABLE = 'button:not([disabled]), [href], input:not([disabled]), select:not([disabled]), [tabindex="0"]';
 

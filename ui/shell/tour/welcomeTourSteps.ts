@@ -1,5 +1,5 @@
 import { Database, Map as MapIcon, ShieldCheck, Users, type LucideIcon } from 'lucide-react';
-import { TOUR_ACCOUNT_BODY } from '../credentialStoreWording';
+import { TOUR_ACCOUNT_BODY } from '../../core/session/credentialWording';
 
 export interface WelcomeTourStep {
   eyebrow: string;

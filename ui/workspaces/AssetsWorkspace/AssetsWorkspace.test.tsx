@@ -6,7 +6,7 @@ import { installFakeHost, type FakeHost } from '../../core/host/fakeHost';
 const loadAssetSnapshot = vi.fn();
 vi.mock('../../core/esi/characterSync', () => ({ loadAssetSnapshot: (id: string) => loadAssetSnapshot(id) }));
 
-const { AssetsWorkspace } = await import('./index');
+const { AssetsWorkspace } = await import('./AssetsWorkspace');
 
 const PILOT = { characterId: '90000001', characterName: 'Aura Vesper', scopes: [] };
 const DODIXIE = 60011866;

@@ -2,7 +2,7 @@
 // static nor a looked-up name, skipping IDs that cannot be asked for and those
 // already asked for during this visit (a type ESI never names would otherwise
 // head every batch, and the next ones would never come).
-import { isTypeId } from './typeNameCache';
+import { isTypeId } from '../../core/esi/typeNames';
 
 export const NAMES_PER_OPENING = 10;
 

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadTrainingSnapshot, type TrainingSnapshot } from '../../core/esi/characterSync';
 import { addPilot, setActivePilot } from '../../core/session/pilotStore';
 import { loadCharacterIdentity, type CharacterIdentity } from '../../core/esi/characterIdentity';
-import { CharactersWorkspace } from './index';
+import { CharactersWorkspace } from './CharactersWorkspace';
 
 vi.mock('../../core/esi/characterSync', () => ({ loadTrainingSnapshot: vi.fn() }));
 vi.mock('../../core/esi/characterIdentity', () => ({ loadCharacterIdentity: vi.fn() }));
@@ -145,6 +145,25 @@ describe('CharactersWorkspace', () => {
     expect(screen.getByText('54.3M')).toBeTruthy();
     expect(hero().getByText('Vesper Deep Industries [VDI] · Orvella Test Alliance [OTA]')).toBeTruthy();
     expect(loadTrainingSnapshot).toHaveBeenCalledTimes(2);
+  });
+
+  it('skips a refresh while the last read still runs', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    addPilot(AURA);
+    setActivePilot(AURA.characterId);
+    let finish: (snapshot: TrainingSnapshot) => void = () => {};
+    vi.mocked(loadTrainingSnapshot).mockReturnValueOnce(new Promise((resolve) => (finish = resolve)));
+    await openCharacters();
+    await act(async () => {
+      vi.advanceTimersByTime(300_000);
+    });
+    expect(loadTrainingSnapshot).toHaveBeenCalledTimes(1);
+    await act(async () => finish(training));
+    await act(async () => {
+      vi.advanceTimersByTime(300_000);
+    });
+    expect(loadTrainingSnapshot).toHaveBeenCalledTimes(2);
+    expect(screen.getByText('54.3M')).toBeTruthy();
   });
 
   it('shows the loading line before the first training result and no QUEUE ENDS for an empty queue', async () => {

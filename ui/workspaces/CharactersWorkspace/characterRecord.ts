@@ -2,6 +2,7 @@
 // Snapshots may come from storage written by older builds: every field is
 // checked before use.
 import type { EsiSkillQueueEntry, TrainingSnapshot } from '../../core/esi/characterSync';
+import { errorSentence } from '../../core/errorSentence';
 import type { ProvenanceLabel } from '../../core/provenance';
 import { trainedSkillsOf } from '../../shell/trainedSkills';
 import type { NamedSkillLevel } from '../../static/eligibility';
@@ -74,10 +75,5 @@ export function affiliationText(identity: CharacterIdentity): string {
 
 /** The error line for a failed training load: a thrown string as it is, else the error's message. */
 export function refreshErrorMessage(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (typeof error === 'object' && error !== null) {
-    const message = (error as { message?: unknown }).message;
-    if (typeof message === 'string' && message !== '') return message;
-  }
-  return LOAD_FAILED_MESSAGE;
+  return errorSentence(error, LOAD_FAILED_MESSAGE, 'show');
 }

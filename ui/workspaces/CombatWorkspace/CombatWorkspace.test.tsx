@@ -2,13 +2,16 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadAssetSnapshot, loadTrainingSnapshot, type AssetSnapshot, type OwnedShip } from '../../core/esi/characterSync';
-import { openExternalUrl } from '../../core/host/invokeCommand';
+import { openOutsideLink } from '../../core/outsideLinks';
 import { addPilot } from '../../core/session/pilotStore';
-import { WORKSPACE_REFRESH_MS } from '../../shell/usePeriodicLoad';
+import { WORKSPACE_REFRESH_MS } from '../../shell/useRepeatingRead';
 import { CombatWorkspace } from './CombatWorkspace';
 
 vi.mock('../../core/esi/characterSync', () => ({ loadTrainingSnapshot: vi.fn(), loadAssetSnapshot: vi.fn() }));
-vi.mock('../../core/host/invokeCommand', () => ({ openExternalUrl: vi.fn(async () => undefined) }));
+vi.mock('../../core/outsideLinks', async (original) => ({
+  ...(await original<typeof import('../../core/outsideLinks')>()),
+  openOutsideLink: vi.fn(async () => undefined),
+}));
 
 const PILOT = { characterId: '90000004', characterName: 'Tamsin Rook', scopes: [] };
 const ship = (item_id: number, type_id: number, name: string): OwnedShip => ({
@@ -21,7 +24,7 @@ beforeEach(() => {
   localStorage.clear();
   vi.mocked(loadAssetSnapshot).mockReset().mockResolvedValue(HAULER_FIRST);
   vi.mocked(loadTrainingSnapshot).mockReset().mockRejectedValue(new Error('skills down'));
-  vi.mocked(openExternalUrl).mockClear();
+  vi.mocked(openOutsideLink).mockClear();
 });
 afterEach(() => {
   cleanup();
@@ -115,6 +118,6 @@ describe('CombatWorkspace', () => {
     const links = screen.getAllByRole('link', { name: 'view source' });
     const click = fireEvent.click(links[1]);
     expect(click).toBe(false); // default navigation prevented
-    expect(openExternalUrl).toHaveBeenCalledWith('https://wiki.eveuniversity.org/Acceleration_gate');
+    expect(openOutsideLink).toHaveBeenCalledWith('https://wiki.eveuniversity.org/Acceleration_gate');
   });
 });

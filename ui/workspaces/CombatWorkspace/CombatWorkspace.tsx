@@ -3,10 +3,11 @@ import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { loadAssetSnapshot, loadTrainingSnapshot } from '../../core/esi/characterSync';
 import { useActivePilotOnce } from '../../shell/activePilot';
 import { DataBadge } from '../../shell/DataBadge';
+import { OutsideLink } from '../../shell/OutsideLink';
 import { PageHeader } from '../../shell/PageHeader';
 import { trainedSkillsOf } from '../../shell/trainedSkills';
 import { TrainingTime } from '../../shell/TrainingTime';
-import { usePeriodicLoad } from '../../shell/usePeriodicLoad';
+import { usePeriodicLoad } from '../../shell/useRepeatingRead';
 import { getShipByTypeId } from '../../static/ships';
 import {
   DED_SITE_RULES,
@@ -19,7 +20,8 @@ import {
   siteChoiceLabel,
   siteRuleById,
 } from './combatRules';
-import { SourceLink } from './SourceLink';
+import '../../shell/catalogLibrary.css';
+import './combat.css';
 
 interface CombatWorkspaceProps {
   onOpenPlan: () => void;
@@ -158,7 +160,7 @@ function CombatReadiness({ characterId, pilotName, onOpenPlan }: CombatReadiness
             {site.category} · maximum basic hull class: {site.maximumHullClass}
           </p>
           <p className="combat-source">
-            {site.sourceName} · last verified {site.lastVerified} · <SourceLink url={site.sourceUrl} />
+            {site.sourceName} · last verified {site.lastVerified} · <OutsideLink href={site.sourceUrl} className="source-link">view source</OutsideLink>
           </p>
         </section>
 
@@ -171,7 +173,9 @@ function CombatReadiness({ characterId, pilotName, onOpenPlan }: CombatReadiness
             ))}
           </ol>
           <p className="combat-source">
-            {GATE_BASICS.source} · last verified {GATE_BASICS.lastVerified} · <SourceLink url={GATE_BASICS.sourceUrl} />
+            {GATE_BASICS.source} · last verified {GATE_BASICS.lastVerified} · <OutsideLink href={GATE_BASICS.sourceUrl} className="source-link">
+              view source
+            </OutsideLink>
           </p>
         </section>
       </div>

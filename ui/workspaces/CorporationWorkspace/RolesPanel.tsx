@@ -1,5 +1,5 @@
 import type { PilotConnection } from '../../core/session/pilotStore';
-import { usePeriodicLoad } from '../../shell/usePeriodicLoad';
+import { usePeriodicLoad } from '../../shell/useRepeatingRead';
 import { loadCorporationRoles } from './corporationRoles';
 
 const dateTime = (iso: string) => {

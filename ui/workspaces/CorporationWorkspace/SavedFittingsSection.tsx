@@ -4,7 +4,7 @@ import { loadSavedFittings, type SavedFittingsSnapshot } from '../../core/esi/sa
 import type { PilotConnection } from '../../core/session/pilotStore';
 import { copyText } from '../../shell/clipboard';
 import { trainedSkillsOf } from '../../shell/trainedSkills';
-import { usePeriodicLoad } from '../../shell/usePeriodicLoad';
+import { usePeriodicLoad } from '../../shell/useRepeatingRead';
 import { useRepeatingRead } from '../../shell/useRepeatingRead';
 import { storeFittingLookupTypeId } from '../../static/fittingLookup';
 import { takeSavedFittingLookupId } from '../../static/savedFittingLookup';

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { SIGNATURES_KEY } from '../localTools/recordStores';
+import { SIGNATURES_KEY } from './signatureRecord';
 import { ExplorationWorkspace } from '.';
 
 beforeEach(() => localStorage.clear());

@@ -1,7 +1,7 @@
 import { Bookmark } from 'lucide-react';
 import { memo } from 'react';
-import { groupClassName, signatureDetailLine, signatureHeadline, type SignatureRecord } from '../localTools/signatureRecord';
-import { useProgressiveCount } from '../localTools/useProgressiveCount';
+import { groupClassName, signatureDetailLine, signatureHeadline, type SignatureRecord } from './signatureRecord';
+import { useProgressiveCount } from '../../shell/logs/useProgressiveCount';
 
 const SignatureRow = memo(function SignatureRow({ record }: { record: SignatureRecord }) {
   const groupClass = groupClassName(record.group);

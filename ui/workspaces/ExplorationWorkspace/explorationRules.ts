@@ -1,6 +1,6 @@
 // EXPLORATION without React: a signature from the form, and an import merged ahead of the log.
-import { importShareBlock } from '../localTools/shareBlock';
-import { DEFAULT_SIGNATURE_SYSTEM, type SignatureRecord } from '../localTools/signatureRecord';
+import { importShareBlock } from './shareBlock';
+import { DEFAULT_SIGNATURE_SYSTEM, type SignatureRecord } from './signatureRecord';
 
 export interface SignatureForm {
   signatureId: string;

@@ -2,7 +2,7 @@
 // their own skills, at least 2.5 million.
 import { EsiClientError, isEsiClientError } from '../../core/esi/esiClient';
 import type { TrainingSnapshot } from '../../core/esi/characterSync';
-import { messageOf } from '../../shell/settings/errorMessage';
+import { errorSentence } from '../../core/errorSentence';
 
 export const SKILL_POINT_THRESHOLD = 2_500_000;
 export const VERIFICATION_UNAVAILABLE = 'Skill-point verification is unavailable.';
@@ -20,7 +20,7 @@ export type SkillCheck =
  */
 export function skillCheckFailure(error: unknown): string {
   if (error instanceof EsiClientError || isEsiClientError(error)) return VERIFICATION_UNAVAILABLE;
-  return messageOf(error, VERIFICATION_UNAVAILABLE);
+  return errorSentence(error, VERIFICATION_UNAVAILABLE);
 }
 
 /** The check's outcome from a loaded snapshot: a total that is missing or not a count is no total. */

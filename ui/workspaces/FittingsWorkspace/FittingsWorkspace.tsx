@@ -5,12 +5,14 @@ import { useActivePilotOnce } from '../../shell/activePilot';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { trainedSkillsOf } from '../../shell/trainedSkills';
-import { usePeriodicLoad } from '../../shell/usePeriodicLoad';
+import { usePeriodicLoad } from '../../shell/useRepeatingRead';
 import { takeFittingLookupTypeId } from '../../static/fittingLookup';
 import { loadModuleCatalog, type ModuleRecord } from '../../static/sdeFittings';
 import { ModuleCard } from './ModuleCard';
 import { ModuleInspector } from './ModuleInspector';
 import { openingSelection, ownedQuantity, searchModules, SHOWN_MODULE_LIMIT } from './fittingRules';
+import '../../shell/catalogLibrary.css';
+import './fittings.css';
 
 const EYEBROW = 'FITTING REFERENCE / CCP SDE';
 

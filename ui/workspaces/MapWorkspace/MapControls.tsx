@@ -1,6 +1,6 @@
 import { Home, Route } from 'lucide-react';
 import type { FormEvent } from 'react';
-import type { RouteHome } from '../../shell/command/routeHome';
+import type { RouteHome } from '../../shell/routeHome';
 import { SystemSuggestionList } from '../../shell/SystemSuggestionList';
 import { searchSystems, type SolarSystem } from '../../static/systems';
 

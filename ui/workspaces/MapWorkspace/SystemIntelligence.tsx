@@ -1,6 +1,6 @@
 import { ExternalLink } from 'lucide-react';
 import { formatSecurity } from '../../static/securityStatus';
-import type { StargateRoute } from '../../static/route';
+import { jumpCount, routeDestination, routeStart, type StargateRoute } from '../../static/route';
 import type { SolarSystem } from '../../static/systems';
 import {
   scoreRouteActivity,
@@ -9,6 +9,7 @@ import {
   type RouteActivitySnapshot,
   type SystemCommunityActivity,
 } from '../../core/activity/routeRisk';
+import { OutsideLink } from '../../shell/OutsideLink';
 import { securityColour } from './mapStyle';
 
 interface SystemIntelligenceProps {
@@ -67,9 +68,9 @@ export function SystemIntelligence({ system, route, snapshot, community, homeErr
         <section className="map-box map-community">
           <p className="map-box-title">{count(record.reportedPvpLosses)} REPORTED PvP LOSSES / 24H</p>
           <p>{record.status} · zKillboard historical context</p>
-          <a href={record.sourceUrl} target="_blank" rel="noopener noreferrer">
+          <OutsideLink href={record.sourceUrl}>
             VIEW SOURCE <ExternalLink size={11} aria-hidden="true" />
-          </a>
+          </OutsideLink>
         </section>
       ) : null}
       {score ? (
@@ -82,9 +83,9 @@ export function SystemIntelligence({ system, route, snapshot, community, homeErr
       ) : null}
       {route ? (
         <section className="map-box map-route-box">
-          <p className="map-box-title">{route.systems.length - 1} jumps</p>
+          <p className="map-box-title">{jumpCount(route)} jumps</p>
           <p>
-            {route.systems[0].name} → {route.systems[route.systems.length - 1].name}
+            {routeStart(route).name} → {routeDestination(route).name}
           </p>
         </section>
       ) : null}

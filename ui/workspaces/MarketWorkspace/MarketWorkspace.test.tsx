@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { installFakeHost, type FakeHost } from '../../core/host/fakeHost';
-import { MarketWorkspace } from './index';
+import { MarketWorkspace } from './MarketWorkspace';
 
 const order = (is_buy_order: boolean, price: number, volume_remain: number) => ({ is_buy_order, price, volume_remain });
 const reply = (body: unknown) => ({ status: 200, body: JSON.stringify(body), etag: null, expires: null, retryAfter: null, errorLimitRemaining: null, pages: '1' });

@@ -1,7 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
 import { itemSuggestions, textForChoice, typeSelectedByText } from './itemBox';
-import { createLatestRequests } from './latestRequest';
 import { formatIsk } from './marketFormat';
 
 let names: TypeNameTable;
@@ -40,43 +39,5 @@ describe('item box', () => {
   it('prices in en-US grouping with at most two fraction digits', () => {
     expect(formatIsk(4525000)).toBe('4,525,000 ISK');
     expect(formatIsk(3.956)).toBe('3.96 ISK');
-  });
-});
-
-describe('latest request', () => {
-  it('drops an answer that arrives after a newer request and clears busy only when the newest ends', async () => {
-    const latest = createLatestRequests();
-    const resolvers: ((value: string) => void)[] = [];
-    const delivered: string[] = [];
-    let settled = 0;
-    const start = () =>
-      latest.run(
-        () => new Promise<string>((resolve) => resolvers.push(resolve)),
-        (value) => delivered.push(value),
-        () => {
-          settled += 1;
-        },
-      );
-    const older = start();
-    const newer = start();
-    resolvers[1]('Jita');
-    await newer;
-    resolvers[0]('Dodixie');
-    await older;
-    expect(delivered).toEqual(['Jita']);
-    expect(settled).toBe(1);
-  });
-
-  it('clears busy when the newest request fails', async () => {
-    const latest = createLatestRequests();
-    let settled = false;
-    await latest.run(
-      () => Promise.reject(new Error('down')),
-      () => undefined,
-      () => {
-        settled = true;
-      },
-    );
-    expect(settled).toBe(true);
   });
 });

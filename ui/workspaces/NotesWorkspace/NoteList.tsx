@@ -1,6 +1,6 @@
 import { memo } from 'react';
-import type { NoteRecord } from '../localTools/noteRecord';
-import { useProgressiveCount } from '../localTools/useProgressiveCount';
+import type { NoteRecord } from './noteRecord';
+import { useProgressiveCount } from '../../shell/logs/useProgressiveCount';
 
 const NoteRow = memo(function NoteRow({ note }: { note: NoteRecord }) {
   return (

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { NOTES_KEY } from '../localTools/recordStores';
+import { NOTES_KEY } from './noteRecord';
 import { NotesWorkspace } from '.';
 
 beforeEach(() => localStorage.clear());

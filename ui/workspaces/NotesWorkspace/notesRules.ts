@@ -1,5 +1,5 @@
 // NOTES without React: a new note from the form, and the in-memory list filter.
-import { DEFAULT_NOTE_CATEGORY, type NoteRecord } from '../localTools/noteRecord';
+import { DEFAULT_NOTE_CATEGORY, type NoteRecord } from './noteRecord';
 
 export interface NoteForm {
   category: string;

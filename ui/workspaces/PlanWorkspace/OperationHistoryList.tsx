@@ -1,5 +1,6 @@
+import { errorSentence } from '../../core/errorSentence';
 import { useState } from 'react';
-import { describeOperation, resultFields, updateOperation, type OperationSummary, type StoredOperation } from './operationHistory';
+import { describeOperation, RESULT_NOT_SAVED, resultFields, updateOperation, type OperationSummary, type StoredOperation } from './operationHistory';
 
 interface OperationHistoryListProps {
   entries: readonly StoredOperation[];
@@ -43,7 +44,7 @@ function HistoryEntry({ entry, onChange }: { entry: OperationSummary; onChange: 
       setError(null);
     } catch (failure) {
       // The form stays open with what was typed.
-      setError(failure instanceof Error ? failure.message : String(failure));
+      setError(errorSentence(failure, RESULT_NOT_SAVED, 'show'));
     }
   };
 

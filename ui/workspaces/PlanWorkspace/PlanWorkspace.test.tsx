@@ -17,7 +17,7 @@ vi.mock('../../core/activity/routeRisk', async (original) => ({
 }));
 
 const { PlanWorkspace } = await import('./PlanWorkspace');
-const { saveOperationDraft } = await import('../../shell/command/operationDraft');
+const { saveOperationDraft } = await import('../../shell/operationDraft');
 const { loadOperationHistory, OPERATION_NOT_SAVED, RESULT_NOT_SAVED } = await import('./operationHistory');
 
 const PILOT = { characterId: '90000001', characterName: 'Aura Vesper', scopes: [] };

@@ -1,17 +1,18 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { loadAssetSnapshot, loadTrainingSnapshot, type AssetSnapshot, type TrainingSnapshot } from '../../core/esi/characterSync';
-import { getActivePilot, type PilotConnection } from '../../core/session/pilotStore';
+import { errorSentence } from '../../core/errorSentence';
+import { readActivePilot, type PilotConnection } from '../../core/session/pilotStore';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { SystemSuggestionList } from '../../shell/SystemSuggestionList';
 import { TrainingTime } from '../../shell/TrainingTime';
-import { loadDraftActivity, loadOperationDraft, saveDraftActivity, TIME_WINDOWS, type TimeWindow } from '../../shell/command/operationDraft';
-import { loadRouteHome } from '../../shell/command/routeHome';
+import { loadDraftActivity, loadOperationDraft, saveDraftActivity, TIME_WINDOWS, type TimeWindow } from '../../shell/operationDraft';
+import { loadRouteHome } from '../../shell/routeHome';
 import { useLatestRead } from '../../shell/useLatestRead';
 import { useRepeatingRead } from '../../shell/useRepeatingRead';
 import { checkEligibility, namedRequirements, namedTrainedSkills, skillLevelsText } from '../../static/eligibility';
 import { ACTIVITY_CODES, type ActivityCode } from '../../static/hullActivities';
-import { findRoute } from '../../static/route';
+import { findRoute, jumpCount } from '../../static/route';
 import { getShipByTypeId } from '../../static/ships';
 import { findSystemByName, searchSystems } from '../../static/systems';
 import {
@@ -22,7 +23,7 @@ import {
   type SystemCommunityActivity,
 } from '../../core/activity/routeRisk';
 import { OperationHistoryList } from './OperationHistoryList';
-import { addOperation, loadOperationHistory, type PlannedOperation, type StoredOperation } from './operationHistory';
+import { addOperation, loadOperationHistory, OPERATION_NOT_SAVED, type PlannedOperation, type StoredOperation } from './operationHistory';
 import {
   draftMatches,
   eligibleShips,
@@ -34,18 +35,11 @@ import {
   savedMessage,
   travelLine,
 } from './planRules';
-
-function readActivePilotSafely() {
-  try {
-    return getActivePilot() ?? null;
-  } catch {
-    return null;
-  }
-}
+import './plan.css';
 
 export function PlanWorkspace() {
   // Read once: the shell rebuilds this view whenever the active pilot changes.
-  const pilot = readActivePilotSafely();
+  const pilot = readActivePilot();
   if (pilot) return <PlanBoard pilot={pilot} />;
   return (
     <div className="dashboard plan-workspace">
@@ -137,7 +131,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
       shipName: ship.name,
       shipItemId: ship.item_id,
       destinationName: matched?.name ?? null,
-      routeJumps: route ? route.systems.length - 1 : null,
+      routeJumps: route ? jumpCount(route) : null,
       timeWindow,
       ...(showBrief && draft ? { preparationContext: draft.context, preparationChecklist: [...draft.checklist] } : {}),
     };
@@ -145,7 +139,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
       setHistory(addOperation(operation));
       setMessage(savedMessage(activity, matched?.name, route !== undefined));
     } catch (error) {
-      setMessage(error instanceof Error ? error.message : String(error));
+      setMessage(errorSentence(error, OPERATION_NOT_SAVED, 'show'));
     }
   };
 
@@ -240,7 +234,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
               {hull && readiness && !readiness.ready ? <TrainingTime requirements={hull.requirements} training={training} /> : null}
             </dd>
             <dt>TRAVEL</dt>
-            <dd>{travelLine(route ? route.systems.length - 1 : undefined, origin, destination)}</dd>
+            <dd>{travelLine(route ? jumpCount(route) : undefined, origin, destination)}</dd>
             <dt>RISK CONTEXT</dt>
             <dd>
               {risk

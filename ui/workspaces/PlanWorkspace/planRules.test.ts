@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { OwnedShip } from '../../core/esi/characterSync';
-import type { OperationDraft } from '../../shell/command/operationDraft';
+import type { OperationDraft } from '../../shell/operationDraft';
 import {
   draftMatches,
   eligibleShips,

@@ -1,8 +1,8 @@
 // PLAN's rules without React: starting values, the ship list, the planning
 // origin, and the sentences of the save message and the pre-flight list.
 import type { OwnedShip } from '../../core/esi/characterSync';
-import type { OperationDraft, TimeWindow } from '../../shell/command/operationDraft';
-import type { RouteHome } from '../../shell/command/routeHome';
+import type { OperationDraft, TimeWindow } from '../../shell/operationDraft';
+import type { RouteHome } from '../../shell/routeHome';
 import { classifyHullActivities, type ActivityCode } from '../../static/hullActivities';
 import { getShipByTypeId } from '../../static/ships';
 

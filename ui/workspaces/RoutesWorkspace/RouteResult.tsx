@@ -1,7 +1,9 @@
 import { ExternalLink } from 'lucide-react';
 import { formatCompactNumber } from '../../shell/compactNumber';
+import { OutsideLink } from '../../shell/OutsideLink';
 import { formatSecurity } from '../../static/securityStatus';
-import { avoidanceNote, avoidListNote, jumpCount, routeEnds, securitySummary, type PlannedRoute } from './routePlanner';
+import { jumpCount } from '../../static/route';
+import { avoidanceNote, avoidListNote, routeEnds, securitySummary, type PlannedRoute } from './routePlanner';
 import {
   scoreRouteActivity,
   systemJumpsIn,
@@ -69,10 +71,10 @@ function CommunityBox({ record }: { record: SystemCommunityActivity }) {
         {record.status} · zKillboard · fetched {localTime(record.fetchedAt)} · historical evidence only, not proof of present
         danger.
       </p>
-      <a className="outline-action route-community-link" href={record.sourceUrl} target="_blank" rel="noopener noreferrer">
+      <OutsideLink className="outline-action route-community-link" href={record.sourceUrl}>
         VIEW ON zKILLBOARD
         <ExternalLink size={12} aria-hidden="true" />
-      </a>
+      </OutsideLink>
     </section>
   );
 }

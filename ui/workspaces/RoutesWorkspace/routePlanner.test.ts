@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest';
+import { jumpCount } from '../../static/route';
 import { findSystemByName, type SolarSystem } from '../../static/systems';
 import {
   avoidanceNote,
   avoidListNote,
   NO_ROUTE_AROUND_AVOIDED_MESSAGE,
   calculateRoute,
-  jumpCount,
   NO_ROUTE_MESSAGE,
   routeEnds,
   routeSuggestions,

@@ -1,8 +1,7 @@
 // The ROUTES planner's rules: suggestions, the calculation with its messages,
 // and the result texts. The result always describes what the route was
 // calculated with, never what the fields hold after more typing.
-import { findRoute, type StargateRoute } from '../../static/route';
-import { isLowerSecurity } from '../../static/securityStatus';
+import { findRoute, lowerSecurityCount, routeDestination, routeStart, type StargateRoute } from '../../static/route';
 import { findSystemByName, searchSystems, type SolarSystem } from '../../static/systems';
 
 export const ROUTE_SUGGESTION_LIMIT = 8;
@@ -43,17 +42,13 @@ export function calculateRoute(
   return { planned: null, message: blockedByList ? NO_ROUTE_AROUND_AVOIDED_MESSAGE : NO_ROUTE_MESSAGE };
 }
 
-export function jumpCount(route: StargateRoute): number {
-  return route.systems.length - 1;
-}
-
 export function routeEnds(route: StargateRoute): string {
-  return `${route.systems[0].name} → ${route.systems[route.systems.length - 1].name}`;
+  return `${routeStart(route).name} → ${routeDestination(route).name}`;
 }
 
 /** Every route system below 0.5, start and destination included. */
 export function securitySummary(route: StargateRoute): string {
-  const lower = route.systems.filter((system) => isLowerSecurity(system.security)).length;
+  const lower = lowerSecurityCount(route.systems);
   if (lower === 0) return 'High-security route found';
   return `${lower} lower-security ${lower === 1 ? 'system' : 'systems'} on this route`;
 }
@@ -64,7 +59,7 @@ export function avoidanceNote(avoidLowSecurity: boolean): string {
 
 /** The avoided systems the route went round (its own ends are never avoided), or null when there are none. */
 export function avoidListNote({ route, avoided }: PlannedRoute): string | null {
-  const ends = new Set([route.systems[0].id, route.systems[route.systems.length - 1].id]);
+  const ends = new Set([routeStart(route).id, routeDestination(route).id]);
   const names = avoided.filter((system) => !ends.has(system.id)).map((system) => system.name);
   return names.length === 0 ? null : `Routed around your avoid list: ${names.join(', ')}.`;
 }

@@ -7,8 +7,8 @@ import { DataBadge } from '../../shell/DataBadge';
 import { readOtherPilotsStoredSkills } from '../../shell/otherPilotsStoredSkills';
 import { PageHeader } from '../../shell/PageHeader';
 import { trainedSkillsOf } from '../../shell/trainedSkills';
-import { usePeriodicLoad } from '../../shell/usePeriodicLoad';
-import { useTakeOnce } from '../../shell/useTakeOnce';
+import { usePeriodicLoad } from '../../shell/useRepeatingRead';
+import { useTakeOnce } from './useTakeOnce';
 import { storeSavedFittingLookupId } from '../../static/savedFittingLookup';
 import { takeShipLookupTypeId } from '../../static/shipLookup';
 import { allShips } from '../../static/ships';
@@ -27,6 +27,8 @@ import {
   SHOWN_HULL_LIMIT,
   toggleCompare,
 } from './shipRules';
+import '../../shell/catalogLibrary.css';
+import './ships.css';
 
 interface ShipsWorkspaceProps {
   onOpenSavedFittings: () => void;

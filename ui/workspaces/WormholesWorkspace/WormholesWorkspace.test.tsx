@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { WORMHOLES_KEY } from '../localTools/recordStores';
+import { WORMHOLES_KEY } from './wormholeConnection';
 import { WormholesWorkspace } from '.';
 
 beforeEach(() => localStorage.clear());

@@ -1,5 +1,5 @@
 // WORMHOLES without React: a connection from the form.
-import { DEFAULT_WORMHOLE_ORIGIN, type WormholeConnection } from '../localTools/wormholeConnection';
+import { DEFAULT_WORMHOLE_ORIGIN, type WormholeConnection } from './wormholeConnection';
 
 export interface ConnectionForm {
   origin: string;

@@ -1,0 +1,1 @@
+export { AssetsWorkspace } from './AssetsWorkspace';

@@ -1,0 +1,1 @@
+export { CharactersWorkspace } from './CharactersWorkspace';

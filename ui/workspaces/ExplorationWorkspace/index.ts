@@ -1,0 +1,1 @@
+export { ExplorationWorkspace } from './ExplorationWorkspace';

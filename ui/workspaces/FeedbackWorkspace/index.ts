@@ -1,0 +1,1 @@
+export { FeedbackWorkspace } from './FeedbackWorkspace';

@@ -1,0 +1,1 @@
+export { MapWorkspace } from './MapWorkspace';

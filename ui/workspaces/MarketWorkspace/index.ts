@@ -1,0 +1,1 @@
+export { MarketWorkspace } from './MarketWorkspace';

@@ -1,0 +1,1 @@
+export { MiningWorkspace } from './MiningWorkspace';

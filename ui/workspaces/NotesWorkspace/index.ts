@@ -1,0 +1,1 @@
+export { NotesWorkspace } from './NotesWorkspace';

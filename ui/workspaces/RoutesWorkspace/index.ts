@@ -1,0 +1,1 @@
+export { RoutesWorkspace } from './RoutesWorkspace';

@@ -1,0 +1,2 @@
+export { SettingsWorkspace } from './SettingsWorkspace';
+export { requestConnectionPanelFocus } from './connectionPanelFocus';

@@ -1,0 +1,1 @@
+export { WormholesWorkspace } from './WormholesWorkspace';
