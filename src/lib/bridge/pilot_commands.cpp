@@ -81,9 +81,12 @@ void refreshEveAccess(TokenKeeper& keeper, const CommandArguments& args, Command
 }
 
 void disconnectEvePilot(TokenKeeper& keeper, const CommandArguments& args, CommandReply& reply) {
-  const auto call = readPilotCall(args, reply);
-  if (!call) return;
-  keeper.disconnect(call->characterId, call->clientId, [reply = std::move(reply)](Outcome<bool> revoked) {
+  const std::string characterId = args.requiredString("characterId");
+  std::string clientId = args.requiredString("clientId");
+  if (!isValidCharacterId(characterId)) return reply(CommandOutcome::failure(sso_text::kInvalidCharacterId));
+  // Without a usable client ID CCP cannot be asked to revoke; the token still leaves this device.
+  if (!isValidClientId(clientId)) clientId.clear();
+  keeper.disconnect(characterId, clientId, [reply = std::move(reply)](Outcome<bool> revoked) {
     reply(toCommandOutcome(std::move(revoked), [](bool accepted) { return Json{{"revoked", accepted}}; }));
   });
 }

@@ -266,7 +266,7 @@ void TokenKeeper::disconnect(const std::string& characterId, const std::string& 
       finished();
     };
     VaultResult stored = vault_.load(characterId);
-    if (!stored.ok) return removeAndAnswer(false);
+    if (!stored.ok || clientId.empty()) return removeAndAnswer(false);
     auto refreshToken = std::make_shared<SecretText>(SecretText::adopt(stored.value));
     sso_.fetchMetadata([this, alive, refreshToken, clientId, removeAndAnswer](Outcome<SsoMetadata> metadata) {
       if (!alive.lock()) return;

@@ -73,8 +73,9 @@ class TokenKeeper {
   // starts with a new grant.
   void tokenRefused(const std::string& characterId, std::uint64_t generation);
 
-  // Revokes the pilot's refresh token at CCP (a failure there is reported, not
-  // fatal), then removes it from the vault and forgets the pilot. Answers
+  // Revokes the pilot's refresh token at CCP (a failure there, or an empty
+  // client ID, is reported, not fatal), then removes it from the vault and
+  // forgets the pilot. Answers
   // whether CCP accepted the revocation; fails only when the vault could not
   // remove the token.
   void disconnect(const std::string& characterId, const std::string& clientId,
