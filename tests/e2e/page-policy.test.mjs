@@ -58,7 +58,7 @@ test('a framed document cannot run a script to call the host', async () => {
        frame.srcdoc = '<script>' +
          'const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.orvella;' +
          'parent.postMessage("ran", "*");' +
-         'if (h) h.postMessage({cmd: "load_eve_refresh_token", args: {characterId: "90000001"}})' +
+         'if (h) h.postMessage({cmd: "take_sso_callback", args: {}})' +
          '.then((v) => parent.postMessage("answered " + v, "*"), (e) => parent.postMessage("refused " + e, "*"));' +
          '<\\/script>';
        document.body.appendChild(frame);
