@@ -11,18 +11,18 @@ import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
 import { storeShipLookupTypeId } from '../../static/shipLookup';
 import { getSystemById } from '../../static/systems';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
-import { InventoryList } from './InventoryList';
 import { OwnedFleet } from './OwnedFleet';
 import { buildInventoryIndex, filterInventory, inventoryRowAt, readInventoryRow, type FilterResult, type InventoryIndex } from './inventoryIndex';
-import { layoutInventory, type InventoryLine } from './inventoryLayout';
 import { groupByLocation, labelRanks, locationLabel, sortedGroups, splitLocationKey, type LocationGroup, type LocationLabel } from './locationGroups';
 import { typesToLookUp } from './nameLookups';
 import { PAGE_SIZE, moreButtonText, plural } from './paging';
+import { WindowedList, groupedLineAt, groupedLineKey, layoutGroupedLines } from '../../shell/windowed';
 import { resolveTypeNames } from '../../core/esi/typeNames';
 import './assets.css';
 
 const LOAD_FAILED = 'Live EVE assets could not be loaded.';
 const counts = new Intl.NumberFormat();
+const LINE_HEIGHT = 54;
 
 interface AssetsWorkspaceProps {
   onOpenShipLibrary: () => void;
@@ -141,7 +141,10 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
   );
 
   const layoutGroups = useMemo(() => groups.map((group) => ({ key: group.key, size: group.entries.length })), [groups]);
-  const layout = useMemo(() => layoutInventory(layoutGroups, expanded, rowCounts), [layoutGroups, expanded, rowCounts]);
+  const layout = useMemo(
+    () => layoutGroupedLines(layoutGroups, expanded, rowCounts, PAGE_SIZE),
+    [layoutGroups, expanded, rowCounts],
+  );
 
   const lookUpNames = (key: string) => {
     if (!index || !staticNames) return;
@@ -193,12 +196,17 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
     [onOpenShipLibrary],
   );
 
-  const lineKey = (line: InventoryLine) => {
-    const key = groups[line.group].key;
-    return line.kind === 'row' ? `${key}|${line.row}` : `${key}|${line.kind}`;
-  };
+  const lineKey = useCallback(
+    (index: number) => groupedLineKey(layoutGroups, groupedLineAt(layout, layoutGroups, index)),
+    [layoutGroups, layout],
+  );
+  const lineClass = useCallback(
+    (index: number) => `inventory-line ${groupedLineAt(layout, layoutGroups, index).kind}`,
+    [layoutGroups, layout],
+  );
 
-  const renderLine = (line: InventoryLine) => {
+  const renderLine = (lineIndex: number) => {
+    const line = groupedLineAt(layout, layoutGroups, lineIndex);
     const group = groups[line.group];
     if (line.kind === 'group') {
       const isOpen = expanded.has(group.key);
@@ -299,7 +307,16 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
               {plural(groups.length, 'location', 'locations')}. Asset records are warmed while ORVELLA runs. Locations open from
               the saved response, and any missing type names resolve in small background batches.
             </p>
-            <InventoryList groups={layoutGroups} layout={layout} renderLine={renderLine} lineKey={lineKey} />
+            <WindowedList
+              count={layout.total}
+              lineHeight={LINE_HEIGHT}
+              lineKey={lineKey}
+              lineClass={lineClass}
+              renderLine={renderLine}
+              className="inventory-scroll"
+              testId="inventory-scroll"
+              label="Inventory by location"
+            />
           </section>
         </>
       ) : (

@@ -2,10 +2,9 @@ import { describe, expect, it } from 'vitest';
 import type { EsiAssetRow } from '../../core/esi/characterSync';
 import type { StationInfo } from '../../core/esi/stationNames';
 import { buildInventoryIndex, filterInventory, inventoryRowAt, type NameOf } from './inventoryIndex';
-import { layoutInventory, linesInRange, visibleWindow } from './inventoryLayout';
 import { groupByLocation, labelRanks, locationLabel, sortedGroups, UNRESOLVED_DETAIL } from './locationGroups';
 import { typesToLookUp } from './nameLookups';
-import { groupPage, moreButtonText } from './paging';
+import { moreButtonText } from './paging';
 
 const JITA = 60003760;
 const DODIXIE = 60011866;
@@ -105,29 +104,9 @@ describe('inventory search and grouping', () => {
   });
 });
 
-describe('paging and the line layout', () => {
-  it('a group of 60 shows 25, then 50, then all', () => {
-    expect([25, 50, 75].map((count) => groupPage(60, count))).toEqual([
-      { shown: 25, remaining: 35 },
-      { shown: 50, remaining: 10 },
-      { shown: 60, remaining: 0 },
-    ]);
+describe('paging', () => {
+  it('names what the more-button adds and what remains', () => {
     expect(moreButtonText(35)).toBe('SHOW 25 MORE · 35 REMAINING');
-  });
-
-  it('lays out headers, open rows and the more-button as fixed lines', () => {
-    const groups = [{ key: 'a', size: 60 }, { key: 'b', size: 3 }, { key: 'c', size: 2 }];
-    const layout = layoutInventory(groups, new Set(['a', 'c']), new Map([['a', 25], ['c', 25]]));
-    expect(layout.total).toBe(1 + 25 + 1 + 1 + 1 + 2);
-    const lines = linesInRange(layout, groups, 25, 30).map(({ line }) => line);
-    expect(lines).toEqual([
-      { kind: 'row', group: 0, row: 24 },
-      { kind: 'more', group: 0, remaining: 35 },
-      { kind: 'group', group: 1 },
-      { kind: 'group', group: 2 },
-      { kind: 'row', group: 2, row: 0 },
-    ]);
-    expect(visibleWindow(54 * 100, 648, 54, 10_000)).toEqual({ first: 94, end: 118 });
   });
 });
 

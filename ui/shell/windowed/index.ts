@@ -1,0 +1,12 @@
+export { WindowedList, type WindowedListProps } from './WindowedList';
+export { visibleWindow } from './lineWindow';
+export {
+  groupPage,
+  groupedLineAt,
+  groupedLineKey,
+  layoutGroupedLines,
+  type GroupPage,
+  type GroupedLayout,
+  type GroupedLine,
+  type LineGroup,
+} from './groupedLines';
