@@ -42,20 +42,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   readArguments("fetch_eve_esi", args, [&](const CommandArguments& a) {
     const std::string path = a.requiredString("path");
     check(args.at("path") == path);
-    (void)a.optionalString("accessToken");
+    (void)a.optionalString("characterId");
     (void)a.optionalString("etag");
   });
   readArguments("fetch_zkill_system_activity", args, [&](const CommandArguments& a) {
     const std::uint64_t id = a.requiredUnsigned64("solarSystemId");
     check(args.at("solarSystemId") == id);
   });
-  readArguments("save_eve_refresh_token", args, [&](const CommandArguments& a) {
-    const RefreshTokenRecord record = a.requiredRefreshTokenRecord("record");
-    check(args.at("record").at("characterId") == record.characterId);
-    check(args.at("record").at("refreshToken") == record.refreshToken);
+  readArguments("exchange_eve_authorization_code", args, [&](const CommandArguments& a) {
+    const std::string code = a.requiredString("code");
+    check(args.at("code") == code);
+    (void)a.requiredString("codeVerifier");
+    (void)a.requiredString("clientId");
   });
-  for (const char* command : {"load_eve_refresh_token", "remove_eve_refresh_token"}) {
-    readArguments(command, args, [&](const CommandArguments& a) { (void)a.requiredString("characterId"); });
+  for (const char* command : {"refresh_eve_access", "disconnect_eve_pilot"}) {
+    readArguments(command, args, [&](const CommandArguments& a) {
+      (void)a.requiredString("characterId");
+      (void)a.requiredString("clientId");
+    });
   }
   readArguments("plugin:opener|open_url", args, [&](const CommandArguments& a) {
     (void)a.requiredString("url");

@@ -2,7 +2,7 @@
 # Builds the fuzz targets with libFuzzer, ASan and UBSan (clang) and runs each
 # for the given number of seconds, starting from the seeds in fuzz/corpus/.
 #   fuzz/run.sh <seconds> [target...]
-# Targets: listener_request, command_arguments, gateway_response (default: all). Inputs found on
+# Targets: listener_request, command_arguments, gateway_response, token_response (default: all). Inputs found on
 # the way go to $ORVELLA_FUZZ_BUILD/corpus, crash inputs to .../artifacts;
 # the exit status is non-zero when any target fails.
 set -euo pipefail
@@ -11,7 +11,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:?usage: fuzz/run.sh <seconds> [target...]}
 shift
 targets=("$@")
-((${#targets[@]})) || targets=(listener_request command_arguments gateway_response)
+((${#targets[@]})) || targets=(listener_request command_arguments gateway_response token_response)
 build=${ORVELLA_FUZZ_BUILD:-$repo/build-fuzz}
 cxx=${CXX_FUZZ:-$(command -v clang++-14 || command -v clang++)}
 # More than one job forks that many fuzzing processes (logs in $build).
@@ -21,6 +21,7 @@ declare -A sources=(
   [listener_request]="src/lib/listener/callback_request.cpp src/lib/common/utf8_text.cpp"
   [command_arguments]="src/lib/bridge/command_arguments.cpp src/lib/bridge/bounded_json.cpp src/lib/common/secure_wipe.cpp"
   [gateway_response]="src/lib/gateway/response_headers.cpp src/lib/gateway/gzip_decoding.cpp src/lib/gateway/body_buffer.cpp src/lib/common/utf8_text.cpp src/lib/gateway/gateway_response.cpp"
+  [token_response]="src/lib/sso/token_response.cpp src/lib/sso/sso_json.cpp src/lib/common/secret_text.cpp src/lib/common/secure_wipe.cpp src/lib/common/utf8_text.cpp"
 )
 declare -A libraries=([gateway_response]="-lz")
 

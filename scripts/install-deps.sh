@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config git ca-certificates
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
-  libcurl4-openssl-dev libbrotli-dev zlib1g-dev libsecret-1-dev
+  libcurl4-openssl-dev libssl-dev libbrotli-dev zlib1g-dev libsecret-1-dev
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian devscripts xdg-utils dpkg-dev file libglib2.0-bin x11-utils

@@ -4,5 +4,5 @@
 export { EsiResponseCache, clearCharacterEsiCache } from '../../ui/core/esi/esiCache';
 export { createCharacterSync } from '../../ui/core/esi/characterSync';
 export { EsiTransport, esiUrl } from '../../ui/core/esi/esiTransport';
-export { getCharacterAccessToken } from '../../ui/core/session/accessToken';
+export { ensureCharacterAccess } from '../../ui/core/session/hostAccess';
 export { generateLargeHangar } from '../../tools/ccp-sim/largeHangar.mjs';

@@ -105,11 +105,11 @@ test('response store and asset load figures', { timeout: 1_200_000 }, async (t) 
     for (const rows of SIZES) {
       await simControl('POST', '/settings', { largeHangarRows: rows });
       const single = await inBenchPage(driver, `
-        const token = await bench.getCharacterAccessToken(args.id);
+        await bench.ensureCharacterAccess(args.id);
         const times = [];
         for (let run = 0; run < 5; run += 1) {
           const start = performance.now();
-          const response = await bench.EsiTransport(bench.esiUrl('/v5/characters/' + args.id + '/assets/?page=1'), { Authorization: 'Bearer ' + token });
+          const response = await bench.EsiTransport(bench.esiUrl('/v5/characters/' + args.id + '/assets/?page=1'), { characterId: args.id });
           if (response.status !== 200) throw new Error('page answered ' + response.status);
           times.push(performance.now() - start);
         }

@@ -35,6 +35,7 @@ side. The program ends when standard input ends and every reply is printed.
 Environment:
   ORVELLA_ESI_BASE_URL    ESI base address instead of the built-in one
   ORVELLA_ZKILL_BASE_URL  zKillboard base address instead of the built-in one
+  ORVELLA_SSO_BASE_URL    EVE SSO base address instead of the built-in one
   (for example http://127.0.0.1:8080 to test against a local server)
 )";
 
@@ -54,6 +55,9 @@ GatewayEndpoints endpointsFromEnvironment() {
   }
   if (const char* zkill = std::getenv("ORVELLA_ZKILL_BASE_URL"); zkill != nullptr && *zkill != '\0') {
     endpoints.zkillBaseUrl = zkill;
+  }
+  if (const char* sso = std::getenv("ORVELLA_SSO_BASE_URL"); sso != nullptr && *sso != '\0') {
+    endpoints.ssoBaseUrl = sso;
   }
   return endpoints;
 }

@@ -5,59 +5,88 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/json.h"
+#include "../sso/fake_sso.h"
+#include "../support/memory_vault.h"
 #include "bridge_process.h"
+#include "common/json.h"
 
 namespace orvella {
 namespace {
 
-TEST(BridgeRunnerKeyring, SavesLoadsReplacesAndRemovesATokenInOrder) {
-  const char* privateKeyring = std::getenv("ORVELLA_PRIVATE_KEYRING");
-  if (privateKeyring == nullptr || std::string(privateKeyring) != "1") {
-    GTEST_SKIP() << "needs a throwaway keyring: run through scripts/with-keyring.sh";
-  }
-  test::BridgeProcess bridge({ORVELLA_BRIDGE_BINARY}, {});
-  bridge.write(
-      R"({"cmd":"save_eve_refresh_token","args":{"record":{"characterId":"90000001","refreshToken":"rt-one"}}})" "\n"
-      R"({"cmd":"load_eve_refresh_token","args":{"characterId":"90000001"}})" "\n"
-      R"({"cmd":"save_eve_refresh_token","args":{"record":{"characterId":"90000001","refreshToken":"rt-two"}}})" "\n"
-      R"({"cmd":"load_eve_refresh_token","args":{"characterId":"90000001"}})" "\n"
-      R"({"cmd":"load_eve_refresh_token","args":{"characterId":"9000000"}})" "\n"
-      R"({"cmd":"remove_eve_refresh_token","args":{"characterId":"90000001"}})" "\n"
-      R"({"cmd":"remove_eve_refresh_token","args":{"characterId":"90000001"}})" "\n"
-      R"({"cmd":"load_eve_refresh_token","args":{"characterId":"90000001"}})" "\n");
-  bridge.closeInput();
-  const Json missing = {{"error", "No protected EVE connection was found. Connect the character again in Settings."}};
-  const Json expected[] = {
-      {{"ok", nullptr}}, {{"ok", "rt-one"}}, {{"ok", nullptr}}, {{"ok", "rt-two"}},
-      missing,           {{"ok", nullptr}},  {{"ok", nullptr}}, missing,
-  };
-  for (const Json& reply : expected) {
-    const auto line = bridge.readLine();
-    ASSERT_TRUE(line.has_value());
-    EXPECT_EQ(Json::parse(*line), reply);
-  }
-  EXPECT_EQ(bridge.wait(), 0);
+using test::kClientId;
+
+std::int64_t wallClock() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-TEST(BridgeRunnerKeyring, AnOutrageousTokenIsRefusedAndTheVaultKeepsWorking) {
+bool privateKeyring() {
   const char* privateKeyring = std::getenv("ORVELLA_PRIVATE_KEYRING");
-  if (privateKeyring == nullptr || std::string(privateKeyring) != "1") {
-    GTEST_SKIP() << "needs a throwaway keyring: run through scripts/with-keyring.sh";
+  return privateKeyring != nullptr && std::string(privateKeyring) == "1";
+}
+
+std::string line(const std::string& command, const Json& args) {
+  return Json{{"cmd", command}, {"args", args}}.dump() + "\n";
+}
+
+Json reply(test::BridgeProcess& bridge) {
+  const auto text = bridge.readLine(std::chrono::seconds(60));
+  return text ? Json::parse(*text, nullptr, false) : Json("<no line>");
+}
+
+const std::string kVerifier(43, 'v');
+const Json kAura = {{"characterId", "90000001"}, {"clientId", kClientId}};
+
+// The refresh token a sign-in stored is what a later run refreshes from, and
+// a disconnect takes it out of the keyring (and out of CCP's hands).
+TEST(BridgeRunnerKeyring, KeepsThePilotsRefreshTokenInTheKeyringBetweenRuns) {
+  if (!privateKeyring()) GTEST_SKIP() << "needs a throwaway keyring: run through scripts/with-keyring.sh";
+  test::FakeSso sso(&wallClock);
+  const std::vector<std::string> environment = {"ORVELLA_SSO_BASE_URL=" + sso.baseUrl()};
+  {
+    test::BridgeProcess bridge({ORVELLA_BRIDGE_BINARY}, environment);
+    bridge.write(line("exchange_eve_authorization_code",
+                      {{"code", sso.authorize(kVerifier)}, {"codeVerifier", kVerifier}, {"clientId", kClientId}}));
+    bridge.closeInput();
+    EXPECT_EQ(reply(bridge)["ok"]["characterName"], "Aura Vesper");
+    EXPECT_EQ(bridge.wait(), 0);
   }
-  test::BridgeProcess bridge({ORVELLA_BRIDGE_BINARY}, {});
-  bridge.write(R"({"cmd":"save_eve_refresh_token","args":{"record":{"characterId":"90000002","refreshToken":")" +
-               std::string(100u << 20, 'r') + "\"}}}\n" +
-               R"({"cmd":"save_eve_refresh_token","args":{"record":{"characterId":"90000002","refreshToken":"rt-ok"}}})"
-               "\n" R"({"cmd":"load_eve_refresh_token","args":{"characterId":"90000002"}})" "\n");
+  test::BridgeProcess bridge({ORVELLA_BRIDGE_BINARY}, environment);
+  bridge.write(line("refresh_eve_access", kAura) + line("disconnect_eve_pilot", kAura) +
+               line("refresh_eve_access", kAura));
   bridge.closeInput();
-  const auto refused = bridge.readLine(std::chrono::seconds(120));
-  ASSERT_TRUE(refused.has_value());
-  const Json reply = Json::parse(*refused);
-  ASSERT_TRUE(reply.contains("error")) << *refused;
-  EXPECT_TRUE(reply["error"].get<std::string>().ends_with(".")) << *refused;
-  EXPECT_EQ(Json::parse(bridge.readLine().value_or("null")), Json({{"ok", nullptr}}));
-  EXPECT_EQ(Json::parse(bridge.readLine().value_or("null")), Json({{"ok", "rt-ok"}}));
+  EXPECT_EQ(reply(bridge)["ok"]["characterId"], "90000001");
+  EXPECT_EQ(reply(bridge), Json({{"ok", {{"revoked", true}}}}));
+  EXPECT_EQ(reply(bridge), Json({{"error", test::kNoProtectedConnection}}));
+  EXPECT_EQ(bridge.wait(), 0);
+  // The second run refreshed from the token the first one stored.
+  ASSERT_EQ(sso.grantTypes(), (std::vector<std::string>{"authorization_code", "refresh_token"}));
+  EXPECT_EQ(sso.posts().at(1).fields.at("refresh_token"), sso.issuedRefreshTokens().at(0));
+  EXPECT_TRUE(sso.activeRefreshTokens().empty());
+}
+
+TEST(BridgeRunnerKeyring, AnOutrageousTokenFromCcpIsRefusedAndTheKeyringKeepsWorking) {
+  if (!privateKeyring()) GTEST_SKIP() << "needs a throwaway keyring: run through scripts/with-keyring.sh";
+  test::FakeSso sso(&wallClock);
+  test::BridgeProcess bridge({ORVELLA_BRIDGE_BINARY}, {"ORVELLA_SSO_BASE_URL=" + sso.baseUrl()});
+  {
+    std::lock_guard guard(sso.lock());
+    sso.script().refreshTokenBytes = 20u << 20;
+  }
+  bridge.write(line("exchange_eve_authorization_code",
+                    {{"code", sso.authorize(kVerifier)}, {"codeVerifier", kVerifier}, {"clientId", kClientId}}));
+  const Json refused = reply(bridge);
+  ASSERT_TRUE(refused.contains("error")) << refused.dump().substr(0, 200);
+  EXPECT_TRUE(refused["error"].get<std::string>().ends_with(".")) << refused.dump();
+  {
+    std::lock_guard guard(sso.lock());
+    sso.script().refreshTokenBytes = 0;
+  }
+  bridge.write(line("exchange_eve_authorization_code",
+                    {{"code", sso.authorize(kVerifier)}, {"codeVerifier", kVerifier}, {"clientId", kClientId}}));
+  EXPECT_EQ(reply(bridge)["ok"]["characterId"], "90000001");
+  bridge.write(line("disconnect_eve_pilot", kAura));
+  bridge.closeInput();
+  EXPECT_EQ(reply(bridge), Json({{"ok", {{"revoked", true}}}}));
   EXPECT_EQ(bridge.wait(), 0);
 }
 

@@ -80,7 +80,7 @@ TEST(BridgeRunner, AnswersEveryLineEvenWhenItIsNotACommand) {
                "\n"
                "{\"args\": {}}\n"
                "{\"cmd\": 5}\n"
-               "{\"cmd\": \"load_eve_refresh_token\", \"args\": {\"characterId\": 90000001}}\r\n"
+               "{\"cmd\": \"refresh_eve_access\", \"args\": {\"characterId\": 90000001}}\r\n"
                "{\"cmd\": \"fetch_zkill_system_activity\", \"args\": {\"solarSystemId\": 0}}\n"
                "{\"cmd\": \"take_sso_callback\", \"args\": \"x\"}\n"
                "{\"cmd\": \"no_such_command\"}\n"
@@ -92,7 +92,7 @@ TEST(BridgeRunner, AnswersEveryLineEvenWhenItIsNotACommand) {
       unreadable,
       unreadable,
       unreadable,
-      "invalid args `characterId` for command `load_eve_refresh_token`: invalid type: integer `90000001`, expected a "
+      "invalid args `characterId` for command `refresh_eve_access`: invalid type: integer `90000001`, expected a "
       "string",
       "ORVELLA rejected an invalid solar-system ID.",
       "invalid args for command `take_sso_callback`: the arguments must be a JSON object of named values, not a "
@@ -113,13 +113,13 @@ TEST(BridgeRunner, RefusesDeeplyNestedArgumentsAndCarriesOn) {
   std::string justDeepEnough = "{}";
   for (int i = 0; i < 60; ++i) justDeepEnough = "[" + justDeepEnough + "]";
   BridgeProcess bridge({kBridge}, {});
-  bridge.write(R"({"cmd":"save_eve_refresh_token","args":{"record":)" + deep + "}}\n" +
+  bridge.write(R"({"cmd":"exchange_eve_authorization_code","args":{"code":)" + deep + "}}\n" +
                R"({"cmd":"take_sso_callback","args":{"x":[)" + justDeepEnough + "]}}\n" +
                R"({"cmd":"take_sso_callback","args":{"x":[[)" + justDeepEnough + "]]}}\n" +
                R"({"cmd":"take_sso_callback"})" "\n");
   bridge.closeInput();
-  const std::string tooDeep = "invalid args for command `save_eve_refresh_token`: the arguments are nested more than "
-                              "64 levels deep.";
+  const std::string tooDeep =
+      "invalid args for command `exchange_eve_authorization_code`: the arguments are nested more than 64 levels deep.";
   EXPECT_EQ(nextReply(bridge), Json({{"error", tooDeep}}));
   EXPECT_EQ(nextReply(bridge), Json({{"ok", nullptr}}));
   EXPECT_EQ(nextReply(bridge), Json({{"error", "invalid args for command `take_sso_callback`: the arguments are nested "

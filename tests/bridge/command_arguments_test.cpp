@@ -20,7 +20,7 @@ std::string attempt(const std::string& command, const Json& args, Read read) {
 TEST(CommandArguments, ReadsTextArguments) {
   auto required = [](const CommandArguments& a) { return a.requiredString("characterId"); };
   auto optional = [](const CommandArguments& a) { return a.optionalString("etag").value_or("<none>"); };
-  const std::string load = "load_eve_refresh_token";
+  const std::string load = "refresh_eve_access";
   struct Case {
     Json args;
     bool optionalKey;
@@ -30,23 +30,23 @@ TEST(CommandArguments, ReadsTextArguments) {
       {Json{{"characterId", "90000001"}}, false, "ok:90000001"},
       {Json{{"characterId", "90000001"}, {"extra", 5}}, false, "ok:90000001"},
       {Json{{"characterId", 90000001}}, false,
-       "invalid args `characterId` for command `load_eve_refresh_token`: invalid type: integer `90000001`, expected a "
+       "invalid args `characterId` for command `refresh_eve_access`: invalid type: integer `90000001`, expected a "
        "string"},
       {Json{{"characterId", nullptr}}, false,
-       "invalid args `characterId` for command `load_eve_refresh_token`: invalid type: null, expected a string"},
+       "invalid args `characterId` for command `refresh_eve_access`: invalid type: null, expected a string"},
       {Json::object(), false,
-       "invalid args `characterId` for command `load_eve_refresh_token`: command load_eve_refresh_token missing "
+       "invalid args `characterId` for command `refresh_eve_access`: command refresh_eve_access missing "
        "required key characterId"},
       {Json(nullptr), false,
-       "invalid args `characterId` for command `load_eve_refresh_token`: command load_eve_refresh_token missing "
+       "invalid args `characterId` for command `refresh_eve_access`: command refresh_eve_access missing "
        "required key characterId"},
       {Json{{"characterId", Json::array({"1"})}}, false,
-       "invalid args `characterId` for command `load_eve_refresh_token`: invalid type: a sequence, expected a string"},
+       "invalid args `characterId` for command `refresh_eve_access`: invalid type: a sequence, expected a string"},
       {Json::object(), true, "ok:<none>"},
       {Json{{"etag", nullptr}}, true, "ok:<none>"},
       {Json{{"etag", ""}}, true, "ok:"},
       {Json{{"etag", true}}, true,
-       "invalid args `etag` for command `load_eve_refresh_token`: invalid type: boolean `true`, expected a string"},
+       "invalid args `etag` for command `refresh_eve_access`: invalid type: boolean `true`, expected a string"},
   };
   for (const auto& c : cases) {
     const std::string got = c.optionalKey ? attempt(load, c.args, optional) : attempt(load, c.args, required);
@@ -78,28 +78,27 @@ TEST(CommandArguments, ReadsUnsigned64BitIntegersOnly) {
             prefix + "invalid value: integer `-5`, expected an unsigned 64-bit integer");
 }
 
-TEST(CommandArguments, ReadsTheRefreshTokenRecord) {
+TEST(CommandArguments, ReadsTheSignInArgumentsWithoutEverEchoingAString) {
   auto read = [](const CommandArguments& a) {
-    const RefreshTokenRecord record = a.requiredRefreshTokenRecord("record");
-    return record.characterId + "/" + record.refreshToken;
+    return a.requiredString("code") + "/" + a.requiredString("codeVerifier") + "/" + a.requiredString("clientId");
   };
-  const std::string prefix = "invalid args `record` for command `save_eve_refresh_token`: ";
+  const std::string prefix = "invalid args `codeVerifier` for command `exchange_eve_authorization_code`: ";
   const std::pair<std::string, std::string> cases[] = {
-      {R"({"record":{"characterId":"90000001","refreshToken":"rt"}})", "ok:90000001/rt"},
-      {R"({"record":{"refreshToken":"rt","characterId":"1","scopes":["x"]},"other":1})", "ok:1/rt"},
-      {R"({})", prefix + "command save_eve_refresh_token missing required key record"},
-      {R"({"record":{"characterId":"1"}})", prefix + "missing field `refreshToken`"},
-      {R"({"record":{"refreshToken":"rt"}})", prefix + "missing field `characterId`"},
-      {R"({"record":{"characterId":1,"refreshToken":"rt"}})",
-       prefix + "invalid type for field `characterId`: integer `1`, expected a string"},
-      {R"({"record":{"characterId":"1","refreshToken":null}})",
-       prefix + "invalid type for field `refreshToken`: null, expected a string"},
-      // A token given in the wrong place is never echoed back.
-      {R"({"record":"secret-refresh-token"})", prefix + "invalid type: a string, expected a refresh token record"},
+      {R"({"code":"c","codeVerifier":"v","clientId":"id","state":"ignored"})", "ok:c/v/id"},
+      {R"({"code":"c","clientId":"id"})",
+       prefix + "command exchange_eve_authorization_code missing required key codeVerifier"},
+      {R"({"code":"c","codeVerifier":null,"clientId":"id"})", prefix + "invalid type: null, expected a string"},
+      {R"({"code":"c","codeVerifier":["secret-verifier"],"clientId":"id"})",
+       prefix + "invalid type: a sequence, expected a string"},
   };
   for (const auto& [args, expected] : cases) {
-    EXPECT_EQ(attempt("save_eve_refresh_token", Json::parse(args), read), expected) << args;
+    EXPECT_EQ(attempt("exchange_eve_authorization_code", Json::parse(args), read), expected) << args;
   }
+  // A secret given where a number belongs is described, never repeated.
+  EXPECT_EQ(attempt("fetch_zkill_system_activity", Json::parse(R"({"solarSystemId":"secret-refresh-token"})"),
+                    [](const CommandArguments& a) { return std::to_string(a.requiredUnsigned64("solarSystemId")); }),
+            "invalid args `solarSystemId` for command `fetch_zkill_system_activity`: invalid type: a string, expected an "
+            "unsigned 64-bit integer");
 }
 
 TEST(CommandArguments, RefusesArgumentsThatAreNotAnObject) {

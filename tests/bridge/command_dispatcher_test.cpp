@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -12,51 +13,25 @@
 #include <thread>
 
 #include "../gateway/local_http_server.h"
-#include "bridge/vault_commands.h"
+#include "../sso/fake_sso.h"
+#include "../support/memory_vault.h"
+#include "../support/queued_main_thread.h"
 #include "gateway/esi_gateway.h"
 #include "listener/sso_listener.h"
 #include "opener/open_url_command.h"
+#include "sso/sso_texts.h"
 
 namespace orvella {
 namespace {
 
 using namespace std::chrono_literals;
 using test::httpResponse;
+using test::kClientId;
+using test::kNoProtectedConnection;
 using test::LocalHttpServer;
+using test::MemoryVault;
+using test::QueuedMainThread;
 using test::ServerConnection;
-
-class QueuedMainThread final : public MainThread {
- public:
-  void post(std::function<void()> task) override {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
-    wake_.notify_all();
-  }
-  // Runs posted tasks until `done` holds; false after the deadline.
-  bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      std::function<void()> task;
-      {
-        std::unique_lock lock(mutex_);
-        if (!wake_.wait_until(lock, deadline, [this] { return !tasks_.empty(); })) return false;
-        task = std::move(tasks_.front());
-        tasks_.pop_front();
-      }
-      task();
-    }
-    return true;
-  }
-  std::size_t pending() {
-    std::lock_guard lock(mutex_);
-    return tasks_.size();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> tasks_;
-};
 
 class SilentEvents final : public EventSink {
  public:
@@ -70,29 +45,6 @@ class NoOpener final : public UrlOpener {
     return std::nullopt;
   }
   std::vector<std::string> opened;
-};
-
-// Stands in for the system keyring, which the vault's own tests exercise.
-class MemoryVault final : public Vault {
- public:
-  VaultResult save(const std::string& characterId, std::string& token) override {
-    entries[characterId] = token;
-    token.assign(token.size(), '\0');
-    return {};
-  }
-  VaultResult load(const std::string& characterId) override {
-    if (failure) return {false, {}, *failure};
-    auto it = entries.find(characterId);
-    if (it == entries.end()) return {false, {}, kNoProtectedConnection};
-    return {true, it->second, {}};
-  }
-  VaultResult remove(const std::string& characterId) override {
-    if (failure) return {false, {}, *failure};
-    entries.erase(characterId);
-    return {};
-  }
-  std::map<std::string, std::string> entries;
-  std::optional<std::string> failure;
 };
 
 class CommandDispatcherTest : public ::testing::Test {
@@ -121,27 +73,36 @@ class CommandDispatcherTest : public ::testing::Test {
 
 TEST_F(CommandDispatcherTest, MatchesNamesExactlyAndChecksArgumentsFirst) {
   CommandDispatcher dispatcher(context());
-  vault.entries["90000001"] = "stored-token";
+  const std::string client = kClientId;
+  const std::string verifier(43, 'v');
   struct Case {
     std::string name;
     std::string args;
     std::string expected;  // "ok:<json>" or the error text
   };
   const Case cases[] = {
-      {"load_eve_refresh_token", R"({"characterId":"90000001"})", R"(ok:"stored-token")"},
-      {"load_eve_refresh_token", R"({"characterId":90000001})",
-       "invalid args `characterId` for command `load_eve_refresh_token`: invalid type: integer `90000001`, expected "
-       "a string"},
-      {"load_eve_refresh_token", R"({"characterId":"1"})", kNoProtectedConnection},
-      {"load_eve_refresh_token", "null",
-       "invalid args `characterId` for command `load_eve_refresh_token`: command load_eve_refresh_token missing "
-       "required key characterId"},
-      {"save_eve_refresh_token", "{}",
-       "invalid args `record` for command `save_eve_refresh_token`: command save_eve_refresh_token missing required "
-       "key record"},
-      {"save_eve_refresh_token", R"({"record":{"characterId":"7","refreshToken":"new","scopes":"x"},"extra":true})",
-       "ok:null"},
-      {"remove_eve_refresh_token", R"({"characterId":"never-saved"})", "ok:null"},
+      {"refresh_eve_access", R"({"characterId":"90000001"})",
+       "invalid args `clientId` for command `refresh_eve_access`: command refresh_eve_access missing required key "
+       "clientId"},
+      {"refresh_eve_access", R"({"characterId":90000001,"clientId":")" + client + "\"}",
+       "invalid args `characterId` for command `refresh_eve_access`: invalid type: integer `90000001`, expected a "
+       "string"},
+      {"refresh_eve_access", R"({"characterId":" 90000001","clientId":")" + client + "\"}",
+       sso_text::kInvalidCharacterId},
+      {"refresh_eve_access", R"({"characterId":"90000001","clientId":"0A1B2C3D4E5F60718293A4B5C6D7E8F9"})",
+       sso_text::kInvalidClientId},
+      {"refresh_eve_access", R"({"characterId":"90000001","clientId":")" + client + "\"}", kNoProtectedConnection},
+      {"disconnect_eve_pilot", R"({"characterId":"7","clientId":")" + client + "\"}", R"(ok:{"revoked":false})"},
+      {"exchange_eve_authorization_code", R"({"code":"c","codeVerifier":"short","clientId":")" + client + "\"}",
+       sso_text::kInvalidSignInReturn},
+      {"exchange_eve_authorization_code",
+       R"({"code":"c","codeVerifier":")" + verifier + R"(","clientId":"not-a-client"})", sso_text::kInvalidClientId},
+      {"save_eve_refresh_token", R"({"record":{"characterId":"7","refreshToken":"new"}})",
+       "ORVELLA does not offer a command named `save_eve_refresh_token`."},
+      {"load_eve_refresh_token", R"({"characterId":"7"})",
+       "ORVELLA does not offer a command named `load_eve_refresh_token`."},
+      {"remove_eve_refresh_token", R"({"characterId":"7"})",
+       "ORVELLA does not offer a command named `remove_eve_refresh_token`."},
       {"take_sso_callback", "null", "ok:null"},
       {"stop_sso_callback_listener", "{}", "ok:null"},  // nothing waiting: nothing to stop
       {"take_sso_callback", R"({"unexpected":1})", "ok:null"},
@@ -155,16 +116,21 @@ TEST_F(CommandDispatcherTest, MatchesNamesExactlyAndChecksArgumentsFirst) {
        "invalid args `solarSystemId` for command `fetch_zkill_system_activity`: invalid type: floating point `1.5`, "
        "expected an unsigned 64-bit integer"},
       {"fetch_zkill_system_activity", R"({"solarSystemId":0})", "ORVELLA rejected an invalid solar-system ID."},
-      {"fetch_eve_esi", R"({"accessToken":"t"})",
+      {"fetch_eve_esi", R"({"characterId":"1"})",
        "invalid args `path` for command `fetch_eve_esi`: command fetch_eve_esi missing required key path"},
       {"fetch_eve_esi", R"({"path":"/v1/characters/1/"})", "ORVELLA rejected an unexpected ESI request path."},
-      {"fetch_eve_esi", R"({"path":"/v4/characters/1/skills/","accessToken":7})",
-       "invalid args `accessToken` for command `fetch_eve_esi`: invalid type: integer `7`, expected a string"},
+      {"fetch_eve_esi", R"({"path":"/v1/characters/1/","characterId":"1"})",
+       "ORVELLA rejected an unexpected ESI request path."},
+      {"fetch_eve_esi", R"({"path":"/v4/characters/1/skills/","characterId":7})",
+       "invalid args `characterId` for command `fetch_eve_esi`: invalid type: integer `7`, expected a string"},
+      {"fetch_eve_esi", R"({"path":"/v4/characters/1/skills/","characterId":"x1"})", sso_text::kInvalidCharacterId},
+      // A pilot this run never signed in or refreshed has no token to send.
+      {"fetch_eve_esi", R"({"path":"/v4/characters/1/skills/","characterId":"1"})", sso_text::kNoConnection},
       {"plugin:opener|open_url", R"({"url":"https://example.com/","with":null})", "ok:null"},
       {"plugin:opener|open_url", R"({"url":"https://example.com/","with":"firefox"})", kOpenWithRefused},
       {"plugin:opener|open_url", R"({"url":"file:///etc/passwd"})", kUrlOutsideScope},
       {"Fetch_eve_esi", R"({"path":"/v4/characters/1/"})", "ORVELLA does not offer a command named `Fetch_eve_esi`."},
-      {"LOAD_EVE_REFRESH_TOKEN", "{}", "ORVELLA does not offer a command named `LOAD_EVE_REFRESH_TOKEN`."},
+      {"REFRESH_EVE_ACCESS", "{}", "ORVELLA does not offer a command named `REFRESH_EVE_ACCESS`."},
       {"", "{}", "ORVELLA does not offer a command named ``."},
       {"plugin:opener|open_path", R"({"path":"/"})", "ORVELLA does not offer a command named `plugin:opener|open_path`."},
   };
@@ -172,7 +138,7 @@ TEST_F(CommandDispatcherTest, MatchesNamesExactlyAndChecksArgumentsFirst) {
     const CommandOutcome outcome = call(dispatcher, c.name, Json::parse(c.args));
     EXPECT_EQ(outcome.ok ? "ok:" + outcome.value.dump() : outcome.error, c.expected) << c.name << " " << c.args;
   }
-  EXPECT_EQ(vault.entries.at("7"), "new");
+  EXPECT_TRUE(vault.entries.empty());
   EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.com/"});
 }
 
@@ -180,13 +146,78 @@ TEST_F(CommandDispatcherTest, PassesTheKeyringsOwnTextOnAndNeverAnEmptyOne) {
   CommandDispatcher dispatcher(context());
   vault.entries["5"] = "token";
   vault.failure = "ORVELLA could not reach the system keyring: no session bus.";
-  for (const char* command : {"load_eve_refresh_token", "remove_eve_refresh_token"}) {
-    EXPECT_EQ(call(dispatcher, command, Json{{"characterId", "5"}}).error, *vault.failure) << command;
+  const Json pilot = {{"characterId", "5"}, {"clientId", kClientId}};
+  for (const char* command : {"refresh_eve_access", "disconnect_eve_pilot"}) {
+    EXPECT_EQ(call(dispatcher, command, pilot).error, *vault.failure) << command;
   }
   vault.failure = "";
-  EXPECT_EQ(call(dispatcher, "load_eve_refresh_token", Json{{"characterId", "5"}}).error, kNoProtectedConnection);
-  EXPECT_EQ(call(dispatcher, "remove_eve_refresh_token", Json{{"characterId", "5"}}).error,
-            "ORVELLA could not use the system keyring.");
+  for (const char* command : {"refresh_eve_access", "disconnect_eve_pilot"}) {
+    EXPECT_EQ(call(dispatcher, command, pilot).error, "ORVELLA could not use the system keyring.") << command;
+  }
+}
+
+// The whole road of a pilot's tokens through the commands, against a scripted
+// SSO and ESI: the page gets who the pilot is, ESI gets the token.
+TEST_F(CommandDispatcherTest, SignInReadsAndDisconnectNeverHandATokenToThePage) {
+  test::FakeSso sso([] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  });
+  std::atomic<int> esiStatus{200};
+  LocalHttpServer esi([&esiStatus](ServerConnection& connection) {
+    connection.send(httpResponse(esiStatus.load(), {}, "{}"));
+  });
+  CommandDispatcher dispatcher(context(GatewayEndpoints{esi.baseUrl(), esi.baseUrl(), sso.baseUrl()}));
+  std::vector<std::string> replies;
+  auto command = [&](const std::string& name, const Json& args) {
+    const CommandOutcome outcome = call(dispatcher, name, args);
+    replies.push_back(outcome.ok ? outcome.value.dump() : outcome.error);
+    return outcome;
+  };
+
+  const CommandOutcome endpoint = command("fetch_eve_authorization_endpoint", Json::object());
+  EXPECT_EQ(endpoint.value, sso.baseUrl() + "/v2/oauth/authorize");
+
+  const std::string verifier(43, 'v');
+  const CommandOutcome pilot = command(
+      "exchange_eve_authorization_code",
+      Json{{"code", sso.authorize(verifier)}, {"codeVerifier", verifier}, {"clientId", kClientId}});
+  ASSERT_TRUE(pilot.ok) << pilot.error;
+  EXPECT_EQ(pilot.value["characterId"], "90000001");
+  EXPECT_EQ(pilot.value["characterName"], "Aura Vesper");
+  EXPECT_EQ(pilot.value["scopes"].size(), 2u);
+  EXPECT_TRUE(pilot.value["expiresAt"].get<std::string>().ends_with(".000Z"));
+
+  const Json read = {{"path", "/v4/characters/90000001/skills/"}, {"characterId", "90000001"}};
+  ASSERT_TRUE(command("fetch_eve_esi", read).ok);
+  ASSERT_TRUE(command("fetch_eve_esi", Json{{"path", "/v2/universe/system_kills/"}}).ok);
+  const auto heads = esi.requests();
+  ASSERT_EQ(heads.size(), 2u);
+  EXPECT_NE(heads[0].find("\r\nAuthorization: Bearer eyJ"), std::string::npos);
+  EXPECT_EQ(heads[1].find("Authorization"), std::string::npos);
+
+  // ESI refusing the token makes the next read start from a new grant.
+  esiStatus = 401;
+  EXPECT_EQ(command("fetch_eve_esi", read).value["status"], 401);
+  esiStatus = 200;
+  EXPECT_EQ(command("fetch_eve_esi", read).value["status"], 200);
+  EXPECT_EQ(sso.grantTypes(), (std::vector<std::string>{"authorization_code", "refresh_token"}));
+
+  const CommandOutcome refreshed =
+      command("refresh_eve_access", Json{{"characterId", "90000001"}, {"clientId", kClientId}});
+  EXPECT_EQ(refreshed.value["characterId"], "90000001");
+  EXPECT_EQ(sso.grantTypes().size(), 2u) << "a token with a lifetime ahead was replaced";
+
+  EXPECT_EQ(command("disconnect_eve_pilot", Json{{"characterId", "90000001"}, {"clientId", kClientId}}).value,
+            Json({{"revoked", true}}));
+  EXPECT_EQ(command("fetch_eve_esi", read).error, sso_text::kNoConnection);
+  EXPECT_TRUE(vault.entries.empty());
+
+  // No reply ever held a refresh token, or anything shaped like an access token.
+  for (const std::string& reply : replies) {
+    EXPECT_EQ(reply.find("eyJ"), std::string::npos) << reply;
+    for (const std::string& token : sso.issuedRefreshTokens()) EXPECT_EQ(reply.find(token), std::string::npos) << reply;
+  }
 }
 
 TEST_F(CommandDispatcherTest, LocalCommandsAnswerAtOnceAndGatewaysThroughTheMainThread) {

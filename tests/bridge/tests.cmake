@@ -10,7 +10,9 @@ orvella_add_test(bridge_tests
   ${CMAKE_CURRENT_LIST_DIR}/command_arguments_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_dispatcher_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../gateway/local_http_server.cpp
-  ${orvella_test_socket})
+  ${orvella_test_socket}
+  ${CMAKE_CURRENT_LIST_DIR}/../sso/fake_sso.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../sso/test_signer.cpp)
 # The runner tests start the real orvella-bridge.
 add_dependencies(bridge_tests orvella-bridge)
 target_compile_definitions(bridge_tests PRIVATE ORVELLA_BRIDGE_BINARY="$<TARGET_FILE:orvella-bridge>")
@@ -43,7 +45,10 @@ endif()
 # throwaway gnome-keyring (registered directly so it never runs without one).
 add_executable(bridge_keyring_tests
   ${CMAKE_CURRENT_LIST_DIR}/bridge_keyring_test.cpp
-  ${bridge_process})
+  ${bridge_process}
+  ${CMAKE_CURRENT_LIST_DIR}/../gateway/local_http_server.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../sso/fake_sso.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../sso/test_signer.cpp)
 target_link_libraries(bridge_keyring_tests PRIVATE orvella_host GTest::gtest GTest::gtest_main)
 add_dependencies(bridge_keyring_tests orvella-bridge)
 target_compile_definitions(bridge_keyring_tests PRIVATE ORVELLA_BRIDGE_BINARY="$<TARGET_FILE:orvella-bridge>")

@@ -4,7 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { By } from 'selenium-webdriver';
 
-import { setOpenerMode, simControl } from './ccp-simulator.mjs';
+import { setOpenerMode, SIM_CLIENT_ID, simControl } from './ccp-simulator.mjs';
 import { outputDir, waitUntil } from './harness-basics.mjs';
 
 export const PILOTS = {
@@ -84,6 +84,14 @@ export function callHost(driver, message) {
     message,
   );
 }
+
+/**
+ * Asks the host, as the page does, to hold a usable token of the pilot: {ok,
+ * value: the pilot} while its refresh token is in the keyring (or its access
+ * token in the host), else the host's sentence.
+ */
+export const hostAccess = (driver, pilot) =>
+  callHost(driver, { cmd: 'refresh_eve_access', args: { characterId: pilot.id, clientId: SIM_CLIENT_ID } });
 
 export const storageKeys = (driver) =>
   driver.executeScript('return Object.keys(localStorage).sort()');

@@ -67,10 +67,10 @@ describe('ORVELLA window under WebDriver', () => {
     assert.equal(wrongType.ok, false);
     assert.match(wrongType.error, /^invalid args `path` for command `fetch_eve_esi`: /);
 
-    const missing = await callHost(driver, { cmd: 'load_eve_refresh_token', args: {} });
+    const missing = await callHost(driver, { cmd: 'refresh_eve_access', args: {} });
     assert.deepEqual(missing, {
       ok: false,
-      error: 'invalid args `characterId` for command `load_eve_refresh_token`: command load_eve_refresh_token missing required key characterId',
+      error: 'invalid args `characterId` for command `refresh_eve_access`: command refresh_eve_access missing required key characterId',
     });
 
     for (const refused of [{ cmd: 'FETCH_EVE_ESI', args: {} }, { cmd: 'no_such_command', args: {} }]) {

@@ -10,12 +10,15 @@ import { requireEnv } from './harness-basics.mjs';
 export const simulatorUrls = () => JSON.parse(requireEnv('ORVELLA_E2E_SIM'));
 
 // Calls the simulator's control interface. node:http rather than fetch: the
-// control port refuses requests that carry an Origin header.
+// control port refuses requests that carry an Origin header. A fresh connection
+// each time: a kept-alive one the simulator closed during a long step (a memory
+// scan) would end the next call with "socket hang up".
 export function simControl(method, path, body) {
   const payload = body === undefined ? undefined : JSON.stringify(body);
   return new Promise((resolve, reject) => {
     const req = request(`${simulatorUrls().control}${path}`, {
       method,
+      agent: false,
       headers: payload ? { 'content-type': 'application/json', 'content-length': Buffer.byteLength(payload) } : {},
     }, (res) => {
       let text = '';
@@ -32,6 +35,15 @@ export function simControl(method, path, body) {
 }
 
 export const resetSimulator = () => simControl('POST', '/reset');
+
+// The client ID the test build and the simulator share.
+export const SIM_CLIENT_ID = '0a1b2c3d4e5f60718293a4b5c6d7e8f9';
+
+/** The refresh and access token values the simulator issued to a pilot, for searching what holds them. */
+export async function issuedTokens(pilot) {
+  const issued = await simControl('GET', '/issued-tokens');
+  return { refresh: issued.refreshTokens[pilot.id] ?? [], access: issued.accessTokens[pilot.id] ?? [] };
+}
 
 // What the stand-in xdg-open does with the simulator's sign-in page:
 // 'follow', 'tamper-state' or 'record' (see run-app-tests.sh).

@@ -9,8 +9,8 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-  appForFile, appPids, cacheKeysOf, callHost, openSection, quitApp, resetSimulator, restartApp, saveScreenshot, simControl,
-  startApp, textOf, waitUntil, webProfileDirs,
+  appForFile, appPids, cacheKeysOf, issuedTokens, openSection, quitApp, resetSimulator, restartApp, saveScreenshot,
+  simControl, startApp, textOf, waitUntil, webProfileDirs,
 } from './app-harness.mjs';
 
 const ORRIN = { id: '90000005', name: 'Orrin Kael' };
@@ -34,9 +34,8 @@ test('a 120,000-row hangar is stored, survives a restart and is served as CACHED
   await simControl('POST', '/settings', { expiresOffsetSeconds: -60 });
   await startApp(driver, { signIn: ORRIN });
   await waitUntil(async () => (await cacheKeysOf(driver, ORRIN.id)).includes(ASSETS_KEY), 'the stored hangar', 180_000);
-  const stored = await callHost(driver, { cmd: 'load_eve_refresh_token', args: { characterId: ORRIN.id } });
-  assert.equal(stored.ok, true, stored.error);
-  const refreshToken = stored.value;
+  const tokens = await issuedTokens(ORRIN);
+  assert.ok(tokens.refresh.length > 0, 'the simulator issued no refresh token');
   // localStorage keeps only the small records: no response under the old prefix.
   const oldKeys = await driver.executeScript(
     'return Object.keys(localStorage).filter((key) => key.startsWith("orvella.esi-cache.v1."))');
@@ -52,7 +51,9 @@ test('a 120,000-row hangar is stored, survives a restart and is served as CACHED
   for (const file of files) {
     const bytes = readFileSync(file);
     for (const encoding of ['utf8', 'utf16le']) {
-      assert.equal(bytes.includes(Buffer.from(refreshToken, encoding)), false, `refresh token in ${file}`);
+      for (const token of [...tokens.refresh, ...tokens.access]) {
+        assert.equal(bytes.includes(Buffer.from(token, encoding)), false, `a token in ${file}`);
+      }
       assert.equal(JWT_SHAPE.test(bytes.toString(encoding === 'utf8' ? 'latin1' : 'utf16le')), false, `JWT in ${file}`);
     }
   }

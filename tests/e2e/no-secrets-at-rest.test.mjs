@@ -1,29 +1,28 @@
-// After a sign-in and a live data load, no refresh token and no JWT-shaped
-// access token is left in the web view's files, the app's output or the page's
-// storage. Only the keyring (the vault) may hold the refresh token.
+// After a sign-in and a live data load, none of the refresh and access tokens
+// the simulator issued, and nothing shaped like a JWT, is left in the web
+// view's files, the app's output or the page's storage. Only the keyring (the
+// vault) may hold the refresh token.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { test } from 'node:test';
 
-import { appForFile, cacheKeysOf, callHost, outputDir, PILOTS, waitUntil } from './app-harness.mjs';
+import { appForFile, cacheKeysOf, issuedTokens, outputDir, PILOTS, waitUntil } from './app-harness.mjs';
 
 const JWT_SHAPE = /eyJ[\w-]{8,}\.eyJ[\w-]{8,}\.[\w-]{8,}/;
 const keyringDir = join(process.env.XDG_DATA_HOME, 'keyrings');
 
-let refreshToken;
+let tokens;
 
-const driver = appForFile({ resetSimulator: true, signIn: PILOTS.aura, setup: readStoredToken });
+const driver = appForFile({ resetSimulator: true, signIn: PILOTS.aura, setup: readIssuedTokens });
 
-async function readStoredToken() {
-  // The background sync refreshes the token (a new access token, a rotated
-  // refresh token) and caches the assets: wait for it, then read the token.
+async function readIssuedTokens() {
+  // The background sync reads and caches the assets with the host's token: wait for it.
   await waitUntil(async () => (await cacheKeysOf(driver, PILOTS.aura.id)).length > 0, 'the first asset sync', 20000);
-  const stored = await callHost(driver, { cmd: 'load_eve_refresh_token', args: { characterId: PILOTS.aura.id } });
-  assert.equal(stored.ok, true, stored.error);
-  refreshToken = stored.value;
-  assert.ok(/^[\w-]{32,}$/.test(refreshToken), 'the stored refresh token has an unexpected form');
+  const issued = await issuedTokens(PILOTS.aura);
+  tokens = [...issued.refresh, ...issued.access];
+  assert.ok(issued.refresh.length > 0 && issued.access.length > 0, 'the simulator issued no tokens to look for');
   // WebKit writes localStorage to its database shortly after a change.
   await waitUntil(() => filesUnder(process.env.XDG_DATA_HOME).some((file) => file.includes('com.orvella.companion')
     && readFileSync(file).includes(Buffer.from('orvella.eve-connection.v1', 'utf16le'))), 'localStorage on disk', 15000)
@@ -45,7 +44,7 @@ function filesUnder(dir) {
 function secretsIn(bytes) {
   const hits = [];
   for (const encoding of ['utf8', 'utf16le']) {
-    if (bytes.includes(Buffer.from(refreshToken, encoding))) hits.push(`refresh token (${encoding})`);
+    if (tokens.some((token) => bytes.includes(Buffer.from(token, encoding)))) hits.push(`a token (${encoding})`);
     if (JWT_SHAPE.test(bytes.toString(encoding === 'utf8' ? 'latin1' : 'utf16le'))) hits.push(`JWT (${encoding})`);
   }
   return hits;
@@ -77,7 +76,7 @@ test("no secret in the page's localStorage or sessionStorage", async () => {
     return { local: dump(localStorage), session: dump(sessionStorage), localKeys: localStorage.length };`);
   assert.ok(contents.localKeys > 0, 'localStorage is empty: nothing was searched');
   for (const [name, text] of Object.entries({ localStorage: contents.local, sessionStorage: contents.session })) {
-    assert.equal(text.includes(refreshToken), false, `the refresh token is in ${name}`);
+    assert.equal(tokens.some((token) => text.includes(token)), false, `a token is in ${name}`);
     assert.equal(JWT_SHAPE.test(text), false, `a JWT is in ${name}`);
   }
 });

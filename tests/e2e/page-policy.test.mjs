@@ -1,6 +1,6 @@
-// The page's content-security policy in the real app: the UI still renders and
-// reaches EVE SSO, while a page script cannot reach any other origin and a
-// framed document cannot run a script of its own to call the host.
+// The page's content-security policy in the real app: the UI still renders,
+// while a page script can reach none of CCP's services (the host talks to
+// them) and a framed document cannot run a script of its own to call the host.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -23,14 +23,20 @@ test('the policy of the page names the app and the configured addresses only', a
      fetch('/index.html').then((r) => done(r.headers.get('Content-Security-Policy')), () => done(null));`,
   );
   assert.match(policy ?? '', /script-src 'self' orvella:\/\/app;/);
-  assert.match(policy ?? '', /connect-src 'self' orvella:\/\/app http:\/\/127\.0\.0\.1:18411 http:\/\/127\.0\.0\.1:18410 http:\/\/127\.0\.0\.1:18413;/);
+  assert.match(policy ?? '', /connect-src 'self' orvella:\/\/app http:\/\/127\.0\.0\.1:18413;/);
   assert.match(policy ?? '', /frame-src 'none'/);
 });
 
-test('a page script reaches EVE SSO but no other origin', async () => {
-  assert.match(await fetchFromPage('http://127.0.0.1:18411/.well-known/oauth-authorization-server'), /^ok /);
-  assert.equal(await fetchFromPage('http://127.0.0.1:18412/api/solarSystemID/30000142/pastSeconds/86400/'), 'refused');
-  assert.equal(await fetchFromPage('https://example.com/'), 'refused');
+test("a page script reaches none of CCP's services itself: the host does", async () => {
+  for (const url of [
+    'http://127.0.0.1:18411/.well-known/oauth-authorization-server',
+    'http://127.0.0.1:18411/oauth/jwks',
+    'http://127.0.0.1:18410/v2/universe/system_kills/',
+    'http://127.0.0.1:18412/api/solarSystemID/30000142/pastSeconds/86400/',
+    'https://example.com/',
+  ]) {
+    assert.equal(await fetchFromPage(url), 'refused', url);
+  }
 });
 
 test('a framed document cannot run a script to call the host', async () => {
@@ -54,7 +60,7 @@ test('a framed document cannot run a script to call the host', async () => {
        frame.srcdoc = '<script>' +
          'const h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.orvella;' +
          'parent.postMessage("ran", "*");' +
-         'if (h) h.postMessage({cmd: "load_eve_refresh_token", args: {characterId: "90000001"}})' +
+         'if (h) h.postMessage({cmd: "take_sso_callback", args: {}})' +
          '.then((v) => parent.postMessage("answered " + v, "*"), (e) => parent.postMessage("refused " + e, "*"));' +
          '<\\/script>';
        frame.addEventListener('load', () => { loaded += 1; if (loaded === 2) finish(); });

@@ -9,15 +9,18 @@ import { after, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  appForFile, callHost, clickButton, connectedSentence, disconnectPilot, holdsFor, mouseClick, openedUrlsFile, openSection,
-  PILOTS, saveScreenshot, setOpenerMode, simControl, simulatorUrls, textOf, waitForConnectionStatus, waitUntil,
+  appForFile, clickButton, connectedSentence, disconnectPilot, holdsFor, hostAccess, issuedTokens, mouseClick, openedUrlsFile,
+  openSection, PILOTS, saveScreenshot, setOpenerMode, SIM_CLIENT_ID, simControl, simulatorUrls, textOf,
+  waitForConnectionStatus, waitUntil,
 } from './app-harness.mjs';
 
-const CLIENT_ID = '0a1b2c3d4e5f60718293a4b5c6d7e8f9';
 const WAITING = 'CCP sign-in opened in your browser. ORVELLA is waiting securely for its local return.';
 
-// Every stored answer is already stale, so each sync asks CCP for a token.
-const driver = appForFile({ resetSimulator: true, simulatorSettings: { expiresOffsetSeconds: -60 } });
+// Every stored answer is already stale, and no access token lasts the minute
+// the host keeps in hand, so each sync has the host ask CCP for a new one.
+const driver = appForFile({
+  resetSimulator: true, simulatorSettings: { expiresOffsetSeconds: -60, accessTokenLifetimeSeconds: 60 },
+});
 
 after(async () => {
   setOpenerMode('follow');
@@ -97,19 +100,19 @@ test('a pilot whose token CCP revoked is marked SIGN IN AGAIN, is not retried, a
 
 test('disconnect asks, naming the pilot; the keyring item goes and CCP refuses the revoked token', async () => {
   await waitUntil(async () => (await refreshStats(PILOTS.aura)).active === 1, "Aura's one live token at CCP");
-  const stored = await callHost(driver, { cmd: 'load_eve_refresh_token', args: { characterId: PILOTS.aura.id } });
-  assert.equal(stored.ok, true);
 
   await disconnectPilot(driver, PILOTS.aura);
   await waitForConnectionStatus(driver, connectedSentence(PILOTS.kade.name));
-  const gone = await callHost(driver, { cmd: 'load_eve_refresh_token', args: { characterId: PILOTS.aura.id } });
-  assert.equal(gone.ok, false, "Aura's refresh token is still in the keyring");
+  const gone = await hostAccess(driver, PILOTS.aura);
+  assert.equal(gone.error, 'No protected EVE connection was found. Connect the character again in Settings.',
+    "Aura's refresh token is still in the keyring");
 
   assert.equal((await refreshStats(PILOTS.aura)).active, 0, 'CCP still holds a live token for Aura');
+  const last = (await issuedTokens(PILOTS.aura)).refresh.at(-1);
   const refused = await fetch(`${simulatorUrls().sso}/v2/oauth/token`, {
     method: 'POST',
     headers: { 'content-type': 'application/x-www-form-urlencoded' },
-    body: new URLSearchParams({ grant_type: 'refresh_token', refresh_token: stored.value, client_id: CLIENT_ID }),
+    body: new URLSearchParams({ grant_type: 'refresh_token', refresh_token: last, client_id: SIM_CLIENT_ID }),
   });
   assert.equal(refused.status, 400);
   assert.equal((await refused.json()).error, 'invalid_grant');

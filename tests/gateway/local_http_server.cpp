@@ -1,5 +1,7 @@
 #include "local_http_server.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <stdexcept>
 
@@ -28,6 +30,25 @@ std::string ServerConnection::target() const {
   const auto second = request_.find(' ', first + 1);
   if (first == std::string::npos || second == std::string::npos) return {};
   return request_.substr(first + 1, second - first - 1);
+}
+
+std::string ServerConnection::body() {
+  const auto headEnd = request_.find("\r\n\r\n");
+  if (headEnd == std::string::npos) return {};
+  std::size_t length = 0;
+  std::string lower = request_.substr(0, headEnd);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (const auto field = lower.find("\r\ncontent-length:"); field != std::string::npos) {
+    length = std::strtoul(lower.c_str() + field + 17, nullptr, 10);
+  }
+  std::string received = request_.substr(headEnd + 4);
+  char buffer[1024];
+  while (received.size() < length && readable(socket_, stopping_)) {
+    const long got = socket_.receive(buffer, sizeof buffer);
+    if (got <= 0) break;
+    received.append(buffer, static_cast<std::size_t>(got));
+  }
+  return received.substr(0, length);
 }
 
 bool ServerConnection::send(std::string_view bytes) {

@@ -24,6 +24,8 @@ class ServerConnection {
   const std::string& request() const { return request_; }
   // The path of the request line ("GET /x HTTP/1.1" -> "/x").
   std::string target() const;
+  // The request's body, as its Content-Length declares it (read on as needed).
+  std::string body();
   // False once the client has gone (or the server stops): a handler that
   // keeps sending ends then.
   bool send(std::string_view bytes);

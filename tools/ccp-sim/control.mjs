@@ -1,5 +1,6 @@
 // Control interface: JSON over HTTP for tests and for people driving the
-// simulator by hand. It reports counts, never token values.
+// simulator by hand. It reports counts; token values only on the one request
+// made for tests that search the app's memory for copies of them.
 import http from 'node:http';
 import { ALL_SCOPES, assetPagesOf, PILOT_IDS } from './fixtures.mjs';
 import { FAULT_KINDS, SERVICES } from './faults.mjs';
@@ -52,6 +53,7 @@ const SETTINGS = {
   accessTokenLifetimeSeconds: { check: INT(-3600, 86400), hint: 'an integer from -3600 to 86400' },
   errorLimitRemain: { check: INT(0, 100), hint: 'an integer from 0 to 100' },
   largeHangarRows: { check: INT(0, 500000), hint: 'an integer from 0 to 500000' },
+  issuerForm: { check: (v) => v === 'url' || v === 'host', hint: '"url" or "host"' },
 };
 
 function applySettings(ctx, input) {
@@ -84,7 +86,7 @@ function pilotSummary(ctx) {
 const HELP = {
   'GET /state': 'settings, faults, refresh-token counts and service URLs',
   'GET /settings': 'current switches',
-  'POST /settings': 'partial update of nextPilot, authorizeError, grantedScopes, expiresOffsetSeconds, accessTokenLifetimeSeconds, errorLimitRemain, largeHangarRows',
+  'POST /settings': 'partial update of nextPilot, authorizeError, grantedScopes, expiresOffsetSeconds, accessTokenLifetimeSeconds, errorLimitRemain, largeHangarRows, issuerForm',
   'GET /faults': 'active faults',
   'POST /faults': `add {kind, service?, path?, method?, count?, status?, retryAfter?, delayMs?, resetSeconds?}; kinds ${FAULT_KINDS.join(', ')}; services ${SERVICES.join(', ')}`,
   'DELETE /faults': 'remove all faults',
@@ -92,6 +94,7 @@ const HELP = {
   'GET /requests': 'request log; query service, since (seq), limit',
   'DELETE /requests': 'clear the request log',
   'GET /refresh-tokens': 'refresh-token counts per pilot',
+  'GET /issued-tokens': 'the refresh and access token values issued per pilot (for memory scans)',
   'POST /revoke': 'revoke every refresh token of {characterId}',
   'GET /pilots': 'fixture pilot summary',
   'POST /reset': 'defaults, no faults, empty log, no codes or tokens',
@@ -153,6 +156,7 @@ async function handle(ctx, req, res) {
     return reply(res, 200, { requests: [] });
   }
   if (method === 'GET' && path === '/refresh-tokens') return reply(res, 200, { pilots: ctx.tokens.generations() });
+  if (method === 'GET' && path === '/issued-tokens') return reply(res, 200, ctx.tokens.issuedValues());
   if (method === 'POST' && path === '/revoke') {
     const id = Number(body.characterId);
     if (!PILOT_IDS.includes(id)) return reply(res, 400, { error: `characterId must be one of ${PILOT_IDS.join(', ')}.` });

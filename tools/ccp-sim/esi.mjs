@@ -4,6 +4,7 @@ import crypto from 'node:crypto';
 import { createService, etagMatches, httpDate, jsonReply, strongEtag } from './http-common.mjs';
 import { assetPagesOf, isKnownRegion } from './fixtures.mjs';
 import { isPublishedVersion, matchVersionedPath } from './esi-routes.mjs';
+import { isSsoIssuer } from './sso.mjs';
 import { verifyJwt } from './tokens.mjs';
 
 // Per-page Expires offsets (seconds subtracted) so that page 2 expires first.
@@ -75,7 +76,7 @@ function checkToken(ctx, request, { characterId = null, scope = null, required =
   if (result.error) return esiError(ctx, 401, 'invalid token');
   const claims = result.claims;
   const aud = Array.isArray(claims.aud) ? claims.aud : [claims.aud];
-  if (claims.iss !== ctx.urls.sso || !aud.includes('EVE Online')) return esiError(ctx, 401, 'invalid token');
+  if (!isSsoIssuer(ctx, claims.iss) || !aud.includes('EVE Online')) return esiError(ctx, 401, 'invalid token');
   const sub = /^CHARACTER:EVE:(\d+)$/.exec(String(claims.sub));
   if (!sub) return esiError(ctx, 401, 'invalid token');
   if (characterId != null && Number(sub[1]) !== characterId) {

@@ -25,6 +25,7 @@ function defaultSettings(options) {
     accessTokenLifetimeSeconds: options.accessTokenLifetimeSeconds ?? 1200,
     errorLimitRemain: 100,
     largeHangarRows: 120000,
+    issuerForm: 'url',
   };
 }
 

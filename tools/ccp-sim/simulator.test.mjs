@@ -281,6 +281,24 @@ test('revocation (RFC 7009): the public client revokes a refresh token, which is
   assert.equal((await revoke({ token: tokens.refresh_token, client_id: 'f'.repeat(32) })).status, 401);
 });
 
+test('issuer forms: the setting issues the bare host, ESI accepts both forms; issued values are listed', async () => {
+  const long = await signIn();
+  await control('POST', '/settings', { issuerForm: 'host' });
+  const short = await signIn();
+  assert.equal((await verifyWithJwks(long.access_token)).claims.iss, urls.sso);
+  assert.equal((await verifyWithJwks(short.access_token)).claims.iss, new URL(urls.sso).host);
+  for (const tokens of [long, short]) {
+    assert.equal((await esi('/v4/characters/90000001/skills/', tokens.access_token)).status, 200);
+  }
+  await assert.rejects(control('POST', '/settings', { issuerForm: 'https://example.com' }), /issuerForm/);
+
+  const issued = await control('GET', '/issued-tokens');
+  assert.deepEqual(issued.refreshTokens['90000001'], [long.refresh_token, short.refresh_token]);
+  assert.deepEqual(issued.accessTokens['90000001'], [long.access_token, short.access_token]);
+  await control('POST', '/reset');
+  assert.deepEqual(await control('GET', '/issued-tokens'), { refreshTokens: {}, accessTokens: {} });
+});
+
 test('ESI token checks: missing, malformed, expired, wrong pilot, missing scope', async () => {
   const aura = (await signIn()).access_token;
   await control('POST', '/settings', { grantedScopes: ['esi-skills.read_skills.v1'] });

@@ -19,6 +19,16 @@ function corsHeaders(ctx, request) {
   return origin ? { 'Access-Control-Allow-Origin': origin, Vary: 'Origin' } : { Vary: 'Origin' };
 }
 
+// CCP writes the access token's issuer both as the SSO's URL and as its bare
+// host; the setting `issuerForm` chooses which one this simulator issues.
+export function tokenIssuer(ctx) {
+  return ctx.settings.issuerForm === 'host' ? new URL(ctx.urls.sso).host : ctx.urls.sso;
+}
+
+export function isSsoIssuer(ctx, issuer) {
+  return issuer === ctx.urls.sso || issuer === new URL(ctx.urls.sso).host;
+}
+
 function oauthError(status, error, description, extra = {}) {
   return jsonReply(status, { error, error_description: description }, {
     'Cache-Control': 'no-store', Pragma: 'no-cache', ...extra,
@@ -101,9 +111,10 @@ function issueTokens(ctx, grant) {
     owner: crypto.createHash('sha1').update(`owner:${grant.characterId}`).digest('base64'),
     exp: now + lifetime,
     iat: now,
-    iss: ctx.urls.sso,
+    iss: tokenIssuer(ctx),
   };
   const accessToken = signJwt(claims, ctx.keys.privateKey);
+  ctx.tokens.noteAccessToken(grant.characterId, accessToken);
   const refreshToken = ctx.tokens.issueRefresh({ ...grant });
   return { access_token: accessToken, expires_in: lifetime, token_type: 'Bearer', refresh_token: refreshToken };
 }

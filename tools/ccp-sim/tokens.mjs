@@ -63,12 +63,29 @@ function safeEqual(a, b) {
 }
 
 const CODE_LIFETIME_MS = 5 * 60_000;
+// Issued access tokens remembered per pilot, for tests that search for copies.
+const ACCESS_TOKENS_KEPT = 200;
 
 export class TokenStore {
   constructor() {
     this.codes = new Map();
     this.refresh = new Map();
     this.stats = new Map();
+    this.accessTokens = new Map();
+  }
+
+  noteAccessToken(characterId, token) {
+    const key = String(characterId);
+    const kept = this.accessTokens.get(key) ?? [];
+    kept.push(token);
+    this.accessTokens.set(key, kept.slice(-ACCESS_TOKENS_KEPT));
+  }
+
+  // Every value issued since the last reset, per pilot.
+  issuedValues() {
+    const refreshTokens = {};
+    for (const [token, rec] of this.refresh) (refreshTokens[rec.characterId] ??= []).push(token);
+    return { refreshTokens, accessTokens: Object.fromEntries(this.accessTokens) };
   }
 
   statsFor(characterId) {
@@ -176,5 +193,6 @@ export class TokenStore {
     this.codes.clear();
     this.refresh.clear();
     this.stats.clear();
+    this.accessTokens.clear();
   }
 }

@@ -1,6 +1,6 @@
 // Pilot data through the real ESI gateway command against the CCP simulator:
 // paged assets, training with attributes, fittings and roles, revalidation,
-// injected faults and rejected tokens. The UI clock is moved forward to expire stored answers.
+// injected faults and tokens ESI refuses. The UI clock is moved forward to expire stored answers.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { loadCharacterAttributes } from '../core/esi/characterAttributes';
 import { createCharacterSync } from '../core/esi/characterSync';
@@ -10,9 +10,9 @@ import { EsiTransport, headerValue, type EsiHttpResponse } from '../core/esi/esi
 import { loadEntry, removeStoredValue, seedEntry, storedValue } from '../core/esi/responseStoreTestKit';
 import { loadSavedFittings } from '../core/esi/savedFittings';
 import { esiPausedUntil } from '../core/host/esiErrorLimit';
-import { getCharacterAccessToken } from '../core/session/accessToken';
+import { ensureCharacterAccess } from '../core/session/hostAccess';
 import { webStores } from './harness/memoryStorage';
-import { keysHoldingSecrets, signInPilot, startWorld, TestClock, type World } from './harness/world';
+import { pageSideSecrets, signInPilot, startWorld, TestClock, type World } from './harness/world';
 
 const AURA = '90000001';
 const HOUR_MS = 3_600_000;
@@ -22,12 +22,10 @@ const ASSETS_KEY = characterCacheKey(AURA, 'assets');
 
 let world: World;
 const clock = new TestClock();
-const uiSecrets = new Set<string>();
 
 beforeAll(async () => {
   world = await startWorld();
-  const { tokens } = await signInPilot();
-  uiSecrets.add(tokens.accessToken).add(tokens.refreshToken);
+  await signInPilot();
 });
 afterEach(async () => {
   await world.sim.control('DELETE', '/faults');
@@ -36,19 +34,18 @@ afterAll(async () => {
   await world?.stop();
 });
 
-async function accessToken(): Promise<string> {
-  const token = await getCharacterAccessToken(AURA);
-  uiSecrets.add(token);
-  return token;
+/** Aura, once the host holds a usable access token of hers: what a read names. */
+async function aura(): Promise<string> {
+  await ensureCharacterAccess(AURA);
+  return AURA;
 }
 
 // The value exactly as stored, and the entry read back from it.
 const stored = (cacheKey: string) => storedValue(cacheKey);
 const storedEntry = async (cacheKey: string) => (await loadEntry(cacheKey)) as EsiCacheEntry;
 const client = () => new EsiClient({ now: clock.now });
-const readSkills = async (token?: string) => client().get(SKILLS_PATH, SKILLS_KEY, token ?? (await accessToken()));
-const loadAssets = (getAccessToken?: () => Promise<string>) =>
-  createCharacterSync({ now: clock.now, ...(getAccessToken ? { getAccessToken } : {}) }).loadAssetSnapshot(AURA);
+const readSkills = async () => client().get(SKILLS_PATH, SKILLS_KEY, await aura());
+const loadAssets = () => createCharacterSync({ now: clock.now }).loadAssetSnapshot(AURA);
 const lastSeq = async () => (await world.sim.requests()).at(-1)?.seq ?? 0;
 const esiRequestsSince = async (seq: number) => (await world.sim.requests('esi')).filter((entry) => entry.seq > seq);
 const tokenGrantsSince = async (seq: number) =>
@@ -61,8 +58,8 @@ describe('three-page asset load', () => {
     const answers = new Map<string, EsiHttpResponse>();
     const sync = createCharacterSync({
       now: clock.now,
-      transport: async (url, headers) => {
-        const answer = await EsiTransport(url, headers);
+      transport: async (url, request) => {
+        const answer = await EsiTransport(url, request);
         answers.set(new URL(url).searchParams.get('page') as string, answer);
         return answer;
       },
@@ -93,7 +90,7 @@ describe('three-page asset load', () => {
     expect(entry.fetchedAt).toBe(snapshot.fetchedAt);
   });
 
-  it('serves a fresh stored load as CACHED DATA without asking for a token or ESI', async () => {
+  it('serves a fresh stored load as CACHED DATA without asking the host for access or ESI', async () => {
     const since = await lastSeq();
     const snapshot = await loadAssets();
     expect(snapshot.status).toBe('CACHED DATA');
@@ -105,7 +102,7 @@ describe('three-page asset load', () => {
 
 describe('skills, queue, fittings and roles', () => {
   const rolesRead = async () =>
-    client().get<{ roles: string[] }>(`/v3/characters/${AURA}/roles/`, characterCacheKey(AURA, 'corporation-roles'), await accessToken());
+    client().get<{ roles: string[] }>(`/v3/characters/${AURA}/roles/`, characterCacheKey(AURA, 'corporation-roles'), await aura());
   const reads: [string, () => Promise<{ status: string; fetchedAt: string }>, (result: never) => void][] = [
     [
       'attributes',
@@ -228,7 +225,7 @@ const settle = <T>(promise: Promise<T>): Promise<{ value?: T; error?: unknown }>
 describe('injected faults over expired entries', () => {
   it.each(faults)('$name', async ({ fault, client: clientExpected, assets: assetsExpected, assetPage, served = 2 }) => {
     clock.advance(HOUR_MS);
-    const token = await accessToken();
+    await aura();
     const since = await lastSeq();
 
     // ESI's data changed since it was stored, so the plain answer would be a 200.
@@ -236,7 +233,7 @@ describe('injected faults over expired entries', () => {
     const skillsText = await stored(SKILLS_KEY);
     const skillsBefore = await storedEntry(SKILLS_KEY);
     await world.sim.addFault({ ...fault, path: '/v4/characters/*/skills/' });
-    const skills = await settle(readSkills(token));
+    const skills = await settle(readSkills());
     await expectOutcome(skills, clientExpected, skillsBefore, SKILLS_KEY, skillsText);
 
     const assetsText = await stored(ASSETS_KEY);
@@ -318,52 +315,50 @@ describe('outages show the last good value', () => {
 });
 
 describe('tokens ESI refuses', () => {
-  const bogus = async () => 'not-a-real-token';
-  const expiredToken = async () => {
-    await world.sim.settings({ accessTokenLifetimeSeconds: -60 });
-    try {
-      return await accessToken();
-    } finally {
-      await world.sim.settings({ accessTokenLifetimeSeconds: 1200 });
-    }
-  };
-
-  it.each([
-    ['a token that is not one', bogus],
-    ['an expired token', expiredToken],
-  ])('%s: 401 is an error for the client, CACHED DATA for the asset loader; nothing is lost', async (_name, tokenOf) => {
+  it('a 401 is an error for the client and CACHED DATA for the asset loader; nothing is lost; the host starts anew', async () => {
     clock.advance(HOUR_MS);
     const skillsText = await stored(SKILLS_KEY);
     const assetsText = await stored(ASSETS_KEY);
-    const token = await tokenOf();
+    await aura();
     const since = await lastSeq();
+    await world.sim.addFault({ kind: 'status', status: 401, path: '/v4/characters/*/skills/' });
+    await world.sim.addFault({ kind: 'status', status: 401, path: '/v5/characters/*/assets/?page=1' });
 
-    await expect(readSkills(token)).rejects.toMatchObject({ kind: 'UNAVAILABLE', message: 'ESI returned 401.' });
-    await expect(loadAssets(async () => token)).resolves.toMatchObject({ status: 'CACHED DATA' });
+    await expect(readSkills()).rejects.toMatchObject({ kind: 'UNAVAILABLE', message: 'ESI returned 401.' });
+    await expect(loadAssets()).resolves.toMatchObject({ status: 'CACHED DATA' });
 
     expect((await esiRequestsSince(since)).map((entry) => entry.status)).toEqual([401, 401]);
     expect(await stored(SKILLS_KEY)).toEqual(skillsText);
     expect(await stored(ASSETS_KEY)).toEqual(assetsText);
+    // Each refused token was dropped, so the read after it started from one
+    // refresh grant: the asset load after the skills' 401, and the next skills
+    // read (which revalidates: the skills have not changed) after the assets' 401.
+    expect(await tokenGrantsSince(since)).toHaveLength(1);
+    await expect(readSkills()).resolves.toMatchObject({ status: 'CACHED DATA' });
+    expect(await tokenGrantsSince(since)).toHaveLength(2);
+    expect((await esiRequestsSince(since)).at(-1)).toMatchObject({ path: SKILLS_PATH, status: 304 });
   });
 
-  it("another pilot's data gets 403 and creates no entry", async () => {
+  it("another pilot's data gets 403 and creates no entry; a pilot the host does not know gets no read at all", async () => {
     const other = '90000002';
-    await expect(client().get(`/v4/characters/${other}/skills/`, characterCacheKey(other, 'skills'), await accessToken())).rejects.toMatchObject({
+    await expect(client().get(`/v4/characters/${other}/skills/`, characterCacheKey(other, 'skills'), await aura())).rejects.toMatchObject({
       kind: 'UNAVAILABLE',
       message: 'ESI returned 403.',
     });
-    await expect(createCharacterSync({ now: clock.now, getAccessToken: accessToken }).loadAssetSnapshot(other)).rejects.toThrow(
+    const since = await lastSeq();
+    await expect(createCharacterSync({ now: clock.now }).loadAssetSnapshot(other)).rejects.toThrow(
       'CCP assets are unavailable and no saved asset response exists.',
     );
+    expect(await esiRequestsSince(since)).toEqual([]);
     expect(await stored(characterCacheKey(other, 'skills'))).toBeUndefined();
     expect(await stored(characterCacheKey(other, 'assets'))).toBeUndefined();
   });
 });
 
 describe('secrets', () => {
-  it('never puts a refresh or access token into localStorage or sessionStorage', () => {
-    const secrets = new Set([...uiSecrets, ...world.bridge.secretsSeen]);
-    expect(secrets.size).toBeGreaterThan(10);
-    expect(keysHoldingSecrets(secrets, webStores())).toEqual([]);
+  it('never lets a refresh or access token reach the page: not its storage, not a host command', async () => {
+    const { secretsLookedFor, found } = await pageSideSecrets(world, webStores());
+    expect(secretsLookedFor).toBeGreaterThan(2);
+    expect(found).toEqual([]);
   });
 });

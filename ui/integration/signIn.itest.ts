@@ -1,25 +1,25 @@
-// Sign-in, access tokens and disconnect through the real host commands
-// (listener, vault) against the CCP simulator.
+// Sign-in, pilot access and disconnect through the real host commands
+// (listener, the host's token keeper, vault) against the CCP simulator. The
+// host holds every token; the page learns who the pilot is.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { loadEveRefreshToken, removeEveRefreshToken } from '../core/host/commands';
 import { clearCharacterEsiCache } from '../core/esi/esiCache';
 import { storedKeys } from '../core/esi/responseStoreTestKit';
 import { loadSavedFittings } from '../core/esi/savedFittings';
 import { createCharacterSync } from '../core/esi/characterSync';
-import { getCharacterAccessToken } from '../core/session/accessToken';
+import { esiUrl, EsiTransport } from '../core/esi/esiTransport';
+import { disconnectCharacterAccess, ensureCharacterAccess } from '../core/session/hostAccess';
+import { getPilotAccess } from '../core/session/pilotAccess';
 import { getActivePilot, listPilots, removePilot } from '../core/session/pilotStore';
-import { clearPkceAttempt, loadPkceAttempt, parseSignInReturn } from '../core/session/sso';
+import { clearPkceAttempt, loadPkceAttempt, parseSignInReturn, REFRESH_REFUSED_MESSAGE } from '../core/session/sso';
 import { SSO_SCOPES } from '../core/session/ssoConfig';
 import { webStores } from './harness/memoryStorage';
-import { keysHoldingSecrets, runSignIn, signInPilot, startWorld, type World } from './harness/world';
+import { pageSideSecrets, runSignIn, signInPilot, startWorld, type World } from './harness/world';
 
 const AURA = '90000001';
 const KADE = '90000002';
 const NO_CONNECTION = 'No protected EVE connection was found. Connect the character again in Settings.';
 
 let world: World;
-// Access tokens and refresh tokens that never crossed the bridge, for the leak check.
-const uiSecrets = new Set<string>();
 
 beforeAll(async () => {
   world = await startWorld();
@@ -28,14 +28,16 @@ afterAll(async () => {
   await world?.stop();
 });
 
-async function accessToken(characterId: string): Promise<string> {
-  const token = await getCharacterAccessToken(characterId);
-  uiSecrets.add(token);
-  return token;
+const grants = async () => (await world.sim.refreshTokens(AURA)).generation;
+/** ESI refuses the host's token on a read of the pilot's skills: the host drops it. */
+async function refuseHeldToken(pilot = AURA): Promise<void> {
+  const path = `/v4/characters/${pilot}/skills/`;
+  await world.sim.addFault({ kind: 'status', status: 401, path, count: 1 });
+  expect((await EsiTransport(esiUrl(path), { characterId: pilot })).status).toBe(401);
 }
 
 describe('sign-in through the loopback listener', () => {
-  it('completes a PKCE sign-in through the app flow: browser hop, capture, exchange, JWKS check, vault, pilot store', async () => {
+  it('completes a PKCE sign-in through the app flow: browser hop, capture, the host exchanges and stores, pilot store', async () => {
     const run = await runSignIn();
 
     const authorization = new URL(run.authorizationUrl!);
@@ -49,8 +51,7 @@ describe('sign-in through the loopback listener', () => {
     expect(run.landingPage).toContain('Connection received');
     expect(parseSignInReturn(run.capturedUrl!)).toMatchObject({ kind: 'success', state: run.attempt!.state });
 
-    const tokens = run.tokens!;
-    uiSecrets.add(tokens.accessToken).add(tokens.refreshToken);
+    expect(run.tokens).toBeDefined();
     expect(run.outcome).toMatchObject({
       busy: false,
       tone: 'status',
@@ -60,15 +61,15 @@ describe('sign-in through the loopback listener', () => {
     expect(run.pilot?.characterId).toBe(AURA);
     expect(run.pilot?.characterName).toBe('Aura Vesper');
     expect([...run.pilot!.scopes].sort()).toEqual([...SSO_SCOPES].sort());
-    expect(await loadEveRefreshToken(AURA)).toBe(tokens.refreshToken);
     expect(getActivePilot()).toEqual({ characterId: AURA, characterName: 'Aura Vesper', scopes: run.pilot!.scopes });
     expect(loadPkceAttempt()).toBeUndefined();
-    const grants = (await world.sim.requests('sso')).filter((entry) => entry.method === 'POST');
-    expect(grants.map((entry) => [entry.info?.grantType, entry.status])).toEqual([['authorization_code', 200]]);
+    const posts = (await world.sim.requests('sso')).filter((entry) => entry.method === 'POST');
+    expect(posts.map((entry) => [entry.info?.grantType, entry.status])).toEqual([['authorization_code', 200]]);
+    expect((await world.sim.refreshTokens(AURA)).active).toBe(1);
   });
 
   it('brings a refused consent back as the not-completed message and changes nothing', async () => {
-    const storedBefore = await loadEveRefreshToken(AURA);
+    const before = await world.sim.refreshTokens(AURA);
     await world.sim.settings({ authorizeError: 'access_denied' });
     try {
       const run = await runSignIn();
@@ -86,60 +87,56 @@ describe('sign-in through the loopback listener', () => {
       clearPkceAttempt();
       await world.sim.settings({ authorizeError: null });
     }
-    expect(await loadEveRefreshToken(AURA)).toBe(storedBefore);
+    expect(await world.sim.refreshTokens(AURA)).toEqual(before);
     expect(listPilots().map((pilot) => pilot.characterId)).toEqual([AURA]);
   });
 });
 
-describe('access tokens for pilot data', () => {
-  it('rotates the refresh token in the vault on every request', async () => {
-    const storedBefore = await loadEveRefreshToken(AURA);
-    const issuedBefore = (await world.sim.refreshTokens(AURA)).generation;
-
-    const token = await accessToken(AURA);
-
-    const storedAfter = await loadEveRefreshToken(AURA);
-    expect(storedAfter).not.toBe(storedBefore);
-    expect((await world.sim.refreshTokens(AURA)).generation).toBe(issuedBefore + 1);
-    // The token is good for the pilot's protected data.
-    const sync = createCharacterSync({ getAccessToken: async () => token });
-    await expect(sync.loadTrainingSnapshot(AURA)).resolves.toMatchObject({ status: 'LIVE DATA' });
+describe('access for pilot data', () => {
+  it("uses the sign-in's access token while it lasts: no grant", async () => {
+    const before = await grants();
+    await expect(ensureCharacterAccess(AURA)).resolves.toMatchObject({ characterId: AURA, characterName: 'Aura Vesper' });
+    await expect(createCharacterSync().loadTrainingSnapshot(AURA)).resolves.toMatchObject({ status: 'LIVE DATA' });
+    expect(await grants()).toBe(before);
   });
 
-  it('runs two simultaneous requests for one pilot one after the other, so both succeed', async () => {
+  it('after ESI refused the token, one grant serves simultaneous requests and rotates the stored token', async () => {
+    await refuseHeldToken();
     const before = await world.sim.refreshTokens(AURA);
 
-    const [first, second] = await Promise.all([accessToken(AURA), accessToken(AURA)]);
+    const [first, second] = await Promise.all([ensureCharacterAccess(AURA), ensureCharacterAccess(AURA)]);
 
-    expect(first).not.toBe(second);
+    expect(first).toEqual(second);
     const after = await world.sim.refreshTokens(AURA);
-    expect(after.generation).toBe(before.generation + 2);
+    expect(after.generation).toBe(before.generation + 1);
     expect(after.refused).toBe(before.refused);
-    // The vault holds the newest token: the next request works too.
-    await expect(accessToken(AURA)).resolves.toEqual(expect.any(String));
+    expect(after.active).toBe(1);
+    // The rotated token is what the next grant starts from.
+    await refuseHeldToken();
+    await expect(ensureCharacterAccess(AURA)).resolves.toMatchObject({ characterId: AURA });
+    expect((await world.sim.refreshTokens(AURA)).refused).toBe(before.refused);
   });
 
-  it('keeps the stored token when CCP refuses the refresh, and says to reconnect', async () => {
+  it('keeps the pilot when CCP refuses the refresh, says to reconnect, and sends the dead token no more', async () => {
     await world.sim.control('POST', '/revoke', { characterId: Number(AURA) });
-    const storedBefore = await loadEveRefreshToken(AURA);
+    await refuseHeldToken();
 
-    await expect(getCharacterAccessToken(AURA)).rejects.toThrow(
-      'CCP could not refresh the secure EVE connection. Connect the character again in Settings.',
-    );
+    await expect(ensureCharacterAccess(AURA)).rejects.toBe(REFRESH_REFUSED_MESSAGE);
+    expect(getPilotAccess(AURA)).toBe('lapsed');
     // The training already stored is still shown, labelled as such.
     await expect(createCharacterSync().loadTrainingSnapshot(AURA)).resolves.toMatchObject({ status: 'CACHED DATA' });
-
-    expect(await loadEveRefreshToken(AURA)).toBe(storedBefore);
+    expect((await world.sim.refreshTokens(AURA)).refused).toBe(1);
     expect(listPilots().map((pilot) => pilot.characterId)).toEqual([AURA]);
   });
 });
 
 describe('disconnect', () => {
-  it('removes the vault entry, the cached responses and the pilot, and leaves the other pilot alone', async () => {
+  it('revokes at CCP, removes the vault entry, the cached responses and the pilot, and leaves the other pilot alone', async () => {
     // Reconnect after the refusal above, and connect a second pilot.
-    uiSecrets.add((await signInPilot()).tokens.refreshToken);
+    await signInPilot();
+    expect(getPilotAccess(AURA)).toBe('live');
     await world.sim.settings({ nextPilot: Number(KADE) });
-    uiSecrets.add((await signInPilot()).tokens.refreshToken);
+    await signInPilot();
     await world.sim.settings({ nextPilot: Number(AURA) });
     for (const pilot of [AURA, KADE]) {
       await createCharacterSync().loadTrainingSnapshot(pilot);
@@ -151,27 +148,29 @@ describe('disconnect', () => {
       ['attributes', 'fittings', 'skillqueue', 'skills'].map((dataset) => `character:${AURA}:${dataset}`),
     );
     const kadeKeys = await cachedKeys(KADE);
-    const kadeToken = await loadEveRefreshToken(KADE);
+    const kadeBefore = await world.sim.refreshTokens(KADE);
 
-    await removeEveRefreshToken(AURA);
+    await expect(disconnectCharacterAccess(AURA)).resolves.toBe(true);
     await clearCharacterEsiCache(AURA);
     removePilot(AURA);
 
-    await expect(loadEveRefreshToken(AURA)).rejects.toBe(NO_CONNECTION);
-    await expect(getCharacterAccessToken(AURA)).rejects.toBe(NO_CONNECTION);
-    await expect(removeEveRefreshToken(AURA)).resolves.toBeUndefined();
+    expect((await world.sim.refreshTokens(AURA)).active).toBe(0);
+    await expect(ensureCharacterAccess(AURA)).rejects.toBe(NO_CONNECTION);
+    // A second disconnect finds nothing to revoke and still succeeds.
+    await expect(disconnectCharacterAccess(AURA)).resolves.toBe(false);
     expect(await cachedKeys(AURA)).toEqual([]);
     expect(listPilots().map((pilot) => pilot.characterId)).toEqual([KADE]);
     expect(getActivePilot()?.characterId).toBe(KADE);
     expect(await cachedKeys(KADE)).toEqual(kadeKeys);
-    expect(await loadEveRefreshToken(KADE)).toBe(kadeToken);
+    await expect(ensureCharacterAccess(KADE)).resolves.toMatchObject({ characterId: KADE });
+    expect(await world.sim.refreshTokens(KADE)).toEqual(kadeBefore);
   });
 });
 
 describe('secrets', () => {
-  it('never puts a refresh or access token into localStorage or sessionStorage', () => {
-    const secrets = new Set([...uiSecrets, ...world.bridge.secretsSeen]);
-    expect(secrets.size).toBeGreaterThan(10);
-    expect(keysHoldingSecrets(secrets, webStores())).toEqual([]);
+  it('never lets a refresh or access token reach the page: not its storage, not a host command', async () => {
+    const { secretsLookedFor, found } = await pageSideSecrets(world, webStores());
+    expect(secretsLookedFor).toBeGreaterThan(6);
+    expect(found).toEqual([]);
   });
 });

@@ -16,14 +16,13 @@ std::string originOf(const std::string& url) {
 
 }  // namespace
 
-PolicySources configuredPolicySources() { return {build::kEsiBaseUrl, build::kSsoBaseUrl, build::kImageBaseUrl}; }
+PolicySources configuredPolicySources() { return {build::kImageBaseUrl}; }
 
 std::string contentSecurityPolicy(const PolicySources& sources) {
   const std::string self = std::string("'self' ") + kUiOrigin;
   const std::string images = originOf(sources.imageBaseUrl);
   return "default-src 'none'; script-src " + self + "; style-src " + self + "; font-src " + self +
-         "; img-src " + self + " data: blob: " + images + "; connect-src " + self + " " +
-         originOf(sources.ssoBaseUrl) + " " + originOf(sources.esiBaseUrl) + " " + images +
+         "; img-src " + self + " data: blob: " + images + "; connect-src " + self + " " + images +
          "; worker-src " + self + "; manifest-src " + self +
          "; frame-src 'none'; child-src 'none'; object-src 'none'; media-src 'none'; base-uri 'none'; "
          "form-action 'none'";

@@ -81,23 +81,4 @@ std::uint64_t CommandArguments::requiredUnsigned64(const char* key) const {
   fail(key, "invalid type: " + describeJsonValue(value) + ", expected an unsigned 64-bit integer");
 }
 
-RefreshTokenRecord CommandArguments::requiredRefreshTokenRecord(const char* key) const {
-  const Json& value = require(key);
-  if (!value.is_object()) {
-    fail(key, "invalid type: " + describeJsonValue(value) + ", expected a refresh token record");
-  }
-  RefreshTokenRecord record;
-  for (const char* field : {"characterId", "refreshToken"}) {
-    auto it = value.find(field);
-    if (it == value.end()) fail(key, std::string("missing field `") + field + "`");
-    if (!it->is_string()) {
-      fail(key, std::string("invalid type for field `") + field + "`: " + describeJsonValue(*it) +
-                    ", expected a string");
-    }
-  }
-  record.characterId = value.at("characterId").get<std::string>();
-  record.refreshToken = value.at("refreshToken").get<std::string>();
-  return record;
-}
-
 }  // namespace orvella

@@ -16,12 +16,6 @@ class InvalidArguments : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The save command's argument. Other members of the object are ignored.
-struct RefreshTokenRecord {
-  std::string characterId;
-  std::string refreshToken;
-};
-
 class CommandArguments {
  public:
   // Null (or absent) arguments read as an empty object; any other non-object
@@ -32,7 +26,6 @@ class CommandArguments {
   // Absent or null: not given.
   std::optional<std::string> optionalString(const char* key) const;
   std::uint64_t requiredUnsigned64(const char* key) const;
-  RefreshTokenRecord requiredRefreshTokenRecord(const char* key) const;
 
  private:
   const Json& require(const char* key) const;

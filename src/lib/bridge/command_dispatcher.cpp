@@ -6,13 +6,18 @@
 #include <unordered_map>
 
 #include "bridge/command_arguments.h"
-#include "bridge/vault_commands.h"
+#include "bridge/pilot_commands.h"
 #include "bridge/worker_pool.h"
 #include "gateway/esi_gateway.h"
+#include "gateway/esi_path_allow_list.h"
 #include "gateway/transfer_loop.h"
 #include "gateway/zkill_gateway.h"
 #include "listener/sso_listener.h"
 #include "opener/open_url_command.h"
+#include "sso/sso_client.h"
+#include "sso/sso_inputs.h"
+#include "sso/sso_texts.h"
+#include "sso/token_keeper.h"
 
 namespace orvella {
 namespace {
@@ -25,32 +30,14 @@ CommandOutcome gatewayAnswer(GatewayOutcome&& outcome) {
   return toCommandOutcome(std::move(outcome), [](GatewayResponse&& response) { return toJson(std::move(response)); });
 }
 
+CommandOutcome esiAnswer(HttpGetResult&& result, const TransferLimits&) {
+  return gatewayAnswer(esiOutcome(std::move(result)));
+}
+
 using LocalCommand = CommandOutcome (*)(HostContext&, const CommandArguments&);
-// A gateway command split where the network wait happens: the request to send
-// (or, without one, the refusal that answers at once) and how the finished
-// transfer becomes the answer.
-struct GatewayCall {
-  std::optional<HttpGetRequest> request;
-  CommandOutcome refusal;
-  CommandOutcome (*answer)(HttpGetResult&&, const TransferLimits&) = nullptr;
-};
-using GatewayCommand = GatewayCall (*)(const HostContext&, const CommandArguments&);
 
 const std::unordered_map<std::string_view, LocalCommand>& localCommands() {
   static const std::unordered_map<std::string_view, LocalCommand> table = {
-      {"save_eve_refresh_token",
-       [](HostContext& host, const CommandArguments& args) {
-         RefreshTokenRecord record = args.requiredRefreshTokenRecord("record");
-         return saveRefreshToken(host.vault, record);
-       }},
-      {"load_eve_refresh_token",
-       [](HostContext& host, const CommandArguments& args) {
-         return loadRefreshToken(host.vault, args.requiredString("characterId"));
-       }},
-      {"remove_eve_refresh_token",
-       [](HostContext& host, const CommandArguments& args) {
-         return removeRefreshToken(host.vault, args.requiredString("characterId"));
-       }},
       {"start_sso_callback_listener",
        [](HostContext& host, const CommandArguments&) {
          return toCommandOutcome(startSsoCallbackListener(host.ssoState, host.events));
@@ -66,32 +53,6 @@ const std::unordered_map<std::string_view, LocalCommand>& localCommands() {
          std::string url = args.requiredString("url");
          std::optional<std::string> with = args.optionalString("with");
          return toCommandOutcome(openUrlCommand(host.opener, url, with));
-       }},
-  };
-  return table;
-}
-
-const std::unordered_map<std::string_view, GatewayCommand>& gatewayCommands() {
-  static const std::unordered_map<std::string_view, GatewayCommand> table = {
-      {"fetch_eve_esi",
-       [](const HostContext& host, const CommandArguments& args) {
-         EsiFetch fetch;
-         fetch.path = args.requiredString("path");
-         fetch.accessToken = args.optionalString("accessToken");
-         fetch.etag = args.optionalString("etag");
-         return GatewayCall{esiRequest(host.endpoints.esiBaseUrl, fetch), CommandOutcome::failure(kEsiPathRejected),
-                            [](HttpGetResult&& result, const TransferLimits&) {
-                              return gatewayAnswer(esiOutcome(std::move(result)));
-                            }};
-       }},
-      {"fetch_zkill_system_activity",
-       [](const HostContext& host, const CommandArguments& args) {
-         const std::uint64_t solarSystemId = args.requiredUnsigned64("solarSystemId");
-         return GatewayCall{zkillRequest(host.endpoints.zkillBaseUrl, solarSystemId),
-                            CommandOutcome::failure(kZkillSystemRejected),
-                            [](HttpGetResult&& result, const TransferLimits& limits) {
-                              return gatewayAnswer(zkillOutcome(std::move(result), limits));
-                            }};
        }},
   };
   return table;
@@ -121,50 +82,123 @@ class CommandDispatcher::Workers {
   std::unique_ptr<TransferLoop> network = std::make_unique<TransferLoop>();
 };
 
+// EVE SSO and the pilots' tokens.
+class CommandDispatcher::Pilots {
+ public:
+  Pilots(HostContext& host, TransferLoop& network)
+      : sso(network, host.mainThread, host.endpoints.ssoBaseUrl, host.limits),
+        keeper(host.vault, sso, host.mainThread) {}
+
+  SsoClient sso;
+  TokenKeeper keeper;
+};
+
 CommandDispatcher::CommandDispatcher(HostContext context, std::size_t workerThreads)
-    : context_(std::move(context)), workers_(std::make_unique<Workers>(workerThreads)) {}
+    : context_(std::move(context)),
+      workers_(std::make_unique<Workers>(workerThreads)),
+      pilots_(std::make_unique<Pilots>(context_, *workers_->network)) {}
 
 CommandDispatcher::~CommandDispatcher() = default;
+
+void CommandDispatcher::startTransfer(HttpGetRequest request, Answer answer, Reply reply,
+                                      std::function<void(std::uint16_t)> onStatus) {
+  MainThread& mainThread = context_.mainThread;
+  WorkerPool& pool = workers_->pool;
+  const TransferLimits limits = context_.limits;
+  std::stop_token stop = workers_->stop.get_token();
+  workers_->network->start(
+      std::move(request), limits,
+      // The reply is moved, never copied, from thread to thread: the page's
+      // reply handle is released on the main thread once the answer is given.
+      [&pool, &mainThread, stop, limits, answer, onStatus = std::move(onStatus),
+       reply = std::move(reply)](HttpGetResult result) mutable {
+        const std::optional<std::uint16_t> status =
+            result.outcome == TransferOutcome::received ? std::optional(result.status) : std::nullopt;
+        pool.submit([&mainThread, stop, limits, answer, status, onStatus = std::move(onStatus),
+                     reply = std::move(reply), result = std::move(result)]() mutable {
+          CommandOutcome outcome;
+          try {
+            outcome = answer(std::move(result), limits);
+          } catch (...) {
+            outcome = CommandOutcome::failure(kCommandFailed);
+          }
+          // A dispatcher that is going away no longer answers.
+          if (stop.stop_requested()) return;
+          // Moved, not copied: the body may be tens of megabytes.
+          mainThread.post([status, onStatus = std::move(onStatus), reply = std::move(reply),
+                           outcome = std::move(outcome)]() mutable {
+            if (status && onStatus) onStatus(*status);
+            reply(std::move(outcome));
+          });
+        });
+      });
+}
+
+// Public reads go out as they are; a read for a pilot carries the access token
+// the keeper holds for that pilot, and a refusal of that token drops it.
+void CommandDispatcher::fetchEveEsi(const CommandArguments& args, Reply& reply) {
+  EsiFetch fetch;
+  fetch.path = args.requiredString("path");
+  fetch.etag = args.optionalString("etag");
+  const std::optional<std::string> characterId = args.optionalString("characterId");
+  MainThread& mainThread = context_.mainThread;
+  auto refuse = [&mainThread, &reply](const char* text) {
+    mainThread.post([reply = std::move(reply), text]() mutable { reply(CommandOutcome::failure(text)); });
+  };
+  if (!characterId) {
+    std::optional<HttpGetRequest> request = esiRequest(context_.endpoints.esiBaseUrl, fetch);
+    if (!request) return refuse(kEsiPathRejected);
+    return startTransfer(std::move(*request), &esiAnswer, std::move(reply));
+  }
+  if (!isAllowedEsiPath(fetch.path)) return refuse(kEsiPathRejected);
+  if (!isValidCharacterId(*characterId)) return refuse(sso_text::kInvalidCharacterId);
+
+  std::weak_ptr<int> alive = alive_;
+  pilots_->keeper.bearer(*characterId, [this, alive, fetch = std::move(fetch), characterId = *characterId,
+                                        reply = std::move(reply)](Outcome<Bearer> bearer) mutable {
+    if (!alive.lock()) return;
+    if (!bearer.ok) return reply(CommandOutcome::failure(std::move(bearer.error)));
+    fetch.accessToken = std::string(bearer.value.accessToken.view());
+    std::optional<HttpGetRequest> request = esiRequest(context_.endpoints.esiBaseUrl, fetch);
+    if (!request) return reply(CommandOutcome::failure(kEsiPathRejected));
+    const std::uint64_t generation = bearer.value.generation;
+    startTransfer(std::move(*request), &esiAnswer, std::move(reply),
+                  [this, alive, characterId, generation](std::uint16_t status) {
+                    if (alive.lock() && (status == 401 || status == 403)) {
+                      pilots_->keeper.tokenRefused(characterId, generation);
+                    }
+                  });
+  });
+}
 
 void CommandDispatcher::dispatch(const std::string& name, const Json& args, Reply reply) {
   CommandOutcome outcome;
   try {
-    if (auto gateway = gatewayCommands().find(name); gateway != gatewayCommands().end()) {
-      GatewayCall call = gateway->second(context_, CommandArguments(name, args));
-      MainThread& mainThread = context_.mainThread;
-      if (!call.request) {
-        mainThread.post(
-            [reply = std::move(reply), refusal = std::move(call.refusal)]() mutable { reply(std::move(refusal)); });
+    // These read their arguments before they take the reply over: an argument
+    // error is answered below.
+    const CommandArguments arguments(name, args);
+    if (name == "fetch_eve_esi") return fetchEveEsi(arguments, reply);
+    if (name == "fetch_zkill_system_activity") {
+      const std::uint64_t solarSystemId = arguments.requiredUnsigned64("solarSystemId");
+      std::optional<HttpGetRequest> request = zkillRequest(context_.endpoints.zkillBaseUrl, solarSystemId);
+      if (!request) {
+        context_.mainThread.post([reply = std::move(reply)]() mutable {
+          reply(CommandOutcome::failure(kZkillSystemRejected));
+        });
         return;
       }
-      WorkerPool& pool = workers_->pool;
-      const TransferLimits limits = context_.limits;
-      std::stop_token stop = workers_->stop.get_token();
-      workers_->network->start(
-          std::move(*call.request), limits,
-          // The reply is moved, never copied, from thread to thread: the page's
-          // reply handle is released on the main thread once the answer is given.
-          [&pool, &mainThread, stop, limits, answer = call.answer,
-           reply = std::move(reply)](HttpGetResult result) mutable {
-            pool.submit([&mainThread, stop, limits, answer, reply = std::move(reply),
-                         result = std::move(result)]() mutable {
-              CommandOutcome outcome;
-              try {
-                outcome = answer(std::move(result), limits);
-              } catch (...) {
-                outcome = CommandOutcome::failure(kCommandFailed);
-              }
-              // A dispatcher that is going away no longer answers.
-              if (stop.stop_requested()) return;
-              // Moved, not copied: the body may be tens of megabytes.
-              mainThread.post(
-                  [reply = std::move(reply), outcome = std::move(outcome)]() mutable { reply(std::move(outcome)); });
-            });
-          });
-      return;
+      return startTransfer(std::move(*request),
+                           [](HttpGetResult&& result, const TransferLimits& limits) {
+                             return gatewayAnswer(zkillOutcome(std::move(result), limits));
+                           },
+                           std::move(reply));
     }
+    if (name == "fetch_eve_authorization_endpoint") return fetchAuthorizationEndpoint(pilots_->sso, arguments, reply);
+    if (name == "exchange_eve_authorization_code") return exchangeAuthorizationCode(pilots_->keeper, arguments, reply);
+    if (name == "refresh_eve_access") return refreshEveAccess(pilots_->keeper, arguments, reply);
+    if (name == "disconnect_eve_pilot") return disconnectEvePilot(pilots_->keeper, arguments, reply);
     if (auto local = localCommands().find(name); local != localCommands().end()) {
-      outcome = local->second(context_, CommandArguments(name, args));
+      outcome = local->second(context_, arguments);
     } else {
       outcome = CommandOutcome::failure(unknownCommandText(name));
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The host's command table: matches a command name exactly, reads its named
 // arguments and runs it, local commands at once on the calling (main) thread,
-// the two network gateways on one network thread, their answers prepared on a
-// worker pool.
+// the network gateways on one network thread, their answers prepared on a
+// worker pool. The token keeper holds the pilots' access tokens for the ESI
+// gateway and runs the sign-in, refresh and disconnect commands.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -16,11 +17,13 @@
 
 namespace orvella {
 
+class CommandArguments;
 class SsoCallbackState;
 
 struct GatewayEndpoints {
   std::string esiBaseUrl = build::kEsiBaseUrl;
   std::string zkillBaseUrl = build::kZkillBaseUrl;
+  std::string ssoBaseUrl = build::kSsoBaseUrl;
 };
 
 struct HostContext {
@@ -36,20 +39,32 @@ struct HostContext {
 class CommandDispatcher {
  public:
   explicit CommandDispatcher(HostContext context, std::size_t workerThreads = 4);
-  ~CommandDispatcher();  // stops the pool; running transfers are abandoned promptly, not waited out
+  // Stops the pool; running transfers are abandoned promptly, not waited out,
+  // and every access token held is wiped.
+  ~CommandDispatcher();
 
   CommandDispatcher(const CommandDispatcher&) = delete;
   CommandDispatcher& operator=(const CommandDispatcher&) = delete;
 
   using Reply = std::function<void(CommandOutcome)>;
-  // Call on the main thread. Local commands reply before dispatch returns; the two gateway
-  // commands reply later, posted back through MainThread.
+  // Call on the main thread. Local commands reply before dispatch returns; the
+  // network commands reply later on the main thread.
   void dispatch(const std::string& name, const Json& args, Reply reply);
 
  private:
   class Workers;
+  class Pilots;
+  using Answer = CommandOutcome (*)(HttpGetResult&&, const TransferLimits&);
+  // Runs one gateway transfer and replies with its answer; `onStatus` hears the
+  // status of a received answer on the main thread first.
+  void startTransfer(HttpGetRequest request, Answer answer, Reply reply,
+                     std::function<void(std::uint16_t)> onStatus = {});
+  void fetchEveEsi(const CommandArguments& args, Reply& reply);  // takes the reply once the arguments are read
+
   HostContext context_;
   std::unique_ptr<Workers> workers_;
+  std::unique_ptr<Pilots> pilots_;  // uses the workers' network: goes first
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace orvella

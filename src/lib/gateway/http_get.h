@@ -1,13 +1,15 @@
 #pragma once
-// One HTTP GET on a connection of its own: a new connection per call, HTTP/1.1,
-// proxies from the environment, no reuse; redirects followed by the gateway's
-// own rule (redirect_hops.h).
+// One HTTP request on a connection of its own: a new connection per call,
+// HTTP/1.1, proxies from the environment, no reuse; redirects followed by the
+// gateway's own rule (redirect_hops.h). A GET, or a POST of a form.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/secret_text.h"
 #include "config/build_settings.h"
 #include "gateway/redirect_hops.h"
 #include "gateway/response_headers.h"
@@ -21,8 +23,14 @@ struct HttpGetRequest {
   // They may hold a token: they are wiped once the transfer ends.
   std::vector<std::string> headers;
   // Where a redirect may lead; every hop is checked before it is requested.
-  // Without a scope a redirect is the answer.
+  // Without a scope a redirect is the answer: a request that must reach
+  // exactly this address (a secret goes with it) leaves it empty.
   RedirectScope redirects;
+  // When given, the request POSTs this application/x-www-form-urlencoded body
+  // instead of a GET. It may hold a secret; it is wiped once the transfer ends.
+  std::optional<SecretText> form;
+  // The answer may carry a secret: the body's buffer is wiped whenever it grows.
+  bool secretAnswer = false;
 };
 
 struct TransferLimits {

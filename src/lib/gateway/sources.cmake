@@ -19,5 +19,6 @@ if(WIN32)
 else()
   target_sources(orvella_host PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/platform_name_linux.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/transfer_loop.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/transfer_loop.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/transfer_memory.cpp)
 endif()

@@ -17,13 +17,14 @@
 #include "common/secure_wipe.h"
 #include "gateway/admission_queue.h"
 #include "gateway/body_buffer.h"
+#include "gateway/transfer_memory.h"
 
 namespace orvella {
 namespace {
 
 void initialiseCurlOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] { wipeTransferMemoryOnFree(); });
 }
 
 struct EasyHandleDeleter {
@@ -51,6 +52,7 @@ struct Reception {
   std::optional<std::string> blockLocation;  // the block's first Location field
   std::optional<std::string> redirectTo;     // set when the answer redirects
   bool bodyTooLarge = false;
+  bool secret = false;
   std::string body;
 
   // Ready for the next hop's answer.
@@ -64,6 +66,16 @@ struct Reception {
     std::string().swap(body);
   }
 };
+
+// Grows a body that may hold a secret into a new buffer, wiping the old one.
+void makeRoomForSecret(std::string& body, std::size_t needed) {
+  if (needed <= body.capacity()) return;
+  std::string grown;
+  grown.reserve(std::max(needed, std::max<std::size_t>(body.capacity() * 2, 16 * 1024)));
+  grown.assign(body);
+  secureWipe(body);
+  body.swap(grown);
+}
 
 long statusOfLine(std::string_view statusLine) {
   // "HTTP/1.1 200 OK"
@@ -124,7 +136,12 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         reception.body.reserve(static_cast<std::size_t>(declared));
       }
     }
-    appendToBody(reception.body, data, length, reception.maxBodyBytes);
+    if (reception.secret) {
+      makeRoomForSecret(reception.body, reception.body.size() + length);
+      reception.body.append(data, length);
+    } else {
+      appendToBody(reception.body, data, length, reception.maxBodyBytes);
+    }
   } catch (...) {
     return 0;
   }
@@ -184,9 +201,11 @@ bool prepare(Transfer& transfer, const TransferLimits& limits) {
     if (!appendHeader(header.c_str())) return false;
   }
   if (!appendHeader("Accept:")) return false;  // drop the library's default "Accept: */*"
+  if (transfer.request.form && !appendHeader("Expect:")) return false;  // send a form at once
 
   transfer.reception.maxBodyBytes = limits.maxBodyBytes;
   transfer.reception.followsRedirects = transfer.request.redirects.follows();
+  transfer.reception.secret = transfer.request.secretAnswer;
   transfer.reception.easy = transfer.easy.get();
   const long stallSeconds = std::max<long>(1, static_cast<long>(limits.stall.count()));
   transfer.deadline = std::max(std::chrono::milliseconds(1),
@@ -194,7 +213,13 @@ bool prepare(Transfer& transfer, const TransferLimits& limits) {
 
   CURL* handle = transfer.easy.get();
   curl_easy_setopt(handle, CURLOPT_PRIVATE, &transfer);
-  curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+  if (const auto& form = transfer.request.form) {
+    // The library reads the form from here and copies it only into buffers it wipes.
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, form->data());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
+  } else {
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+  }
   curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);  // hops are checked and made by the loop

@@ -19,17 +19,18 @@ const attributesPath = (characterId: string) => `/v1/characters/${characterId}/a
 
 const UNREADABLE_MESSAGE = 'CCP ESI returned character attributes that ORVELLA could not read.';
 
-/** One read with a shared client and token; on any failure the stored answer of any age is served. */
+/** One read with a shared client, once `access` is ready; on any failure the stored answer of any age is served. */
 export async function readCharacterAttributes(
   client: EsiClient,
   cache: Pick<EsiResponseCache, 'load'>,
   characterId: string,
-  token: Promise<string>,
+  access: Promise<unknown>,
 ): Promise<AttributesSnapshot> {
   const cacheKey = attributesCacheKey(characterId);
-  const read = await readWithStoredFallback(cache, cacheKey, async () =>
-    client.get<unknown>(attributesPath(characterId), cacheKey, await token),
-  );
+  const read = await readWithStoredFallback(cache, cacheKey, async () => {
+    await access;
+    return client.get<unknown>(attributesPath(characterId), cacheKey, characterId);
+  });
   const attributes = readPilotAttributes(read.data);
   if (!attributes) throw new EsiClientError('UNAVAILABLE', UNREADABLE_MESSAGE);
   return { attributes, status: read.status, fetchedAt: read.fetchedAt };
@@ -41,7 +42,7 @@ export function loadCharacterAttributes(
 ): Promise<AttributesSnapshot> {
   const deps = liveDataDeps(overrides);
   const client = new EsiClient({ fetcher: deps.transport, cache: deps.cache, now: deps.now });
-  return readCharacterAttributes(client, deps.cache, characterId, deps.getAccessToken(characterId));
+  return readCharacterAttributes(client, deps.cache, characterId, deps.ensureAccess(characterId));
 }
 
 /** A stored attributes entry (another pilot's, read without a request), or undefined. */

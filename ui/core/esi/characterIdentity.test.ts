@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearCharacterEsiCache, EsiResponseCache } from './esiCache';
-import type { EsiHttpResponse } from './esiTransport';
+import type { EsiHttpResponse, EsiPilotRequest } from './esiTransport';
 import { loadEntry, seedEntry, useFreshResponseStore } from './responseStoreTestKit';
 import { IDENTITY_UNAVAILABLE_MESSAGE, identityCacheKey, loadCharacterIdentity } from './characterIdentity';
 
@@ -23,8 +23,9 @@ const ok = (body: unknown, expires?: number): EsiHttpResponse => ({
 
 function harness(answers: Record<string, EsiHttpResponse | Error>, cache = new EsiResponseCache()) {
   const paths: string[] = [];
-  const transport = vi.fn(async (url: string, headers: Record<string, string>) => {
-    expect(headers.Authorization).toBe('Bearer access-token');
+  const transport = vi.fn(async (url: string, request: EsiPilotRequest) => {
+    // Each read names the pilot, for the host to attach its token.
+    expect(request).toEqual({ characterId: expect.stringMatching(/^\d+$/) });
     const path = new URL(url).pathname;
     paths.push(path);
     const answer = answers[path];
@@ -32,9 +33,9 @@ function harness(answers: Record<string, EsiHttpResponse | Error>, cache = new E
     if (!answer) throw new Error(`unexpected request ${path}`);
     return answer;
   });
-  const getAccessToken = vi.fn(async () => 'access-token');
-  const load = (id = ID) => loadCharacterIdentity(id, { now: () => T0, transport, getAccessToken, cache });
-  return { load, paths, getAccessToken };
+  const ensureAccess = vi.fn(async (_characterId: string): Promise<unknown> => undefined);
+  const load = (id = ID) => loadCharacterIdentity(id, { now: () => T0, transport, ensureAccess, cache });
+  return { load, paths, ensureAccess };
 }
 
 const storedIdentity = {
@@ -82,12 +83,12 @@ describe('loadCharacterIdentity', () => {
     expect((await loadEntry(identityCacheKey('90000002')))?.expiresAt).toBe(new Date(T0 + 900_000).toISOString());
   });
 
-  it('serves a fresh stored entry as CACHED DATA without asking for a token', async () => {
+  it('serves a fresh stored entry as CACHED DATA without asking the host for access', async () => {
     await seedEntry(KEY, { data: storedIdentity, expiresAt: httpDate(T0 + 60_000), fetchedAt: storedIdentity.fetchedAt });
-    const { load, paths, getAccessToken } = harness({});
+    const { load, paths, ensureAccess } = harness({});
     const identity = await load();
     expect(identity).toMatchObject({ characterName: 'Aura Vesper', status: 'CACHED DATA', fetchedAt: storedIdentity.fetchedAt });
-    expect(getAccessToken).not.toHaveBeenCalled();
+    expect(ensureAccess).not.toHaveBeenCalled();
     expect(paths).toEqual([]);
   });
 
@@ -131,9 +132,8 @@ describe('loadCharacterIdentity', () => {
     const slowCache = new EsiResponseCache();
     const loading = loadCharacterIdentity('90000002', {
       now: () => T0,
-      getAccessToken: async () => {
+      ensureAccess: async () => {
         await gate;
-        return 'access-token';
       },
       transport: async (url) => (new URL(url).pathname === '/v5/characters/90000002/' ? ok(kade) : ok(vdi)),
       cache: slowCache,

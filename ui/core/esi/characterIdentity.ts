@@ -94,9 +94,9 @@ export async function loadCharacterIdentity(
   }
 
   try {
-    const token = await deps.getAccessToken(characterId);
+    await deps.ensureAccess(characterId);
     const read = async (path: string): Promise<Answer> => {
-      const response = await deps.transport(esiUrl(path), { Authorization: `Bearer ${token}` });
+      const response = await deps.transport(esiUrl(path), { characterId });
       if (response.status < 200 || response.status > 299) throw new Error(identityStatusMessage(response.status));
       let body: unknown;
       try {

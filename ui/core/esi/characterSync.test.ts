@@ -2,7 +2,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearCharacterEsiCache, EsiResponseCache } from './esiCache';
 import { createCharacterSync, readPageCount } from './characterSync';
-import type { EsiHttpResponse } from './esiTransport';
+import type { EsiHttpResponse, EsiPilotRequest } from './esiTransport';
 import { loadEntry, seedEntry, storedValue, storeRawValue, useFreshResponseStore } from './responseStoreTestKit';
 
 const ID = '90000001';
@@ -35,16 +35,16 @@ function harness({ refuseWrites = false } = {}) {
   let now = T0;
   const pending: Deferred[] = [];
   const transport = vi.fn(
-    (url: string, _headers: Record<string, string>) =>
+    (url: string, _request: EsiPilotRequest) =>
       new Promise<EsiHttpResponse>((resolve, reject) => {
         pending.push({ url, resolve, reject });
       }),
   );
-  const getAccessToken = vi.fn(async () => 'access-token');
+  const ensureAccess = vi.fn(async (_characterId: string): Promise<unknown> => undefined);
   const sync = createCharacterSync({
     now: () => now,
     transport,
-    getAccessToken,
+    ensureAccess,
     cache: refuseWrites ? fullStore() : new EsiResponseCache(),
   });
   // Lets the store's IndexedDB work (several event-loop turns) run.
@@ -62,7 +62,7 @@ function harness({ refuseWrites = false } = {}) {
   return {
     sync,
     transport,
-    getAccessToken,
+    ensureAccess,
     pending,
     flush,
     answer,
@@ -90,7 +90,7 @@ describe('asset snapshot', () => {
     const loading = h.sync.loadAssetSnapshot(ID);
     await h.flush();
     expect(h.transport.mock.calls.map((call) => call[0])).toEqual([page(1)]);
-    expect(h.transport.mock.calls[0][1]).toEqual({ Authorization: 'Bearer access-token' });
+    expect(h.transport.mock.calls[0][1]).toEqual({ characterId: ID });
     await h.answer(page(1), rows([rifterInHangar], { 'X-Pages': '3', Expires: httpDate(T0 + 300_000) }));
     expect(h.pending.map((item) => item.url)).toEqual([page(2), page(3)]);
     await h.answer(page(3), rows([drakeInContainer], { Expires: httpDate(T0 + 120_000) }));
@@ -104,7 +104,7 @@ describe('asset snapshot', () => {
       expiresAt: '2026-12-14T17:02:00.000Z',
       fetchedAt: '2026-12-14T17:00:00.000Z',
     });
-    expect(h.getAccessToken).toHaveBeenCalledTimes(1);
+    expect(h.ensureAccess).toHaveBeenCalledTimes(1);
   });
 
   it('lists packaged and assembled hulls wherever they are, and nothing else', async () => {
@@ -161,7 +161,7 @@ describe('asset snapshot', () => {
     const second = h.sync.loadAssetSnapshot(ID);
     await h.answer(page(1), rows([tritanium]));
     expect(await first).toBe(await second);
-    expect(h.getAccessToken).toHaveBeenCalledTimes(1);
+    expect(h.ensureAccess).toHaveBeenCalledTimes(1);
     expect(h.transport).toHaveBeenCalledTimes(1);
   });
 
@@ -206,20 +206,20 @@ describe('asset snapshot', () => {
     const again = h.sync.loadAssetSnapshot(ID);
     await h.answer(page(1), rows([rifterInHangar]));
     expect((await again).assets).toEqual([rifterInHangar]);
-    expect(h.getAccessToken).toHaveBeenCalledTimes(2);
+    expect(h.ensureAccess).toHaveBeenCalledTimes(2);
   });
 
-  it('serves a fresh stored entry without asking for a token', async () => {
+  it('serves a fresh stored entry without asking the host for access', async () => {
     await seedAssets(httpDate(T0 + 60_000), [rifterInHangar]);
     const h = harness();
-    h.getAccessToken.mockRejectedValue(new Error('offline'));
+    h.ensureAccess.mockRejectedValue(new Error('offline'));
     await expect(h.sync.loadAssetSnapshot(ID)).resolves.toEqual({
       assets: [rifterInHangar],
       ownedShips: [{ ...rifterInHangar, name: 'Rifter' }],
       status: 'CACHED DATA',
       fetchedAt: '2026-12-14T12:00:00.000Z',
     });
-    expect(h.getAccessToken).not.toHaveBeenCalled();
+    expect(h.ensureAccess).not.toHaveBeenCalled();
     expect(h.transport).not.toHaveBeenCalled();
   });
 
@@ -227,7 +227,7 @@ describe('asset snapshot', () => {
     await seedAssets(httpDate(T0 - 1_000));
     const before = await storedValue(ASSET_KEY);
     const h = harness();
-    h.getAccessToken.mockRejectedValueOnce('No protected EVE connection was found. Connect the character again in Settings.');
+    h.ensureAccess.mockRejectedValueOnce('No protected EVE connection was found. Connect the character again in Settings.');
     await expect(h.sync.loadAssetSnapshot(ID)).resolves.toMatchObject({
       assets: [tritanium],
       status: 'CACHED DATA',
@@ -236,7 +236,7 @@ describe('asset snapshot', () => {
     expect(await storedValue(ASSET_KEY)).toEqual(before);
     h.advance(29_999);
     await h.sync.loadAssetSnapshot(ID);
-    expect(h.getAccessToken).toHaveBeenCalledTimes(1);
+    expect(h.ensureAccess).toHaveBeenCalledTimes(1);
     h.advance(1);
     const retry = h.sync.loadAssetSnapshot(ID);
     await h.answer(page(1), rows([rifterInHangar]));
@@ -344,13 +344,13 @@ describe('training snapshot', () => {
     await expect(loading).resolves.toMatchObject({ status: 'CACHED DATA', skills, queue, attributes: storedAttributes });
   });
 
-  it('asks for a token even when every entry is fresh; without one it serves what is stored, or fails', async () => {
+  it('asks the host for access even when every entry is fresh; without it it serves what is stored, or fails', async () => {
     await seedAll(httpDate(T0 + 60_000));
     const h = harness();
     await expect(h.sync.loadTrainingSnapshot(ID)).resolves.toMatchObject({ status: 'CACHED DATA' });
-    expect(h.getAccessToken).toHaveBeenCalledTimes(1);
+    expect(h.ensureAccess).toHaveBeenCalledTimes(1);
     const refused = new Error('CCP could not refresh the secure EVE connection. Connect the character again in Settings.');
-    h.getAccessToken.mockRejectedValueOnce(refused);
+    h.ensureAccess.mockRejectedValueOnce(refused);
     await expect(h.sync.loadTrainingSnapshot(ID)).resolves.toMatchObject({
       status: 'CACHED DATA',
       skills,
@@ -359,7 +359,7 @@ describe('training snapshot', () => {
     });
     expect(h.transport).not.toHaveBeenCalled();
     useFreshResponseStore();
-    h.getAccessToken.mockRejectedValueOnce(refused);
+    h.ensureAccess.mockRejectedValueOnce(refused);
     await expect(h.sync.loadTrainingSnapshot(ID)).rejects.toThrow(refused.message);
   });
 

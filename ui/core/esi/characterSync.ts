@@ -129,11 +129,8 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
   async function readAssetPage(
     characterId: string,
     page: number,
-    token: string,
   ): Promise<Pick<EsiHttpResponse, 'headers'> & { rows: EsiAssetRow[] }> {
-    const response = await deps.transport(esiUrl(`/v5/characters/${characterId}/assets/?page=${page}`), {
-      Authorization: `Bearer ${token}`,
-    });
+    const response = await deps.transport(esiUrl(`/v5/characters/${characterId}/assets/?page=${page}`), { characterId });
     if (response.status < 200 || response.status > 299) throw new Error(`ESI returned ${response.status}.`);
     const rows: unknown = JSON.parse(response.body);
     if (!Array.isArray(rows)) throw new Error(UNREADABLE_MESSAGE);
@@ -143,13 +140,13 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
   async function loadLiveAssets(characterId: string): Promise<AssetSnapshot> {
     const cacheKey = characterCacheKey(characterId, 'assets');
     const stillCurrent = cacheWriteGuard(cacheKey);
-    const token = await deps.getAccessToken(characterId);
-    const first = await readAssetPage(characterId, 1, token);
+    await deps.ensureAccess(characterId);
+    const first = await readAssetPage(characterId, 1);
     const pageCount = readPageCount(headerValue(first.headers, 'X-Pages'));
     if (pageCount > MAX_ASSET_PAGES) throw new Error(UNREADABLE_MESSAGE);
     const rest = await readPages(
       Array.from({ length: pageCount - 1 }, (_, index) => index + 2),
-      (page) => readAssetPage(characterId, page, token),
+      (page) => readAssetPage(characterId, page),
     );
     const pages = [first, ...rest];
     const now = deps.now();
@@ -217,21 +214,24 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
     }
   }
 
-  // Any failure (no token, an outage, a rate limit) falls back to the stored
+  // Any failure (no access, an outage, a rate limit) falls back to the stored
   // responses of any age; only with nothing stored does the error reach the view.
   // The attributes (for training times) are read alongside; their failure only
   // leaves them out.
   async function loadTrainingSnapshot(characterId: string): Promise<TrainingSnapshot> {
-    const token = deps.getAccessToken(characterId);
+    const access = deps.ensureAccess(characterId);
     const client = new EsiClient({ fetcher: deps.transport, cache: deps.cache, now: deps.now });
     const read = (path: string, dataset: string) => {
       const cacheKey = characterCacheKey(characterId, dataset);
-      return readWithStoredFallback(deps.cache, cacheKey, async () => client.get<unknown>(path, cacheKey, await token));
+      return readWithStoredFallback(deps.cache, cacheKey, async () => {
+        await access;
+        return client.get<unknown>(path, cacheKey, characterId);
+      });
     };
     const [skills, queue, attributes] = await Promise.all([
       read(`/v4/characters/${characterId}/skills/`, 'skills'),
       read(`/v2/characters/${characterId}/skillqueue/`, 'skillqueue'),
-      readCharacterAttributes(client, deps.cache, characterId, token).catch(() => undefined),
+      readCharacterAttributes(client, deps.cache, characterId, access).catch(() => undefined),
     ]);
     const skillsData = skills.data;
     if (!isPlainObject(skillsData) || !Array.isArray(skillsData.skills) || !Array.isArray(queue.data)) {

@@ -2,12 +2,13 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { EsiResponseCache } from './esiCache';
 import { EsiClient, EsiClientError, isEsiClientError } from './esiClient';
-import type { EsiHttpResponse } from './esiTransport';
+import type { EsiHttpResponse, EsiPilotRequest } from './esiTransport';
 import { seedEntry, storedValue, useFreshResponseStore } from './responseStoreTestKit';
 
 const NOW = Date.UTC(2026, 11, 14, 17, 25, 3, 118);
 const KEY = 'character:90000001:skills';
 const PATH = '/v4/characters/90000001/skills/';
+const PILOT = '90000001';
 
 const stored = (expiresAt: string, etag: string | null = '"old"') => ({
   data: { total_sp: 1 },
@@ -18,8 +19,8 @@ const stored = (expiresAt: string, etag: string | null = '"old"') => ({
 const FUTURE = 'Mon, 14 Dec 2026 17:30:00 GMT';
 const PAST = 'Mon, 14 Dec 2026 17:00:00 GMT';
 
-function setup(answer: (headers: Record<string, string>) => EsiHttpResponse | Promise<EsiHttpResponse>) {
-  const fetcher = vi.fn(async (_url: string, headers: Record<string, string>) => answer(headers));
+function setup(answer: (request: EsiPilotRequest) => EsiHttpResponse | Promise<EsiHttpResponse>) {
+  const fetcher = vi.fn(async (_url: string, request: EsiPilotRequest) => answer(request));
   const client = new EsiClient({ fetcher, cache: new EsiResponseCache(), now: () => NOW });
   return { fetcher, client };
 }
@@ -37,7 +38,7 @@ describe('ESI client', () => {
   it('serves a fresh entry without the host, with its own fetch time', async () => {
     await seed(stored(FUTURE));
     const { fetcher, client } = setup(() => ok({}));
-    await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({
+    await expect(client.get(PATH, KEY, PILOT)).resolves.toEqual({
       data: { total_sp: 1 },
       status: 'CACHED DATA',
       fetchedAt: '2026-12-14T10:00:00.000Z',
@@ -45,7 +46,7 @@ describe('ESI client', () => {
     expect(fetcher).not.toHaveBeenCalled();
   });
 
-  it('refuses an empty token even when a fresh entry exists', async () => {
+  it('refuses a read that names no pilot even when a fresh entry exists', async () => {
     await seed(stored(FUTURE));
     const { fetcher, client } = setup(() => ok({}));
     await expect(client.get(PATH, KEY, '')).rejects.toMatchObject({
@@ -59,14 +60,14 @@ describe('ESI client', () => {
     await seed(stored(PAST));
     const before = await storedNow();
     const { fetcher, client } = setup(() => ({ status: 304, headers: { Expires: FUTURE }, body: '' }));
-    await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({
+    await expect(client.get(PATH, KEY, PILOT)).resolves.toEqual({
       data: { total_sp: 1 },
       status: 'CACHED DATA',
       fetchedAt: '2026-12-14T10:00:00.000Z',
     });
-    expect(fetcher).toHaveBeenCalledWith(`https://esi.evetech.net${PATH}`, { Authorization: 'Bearer tok', 'If-None-Match': '"old"' });
+    expect(fetcher).toHaveBeenCalledWith(`https://esi.evetech.net${PATH}`, { characterId: PILOT, ifNoneMatch: '"old"' });
     expect(await storedNow()).toEqual(before);
-    await client.get(PATH, KEY, 'tok');
+    await client.get(PATH, KEY, PILOT);
     expect(fetcher).toHaveBeenCalledTimes(2);
   });
 
@@ -76,13 +77,13 @@ describe('ESI client', () => {
   ])('requests without If-None-Match for %s', async (_label, entry) => {
     await seed(entry);
     const { fetcher, client } = setup(() => ok({ total_sp: 2 }));
-    await expect(client.get(PATH, KEY, 'tok')).resolves.toMatchObject({ status: 'LIVE DATA', data: { total_sp: 2 } });
-    expect(fetcher.mock.calls[0][1]).toEqual({ Authorization: 'Bearer tok' });
+    await expect(client.get(PATH, KEY, PILOT)).resolves.toMatchObject({ status: 'LIVE DATA', data: { total_sp: 2 } });
+    expect(fetcher.mock.calls[0][1]).toEqual({ characterId: PILOT });
   });
 
   it('stores a 200 with its ETag and Expires as received', async () => {
     const { client } = setup(() => ok({ total_sp: 2 }, { ETag: 'W/"new"', Expires: FUTURE }));
-    await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({
+    await expect(client.get(PATH, KEY, PILOT)).resolves.toEqual({
       data: { total_sp: 2 },
       status: 'LIVE DATA',
       fetchedAt: '2026-12-14T17:25:03.118Z',
@@ -97,7 +98,7 @@ describe('ESI client', () => {
 
   it('gives a 200 without Expires or ETag one minute', async () => {
     const { client } = setup(() => ok([1]));
-    await client.get(PATH, KEY, 'tok');
+    await client.get(PATH, KEY, PILOT);
     expect(await storedNow()).toEqual({
       data: [1],
       expiresAt: '2026-12-14T17:26:03.118Z',
@@ -112,7 +113,7 @@ describe('ESI client', () => {
     await seed(stored(PAST));
     const before = await storedNow();
     const { client } = setup(() => response);
-    const failure = await client.get(PATH, KEY, 'tok').catch((caught: unknown) => caught);
+    const failure = await client.get(PATH, KEY, PILOT).catch((caught: unknown) => caught);
     expect(failure).toBeInstanceOf(EsiClientError);
     const { kind, message, retryAfterSeconds } = failure as EsiClientError;
     expect(JSON.parse(JSON.stringify({ kind, message, retryAfterSeconds }))).toEqual(error);
@@ -144,14 +145,14 @@ describe('ESI client', () => {
     ['with a date in Retry-After', { 'Retry-After': 'Mon, 14 Dec 2026 17:30:00 GMT' }],
   ])('leaves retryAfterSeconds out %s', async (_label, headers) => {
     const { client } = setup(() => ({ status: 429, headers, body: '' }));
-    const failure = (await client.get(PATH, KEY, 'tok').catch((caught: unknown) => caught)) as EsiClientError;
+    const failure = (await client.get(PATH, KEY, PILOT).catch((caught: unknown) => caught)) as EsiClientError;
     expect(failure.kind).toBe('RATE_LIMITED');
     expect('retryAfterSeconds' in failure).toBe(false);
   });
 
   it('treats a 304 without an entry as an error status', async () => {
     const { client } = setup(() => ({ status: 304, headers: {}, body: '' }));
-    await expect(client.get(PATH, KEY, 'tok')).rejects.toMatchObject({ kind: 'UNAVAILABLE', message: 'ESI returned 304.' });
+    await expect(client.get(PATH, KEY, PILOT)).rejects.toMatchObject({ kind: 'UNAVAILABLE', message: 'ESI returned 304.' });
   });
 
   describe('falls back to an expired entry, or says nothing is saved', () => {
@@ -162,14 +163,14 @@ describe('ESI client', () => {
     it.each(failures)('when %s', async (_label, answer) => {
       await seed(stored(PAST));
       const before = await storedNow();
-      await expect(setup(answer).client.get(PATH, KEY, 'tok')).resolves.toEqual({
+      await expect(setup(answer).client.get(PATH, KEY, PILOT)).resolves.toEqual({
         data: { total_sp: 1 },
         status: 'CACHED DATA',
         fetchedAt: '2026-12-14T10:00:00.000Z',
       });
       expect(await storedNow()).toEqual(before);
       useFreshResponseStore();
-      await expect(setup(answer).client.get(PATH, KEY, 'tok')).rejects.toMatchObject({
+      await expect(setup(answer).client.get(PATH, KEY, PILOT)).rejects.toMatchObject({
         kind: 'UNAVAILABLE',
         message: 'ESI is unavailable and no saved response exists.',
       });
@@ -183,7 +184,7 @@ describe('ESI client', () => {
     const cache = new EsiResponseCache();
     const full = { load: (key: string) => cache.load(key), save: async () => { throw new DOMException('full', 'QuotaExceededError'); } };
     const client = new EsiClient({ fetcher: async () => ok({ total_sp: 9 }), cache: full, now: () => NOW });
-    await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({
+    await expect(client.get(PATH, KEY, PILOT)).resolves.toEqual({
       data: { total_sp: 9 },
       status: 'LIVE DATA',
       fetchedAt: '2026-12-14T17:25:03.118Z',

@@ -3,7 +3,7 @@
 import { errorLimitNotice, esiPausedUntil, isEsiErrorLimitPause } from '../host/esiErrorLimit';
 import type { LiveReadLabel } from '../provenance';
 import { cacheWriteGuard, esiResponseCache, type EsiCacheEntry, type EsiResponseCache, isoTime, parseExpiry } from './esiCache';
-import { esiUrl, EsiTransport, headerValue, type EsiFetcher } from './esiTransport';
+import { esiUrl, EsiTransport, headerValue, type EsiFetcher, type EsiPilotRequest } from './esiTransport';
 
 export type EsiClientErrorKind = 'AUTH_REQUIRED' | 'RATE_LIMITED' | 'ERROR_LIMIT_REACHED' | 'UNAVAILABLE';
 
@@ -73,8 +73,9 @@ export class EsiClient {
     this.now = options.now ?? Date.now;
   }
 
-  async get<T = unknown>(path: string, cacheKey: string, accessToken: string): Promise<EsiReadResult<T>> {
-    if (!accessToken) throw new EsiClientError('AUTH_REQUIRED', ESI_MESSAGES.AUTH_REQUIRED);
+  /** Reads `path` for the pilot `characterId`, whose access token the host holds and attaches. */
+  async get<T = unknown>(path: string, cacheKey: string, characterId: string): Promise<EsiReadResult<T>> {
+    if (!characterId) throw new EsiClientError('AUTH_REQUIRED', ESI_MESSAGES.AUTH_REQUIRED);
     const stillCurrent = cacheWriteGuard(cacheKey);
     const entry = await this.cache.load(cacheKey);
     if (entry) {
@@ -82,9 +83,9 @@ export class EsiClient {
       if (expiry !== undefined && expiry > this.now()) return fromCache<T>(entry);
     }
     try {
-      const headers: Record<string, string> = { Authorization: `Bearer ${accessToken}` };
-      if (entry?.etag) headers['If-None-Match'] = entry.etag;
-      const response = await this.fetcher(esiUrl(path), headers);
+      const request: EsiPilotRequest = { characterId };
+      if (entry?.etag) request.ifNoneMatch = entry.etag;
+      const response = await this.fetcher(esiUrl(path), request);
 
       if (response.status === 304 && entry) return fromCache<T>(entry);
       // A spent error limit pauses every ESI read (fetchEveEsi keeps the

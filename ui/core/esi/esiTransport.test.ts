@@ -20,13 +20,13 @@ describe('ESI transport', () => {
   });
   afterEach(() => host.restore());
 
-  it('sends path, token and ETag and maps the gateway headers', async () => {
+  it('sends path, pilot and ETag, never a token, and maps the gateway headers', async () => {
     const response = await EsiTransport('https://esi.evetech.net/v5/characters/9/assets/?page=2', {
-      Authorization: 'Bearer tok',
-      'If-None-Match': '"v0"',
+      characterId: '9',
+      ifNoneMatch: '"v0"',
     });
     expect(host.calls).toEqual([
-      { cmd: 'fetch_eve_esi', args: { path: '/v5/characters/9/assets/?page=2', accessToken: 'tok', etag: '"v0"' } },
+      { cmd: 'fetch_eve_esi', args: { path: '/v5/characters/9/assets/?page=2', characterId: '9', etag: '"v0"' } },
     ]);
     expect(response).toEqual({
       status: 200,
@@ -36,16 +36,12 @@ describe('ESI transport', () => {
   });
 
   it('leaves the ETag out when there is none', async () => {
-    await EsiTransport('https://esi.evetech.net/v4/characters/9/skills/', { Authorization: 'Bearer tok' });
-    expect(host.calls[0].args).toEqual({ path: '/v4/characters/9/skills/', accessToken: 'tok' });
+    await EsiTransport('https://esi.evetech.net/v4/characters/9/skills/', { characterId: '9', ifNoneMatch: '' });
+    expect(host.calls[0].args).toEqual({ path: '/v4/characters/9/skills/', characterId: '9' });
   });
 
-  it.each([
-    ['no Authorization', {}],
-    ['another scheme', { Authorization: 'Basic abc' }],
-    ['an empty bearer', { Authorization: 'Bearer ' }],
-  ])('refuses %s without calling the host', async (_label, headers) => {
-    await expect(EsiTransport('https://esi.evetech.net/v4/characters/9/skills/', headers)).rejects.toThrow(
+  it('refuses a request that names no pilot without calling the host', async () => {
+    await expect(EsiTransport('https://esi.evetech.net/v4/characters/9/skills/', { characterId: '' })).rejects.toThrow(
       'Connect an EVE character before requesting protected ESI data.',
     );
     expect(host.calls).toEqual([]);
@@ -55,11 +51,11 @@ describe('ESI transport', () => {
     host.handle('fetch_eve_esi', () => {
       throw new Error('ORVELLA could not reach CCP ESI. Check your internet connection and try again.');
     });
-    await expect(EsiTransport('https://esi.evetech.net/v4/x/', { Authorization: 'Bearer t' })).rejects.toBe(
+    await expect(EsiTransport('https://esi.evetech.net/v4/x/', { characterId: '9' })).rejects.toBe(
       'ORVELLA could not reach CCP ESI. Check your internet connection and try again.',
     );
     host.handle('fetch_eve_esi', () => ({ status: '200', body: 5 }));
-    await expect(EsiTransport('https://esi.evetech.net/v4/x/', { Authorization: 'Bearer t' })).rejects.toBe(
+    await expect(EsiTransport('https://esi.evetech.net/v4/x/', { characterId: '9' })).rejects.toBe(
       'CCP ESI returned a response that ORVELLA could not read.',
     );
   });

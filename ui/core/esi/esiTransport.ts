@@ -1,5 +1,6 @@
-// Turns an ESI request into a fetch_eve_esi host call and the gateway's
-// answer back into a small HTTP-like response.
+// Turns a pilot's ESI request into a fetch_eve_esi host call and the gateway's
+// answer back into a small HTTP-like response. The request names the pilot;
+// the host attaches the pilot's access token, which the page never holds.
 import { fetchEveEsi } from '../host/commands';
 
 export const ESI_BASE_URL = 'https://esi.evetech.net';
@@ -10,7 +11,13 @@ export interface EsiHttpResponse {
   body: string;
 }
 
-export type EsiFetcher = (url: string, headers: Record<string, string>) => Promise<EsiHttpResponse>;
+/** Whose data a request reads, and the ETag of the stored answer, if any. */
+export interface EsiPilotRequest {
+  characterId: string;
+  ifNoneMatch?: string;
+}
+
+export type EsiFetcher = (url: string, request: EsiPilotRequest) => Promise<EsiHttpResponse>;
 
 export const NO_BEARER_MESSAGE = 'Connect an EVE character before requesting protected ESI data.';
 
@@ -27,15 +34,12 @@ export function esiUrl(path: string): string {
   return ESI_BASE_URL + path;
 }
 
-export const EsiTransport: EsiFetcher = async (url, headers) => {
+export const EsiTransport: EsiFetcher = async (url, request) => {
   const parsed = new URL(url, ESI_BASE_URL);
   const path = parsed.pathname + parsed.search;
-  const authorization = headerValue(headers, 'Authorization');
-  if (authorization === undefined || !authorization.startsWith('Bearer ') || authorization.length === 7) {
-    throw new Error(NO_BEARER_MESSAGE);
-  }
-  const etag = headerValue(headers, 'If-None-Match');
-  const answer = await fetchEveEsi(path, authorization.slice(7), etag === undefined || etag === '' ? undefined : etag);
+  if (!request.characterId) throw new Error(NO_BEARER_MESSAGE);
+  const etag = request.ifNoneMatch === undefined || request.ifNoneMatch === '' ? undefined : request.ifNoneMatch;
+  const answer = await fetchEveEsi(path, { characterId: request.characterId, etag });
   const responseHeaders: Record<string, string> = {};
   const copy = (name: string, value: string | null) => {
     if (value !== null && value !== '') responseHeaders[name] = value;

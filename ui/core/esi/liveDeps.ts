@@ -1,12 +1,13 @@
 // Collaborators of the pilot data loaders, replaceable in tests.
-import { getCharacterAccessToken } from '../session/accessToken';
+import { ensureCharacterAccess } from '../session/hostAccess';
 import { esiResponseCache, type EsiResponseCache } from './esiCache';
 import { EsiTransport, type EsiFetcher } from './esiTransport';
 
 export interface LiveDataDeps {
   /** Current time in milliseconds since the epoch. */
   now: () => number;
-  getAccessToken: (characterId: string) => Promise<string>;
+  /** Resolves once the host holds a usable access token of the pilot; fails with why not. */
+  ensureAccess: (characterId: string) => Promise<unknown>;
   transport: EsiFetcher;
   cache: Pick<EsiResponseCache, 'load' | 'save'>;
 }
@@ -14,7 +15,7 @@ export interface LiveDataDeps {
 export function liveDataDeps(overrides: Partial<LiveDataDeps> = {}): LiveDataDeps {
   return {
     now: overrides.now ?? (() => Date.now()),
-    getAccessToken: overrides.getAccessToken ?? getCharacterAccessToken,
+    ensureAccess: overrides.ensureAccess ?? ensureCharacterAccess,
     transport: overrides.transport ?? EsiTransport,
     cache: overrides.cache ?? esiResponseCache,
   };

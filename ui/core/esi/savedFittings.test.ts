@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { EsiResponseCache } from './esiCache';
-import type { EsiHttpResponse } from './esiTransport';
+import type { EsiHttpResponse, EsiPilotRequest } from './esiTransport';
 import { loadEntry, seedEntry, useFreshResponseStore } from './responseStoreTestKit';
 import { loadSavedFittings } from './savedFittings';
 
@@ -13,8 +13,8 @@ const fit = { fitting_id: 7, name: 'Belt Rat', description: '', ship_type_id: 58
 function deps(answer: () => EsiHttpResponse | Promise<EsiHttpResponse>) {
   return {
     now: () => NOW,
-    getAccessToken: vi.fn(async () => 'tok'),
-    transport: vi.fn(async (_url: string, _headers: Record<string, string>) => answer()),
+    ensureAccess: vi.fn(async (_characterId: string): Promise<unknown> => undefined),
+    transport: vi.fn(async (_url: string, _request: EsiPilotRequest) => answer()),
     cache: new EsiResponseCache(),
   };
 }
@@ -25,7 +25,7 @@ describe('saved fittings', () => {
   it('reads the fittings through the client under the pilot\'s fittings key', async () => {
     const d = deps(() => ({ status: 200, headers: { ETag: '"f"' }, body: JSON.stringify([fit]) }));
     await expect(loadSavedFittings(ID, d)).resolves.toEqual({ fittings: [fit], status: 'LIVE DATA', fetchedAt: '2026-12-14T17:00:00.000Z' });
-    expect(d.transport.mock.calls[0]).toEqual([`https://esi.evetech.net/v2/characters/${ID}/fittings/`, { Authorization: 'Bearer tok' }]);
+    expect(d.transport.mock.calls[0]).toEqual([`https://esi.evetech.net/v2/characters/${ID}/fittings/`, { characterId: ID }]);
     expect(await loadEntry(KEY)).toMatchObject({ data: [fit], etag: '"f"' });
   });
 
@@ -44,7 +44,7 @@ describe('saved fittings', () => {
 
   it('fails with the token error and reads nothing', async () => {
     const d = deps(() => ({ status: 200, headers: {}, body: '[]' }));
-    d.getAccessToken.mockRejectedValue('No protected EVE connection was found. Connect the character again in Settings.');
+    d.ensureAccess.mockRejectedValue('No protected EVE connection was found. Connect the character again in Settings.');
     await expect(loadSavedFittings(ID, d)).rejects.toBe('No protected EVE connection was found. Connect the character again in Settings.');
     expect(d.transport).not.toHaveBeenCalled();
   });

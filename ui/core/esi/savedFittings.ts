@@ -54,12 +54,12 @@ export async function loadSavedFittings(
   overrides: Partial<LiveDataDeps> = {},
 ): Promise<SavedFittingsSnapshot> {
   const deps = liveDataDeps(overrides);
-  const token = await deps.getAccessToken(characterId);
+  await deps.ensureAccess(characterId);
   const client = new EsiClient({ fetcher: deps.transport, cache: deps.cache, now: deps.now });
   const read = await client.get<unknown>(
     `/v2/characters/${characterId}/fittings/`,
     characterCacheKey(characterId, 'fittings'),
-    token,
+    characterId,
   );
   return { fittings: readFittings(read.data), status: read.status, fetchedAt: read.fetchedAt };
 }

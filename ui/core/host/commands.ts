@@ -16,9 +16,17 @@ export interface GatewayResponse {
   errorLimitReset: string | null;
 }
 
-export interface RefreshTokenRecord {
+/**
+ * What the host tells the page about a pilot whose tokens it holds: who the
+ * pilot is and until when its access token lasts. The tokens themselves never
+ * leave the host.
+ */
+export interface PilotAccess {
   characterId: string;
-  refreshToken: string;
+  characterName: string;
+  scopes: string[];
+  /** ISO time the host's access token expires. */
+  expiresAt: string;
 }
 
 const UNREADABLE_ESI = 'CCP ESI returned a response that ORVELLA could not read.';
@@ -45,16 +53,23 @@ export function readGatewayResponse(value: unknown, unreadable = UNREADABLE_ESI)
   };
 }
 
+export interface EsiReadOptions {
+  /** The pilot whose access token the host attaches; public reads name none. */
+  characterId?: string;
+  /** The stored answer's ETag, sent as If-None-Match. */
+  etag?: string;
+}
+
 /**
  * One ESI read through the host. Every ESI read of every pilot passes here, so
  * this is where ESI's error limit is kept: while it is spent the read fails
  * at once with EsiErrorLimitPause, and no request leaves.
  */
-export async function fetchEveEsi(path: string, accessToken?: string, etag?: string): Promise<GatewayResponse> {
+export async function fetchEveEsi(path: string, options: EsiReadOptions = {}): Promise<GatewayResponse> {
   refuseWhileEsiPaused();
   const args: Record<string, unknown> = { path };
-  if (accessToken !== undefined) args.accessToken = accessToken;
-  if (etag !== undefined) args.etag = etag;
+  if (options.characterId !== undefined) args.characterId = options.characterId;
+  if (options.etag !== undefined) args.etag = options.etag;
   const answer = readGatewayResponse(await invokeCommand('fetch_eve_esi', args));
   noteErrorLimit(answer);
   return answer;
@@ -65,16 +80,58 @@ export async function fetchZkillSystemActivity(solarSystemId: number): Promise<G
   return readGatewayResponse(await invokeCommand('fetch_zkill_system_activity', { solarSystemId }), UNREADABLE_ZKILL);
 }
 
-export async function saveEveRefreshToken(record: RefreshTokenRecord): Promise<void> {
-  await invokeCommand('save_eve_refresh_token', { record });
+const UNREADABLE_PILOT = 'ORVELLA could not read what its host answered about the pilot.';
+
+/** Checks the host's pilot answer before anything reads it. */
+export function readPilotAccess(value: unknown): PilotAccess {
+  if (typeof value !== 'object' || value === null) throw UNREADABLE_PILOT;
+  const raw = value as Record<string, unknown>;
+  if (
+    typeof raw.characterId !== 'string' ||
+    !/^\d+$/.test(raw.characterId) ||
+    typeof raw.characterName !== 'string' ||
+    !Array.isArray(raw.scopes) ||
+    typeof raw.expiresAt !== 'string'
+  ) {
+    throw UNREADABLE_PILOT;
+  }
+  return {
+    characterId: raw.characterId,
+    characterName: raw.characterName,
+    scopes: raw.scopes.filter((scope): scope is string => typeof scope === 'string'),
+    expiresAt: raw.expiresAt,
+  };
 }
 
-export async function loadEveRefreshToken(characterId: string): Promise<string> {
-  return invokeCommand<string>('load_eve_refresh_token', { characterId });
+/** EVE SSO's authorization endpoint, from the metadata the host reads. */
+export async function fetchEveAuthorizationEndpoint(): Promise<string> {
+  const endpoint = await invokeCommand<unknown>('fetch_eve_authorization_endpoint');
+  if (typeof endpoint !== 'string') throw 'CCP SSO metadata is incomplete.';
+  return endpoint;
 }
 
-export async function removeEveRefreshToken(characterId: string): Promise<void> {
-  await invokeCommand('remove_eve_refresh_token', { characterId });
+/**
+ * Hands the browser's authorization code and the attempt's PKCE verifier to
+ * the host, which exchanges them, checks the access token and stores the
+ * refresh token before it answers with the pilot.
+ */
+export async function exchangeEveAuthorizationCode(code: string, codeVerifier: string, clientId: string): Promise<PilotAccess> {
+  return readPilotAccess(await invokeCommand('exchange_eve_authorization_code', { code, codeVerifier, clientId }));
+}
+
+/** Makes the host hold an access token of the pilot that lasts a while yet (one refresh grant when needed). */
+export async function refreshEveAccess(characterId: string, clientId: string): Promise<PilotAccess> {
+  return readPilotAccess(await invokeCommand('refresh_eve_access', { characterId, clientId }));
+}
+
+/**
+ * Revokes the pilot's refresh token at CCP and removes it from the keyring.
+ * Resolves with whether CCP accepted the revocation; fails only when the
+ * keyring could not remove the token.
+ */
+export async function disconnectEvePilot(characterId: string, clientId: string): Promise<{ revoked: boolean }> {
+  const answer = await invokeCommand<unknown>('disconnect_eve_pilot', { characterId, clientId });
+  return { revoked: typeof answer === 'object' && answer !== null && (answer as { revoked?: unknown }).revoked === true };
 }
 
 export async function startSsoCallbackListener(): Promise<void> {

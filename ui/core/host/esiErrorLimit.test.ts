@@ -51,15 +51,15 @@ describe('ESI error limit', () => {
     const paused = vi.fn();
     const unsubscribe = onEsiPause(paused);
     host.handle('fetch_eve_esi', () => answer(200, '10', '30', []));
-    await fetchEveEsi('/v4/characters/90000001/skills/', 'token-1');
+    await fetchEveEsi('/v4/characters/90000001/skills/', { characterId: '90000001' });
     expect(paused).toHaveBeenCalledTimes(1);
     unsubscribe();
 
     vi.setSystemTime(T0 + 12_000);
     const reads = [
-      () => fetchEveEsi('/v4/characters/90000002/skills/', 'token-2'),
+      () => fetchEveEsi('/v4/characters/90000002/skills/', { characterId: '90000002' }),
       () => readPublicEsi('/v2/universe/stations/60003760/', () => 'Station unavailable'),
-      () => fetchEveEsi('/v5/characters/90000001/assets/?page=1', 'token-1', '"etag"'),
+      () => fetchEveEsi('/v5/characters/90000001/assets/?page=1', { characterId: '90000001', etag: '"etag"' }),
     ];
     for (const read of reads) {
       await expect(read()).rejects.toMatchObject({
@@ -72,7 +72,7 @@ describe('ESI error limit', () => {
 
     vi.setSystemTime(T0 + 30_000);
     host.handle('fetch_eve_esi', () => answer(200, '100', '60', []));
-    await fetchEveEsi('/v4/characters/90000002/skills/', 'token-2');
+    await fetchEveEsi('/v4/characters/90000002/skills/', { characterId: '90000002' });
     expect(esiCalls()).toBe(2);
     expect(esiPausedUntil()).toBeNull();
   });

@@ -34,19 +34,3 @@ export function installFakeHost(): FakeHost {
     },
   };
 }
-
-/** A vault that keeps refresh tokens per character, like the host's. */
-export function installFakeVault(host: FakeHost, initial: Record<string, string> = {}): Map<string, string> {
-  const vault = new Map(Object.entries(initial));
-  host.handle('load_eve_refresh_token', ({ characterId }) => {
-    const token = vault.get(String(characterId));
-    if (token === undefined) throw new Error('No protected EVE connection was found. Connect the character again in Settings.');
-    return token;
-  });
-  host.handle('save_eve_refresh_token', ({ record }) => {
-    const { characterId, refreshToken } = record as { characterId: string; refreshToken: string };
-    vault.set(characterId, refreshToken);
-    return null;
-  });
-  return vault;
-}

@@ -1,10 +1,12 @@
 // The sign-in road of a pilot: the loopback listener, CCP's page in the
-// system browser, polling the host for the browser's return, then the code
-// exchange, the vault and the pilot store. Progress and failures go to the
-// connection activity that SETTINGS shows.
+// system browser, polling the host for the browser's return, then the host's
+// code exchange (which checks the token and stores it in the vault) and the
+// pilot store. Progress and failures go to the connection activity that
+// SETTINGS shows.
 import {
+  exchangeEveAuthorizationCode,
+  fetchEveAuthorizationEndpoint,
   openExternalUrl,
-  saveEveRefreshToken,
   startSsoCallbackListener,
   stopSsoCallbackListener,
   takeSsoCallback,
@@ -15,14 +17,11 @@ import {
   buildAuthorizationUrl,
   clearPkceAttempt,
   createPkceAttempt,
-  exchangeAuthorizationCode,
-  fetchSsoMetadata,
   loadPkceAttempt,
   parseSignInReturn,
   PKCE_STORAGE_KEY,
   savePkceAttempt,
   statesMatch,
-  verifyAccessToken,
 } from './sso';
 import { REDIRECT_URI, type SsoConfig } from './ssoConfig';
 import { readStoredText } from '../storage/storage';
@@ -70,8 +69,14 @@ export async function startCharacterSignIn(config: SsoConfig): Promise<void> {
   try {
     // The port is taken only once the page to open is known, so a failed preparation holds nothing.
     const attempt = await createPkceAttempt();
-    const metadata = await fetchSsoMetadata();
-    const authorizationUrl = buildAuthorizationUrl(metadata.authorization_endpoint, config, attempt);
+    let authorizationEndpoint: string;
+    try {
+      authorizationEndpoint = await fetchEveAuthorizationEndpoint();
+    } catch (error) {
+      // The host's sentence says what was wrong with CCP's sign-in server.
+      throw new Error(errorSentence(error, 'Could not open secure CCP sign-in.', 'show'));
+    }
+    const authorizationUrl = buildAuthorizationUrl(authorizationEndpoint, config, attempt);
     // A new start replaces the listener of an earlier attempt that still waits; its polling goes too.
     stopSignInPolling();
     try {
@@ -125,11 +130,9 @@ export async function completeCharacterSignIn(url: string, config: SsoConfig): P
 
   updateConnectionActivity({ busy: true, message: 'Verifying CCP response…' });
   try {
-    const metadata = await fetchSsoMetadata();
-    const tokens = await exchangeAuthorizationCode(metadata, config.clientId, config.redirectUri, parsed.code, attempt);
-    const identity = await verifyAccessToken(tokens.accessToken, metadata);
-    // The pilot is listed only once its refresh token is safely in the vault.
-    await saveEveRefreshToken({ characterId: identity.characterId, refreshToken: tokens.refreshToken });
+    // The host answers only once the refresh token is safely in the vault, so
+    // the pilot is listed only then.
+    const identity = await exchangeEveAuthorizationCode(parsed.code, attempt.verifier, config.clientId);
     addPilot({ characterId: identity.characterId, characterName: identity.characterName, scopes: identity.scopes });
     // The token was just issued and verified: the pilot's connection is live.
     notePilotAccess(identity.characterId, 'live');
@@ -142,7 +145,8 @@ export async function completeCharacterSignIn(url: string, config: SsoConfig): P
   } catch (error) {
     updateConnectionActivity({
       busy: false,
-      message: withNextStep(errorSentence(error, 'The secure connection could not be completed.'), TRY_CONNECT_AGAIN),
+      // The host's sentences (CCP's answer, the token's check, the keyring) are shown as they are.
+      message: withNextStep(errorSentence(error, 'The secure connection could not be completed.', 'show'), TRY_CONNECT_AGAIN),
       tone: 'error',
     });
   }

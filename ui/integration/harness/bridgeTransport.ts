@@ -13,14 +13,15 @@ interface PendingCall {
 
 export interface BridgeHost {
   transport: CommandTransport;
-  /** Every token value that crossed the bridge, kept only in memory for leak checks. */
-  secretsSeen: Set<string>;
+  /** Every line that crossed the bridge, both ways, kept only in memory for leak checks. */
+  traffic: string[];
   close(): Promise<void>;
 }
 
 export interface BridgeOptions {
   esiBaseUrl: string;
   zkillBaseUrl: string;
+  ssoBaseUrl: string;
 }
 
 export function bridgePath(): string {
@@ -29,22 +30,18 @@ export function bridgePath(): string {
   return path;
 }
 
-function noteSecrets(secrets: Set<string>, cmd: string, args: Record<string, unknown>, result?: unknown): void {
-  const add = (value: unknown) => {
-    if (typeof value === 'string' && value !== '') secrets.add(value);
-  };
-  if (cmd === 'fetch_eve_esi') add(args.accessToken);
-  if (cmd === 'save_eve_refresh_token') add((args.record as { refreshToken?: unknown } | undefined)?.refreshToken);
-  if (cmd === 'load_eve_refresh_token') add(result);
-}
-
 export function startBridge(options: BridgeOptions): BridgeHost {
   const child: ChildProcessWithoutNullStreams = spawn(bridgePath(), [], {
-    env: { ...process.env, ORVELLA_ESI_BASE_URL: options.esiBaseUrl, ORVELLA_ZKILL_BASE_URL: options.zkillBaseUrl },
+    env: {
+      ...process.env,
+      ORVELLA_ESI_BASE_URL: options.esiBaseUrl,
+      ORVELLA_ZKILL_BASE_URL: options.zkillBaseUrl,
+      ORVELLA_SSO_BASE_URL: options.ssoBaseUrl,
+    },
     stdio: ['pipe', 'pipe', 'pipe'],
   });
   const pending: PendingCall[] = [];
-  const secretsSeen = new Set<string>();
+  const traffic: string[] = [];
   let stderr = '';
   let ended: string | undefined;
 
@@ -61,6 +58,7 @@ export function startBridge(options: BridgeOptions): BridgeHost {
   child.stdin.on('error', () => {});
 
   createInterface({ input: child.stdout }).on('line', (line) => {
+    traffic.push(line);
     const call = pending.shift();
     if (!call) return failAll(`orvella-bridge printed a line nobody asked for: ${line}`);
     let reply: unknown;
@@ -78,20 +76,15 @@ export function startBridge(options: BridgeOptions): BridgeHost {
   const transport: CommandTransport = (cmd, args) =>
     new Promise((resolve, reject) => {
       if (ended !== undefined) return reject(new Error(ended));
-      pending.push({
-        resolve: (value) => {
-          noteSecrets(secretsSeen, cmd, args, value);
-          resolve(value);
-        },
-        reject,
-      });
-      noteSecrets(secretsSeen, cmd, args);
-      child.stdin.write(`${JSON.stringify({ cmd, args })}\n`);
+      pending.push({ resolve, reject });
+      const line = JSON.stringify({ cmd, args });
+      traffic.push(line);
+      child.stdin.write(`${line}\n`);
     });
 
   return {
     transport,
-    secretsSeen,
+    traffic,
     // Ending stdin lets the bridge answer what is pending and exit on its own;
     // any other end (a crash, a sanitizer report, a hang) fails the close.
     close: () =>

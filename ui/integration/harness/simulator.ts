@@ -30,6 +30,11 @@ export interface RefreshTokenCounts {
   revoked: number;
 }
 
+export interface IssuedTokenValues {
+  refreshTokens: Record<string, string[]>;
+  accessTokens: Record<string, string[]>;
+}
+
 interface SimulatorModule {
   startSimulator(options: { portBase: number; clientId: string }): Promise<{ urls: SimulatorUrls; close(): Promise<void> }>;
 }
@@ -41,6 +46,8 @@ export interface Simulator {
   settings(values: Record<string, unknown>): Promise<void>;
   requests(service?: string): Promise<RequestLogEntry[]>;
   refreshTokens(characterId: string): Promise<RefreshTokenCounts>;
+  /** Every refresh and access token value issued since the start, for leak checks. */
+  issuedTokens(): Promise<IssuedTokenValues>;
   close(): Promise<void>;
 }
 
@@ -86,6 +93,7 @@ export async function startCcpSimulator(): Promise<Simulator> {
       const { pilots } = await control<{ pilots: Record<string, RefreshTokenCounts> }>('GET', '/refresh-tokens');
       return pilots[characterId] ?? { generation: 0, issued: 0, active: 0, refused: 0, revoked: 0 };
     },
+    issuedTokens: () => control<IssuedTokenValues>('GET', '/issued-tokens'),
     close: () => sim.close(),
   };
 }

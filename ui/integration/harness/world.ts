@@ -1,7 +1,7 @@
 // One test file's world: the simulator, one orvella-bridge behind the UI's
 // command transport, a stand-in for the system browser, and a clock that tests
 // can move. Pilots sign in through the app's own sign-in flow (listener, PKCE,
-// browser hop, polling, code exchange, vault, pilot store).
+// browser hop, polling, the host's code exchange and vault, pilot store).
 import { setCommandTransport, type CommandTransport } from '../../core/host/invokeCommand';
 import { takeSsoCallback } from '../../core/host/commands';
 import {
@@ -35,21 +35,17 @@ interface BrowserVisit {
   page: string;
 }
 
-// What the world saw: the pages the app opened in the "browser", the returns
-// the host handed over, and the tokens EVE SSO issued to the UI.
+// What the world saw: the pages the app opened in the "browser" and the
+// returns the host handed over.
 let visits: Promise<BrowserVisit | Error>[] = [];
 let captured: string[] = [];
-let issued: IssuedTokens[] = [];
-
-const requestUrl = (input: RequestInfo | URL) =>
-  typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
+let world: World | undefined;
 
 export async function startWorld(): Promise<World> {
   const sim = await startCcpSimulator();
-  const bridge = startBridge({ esiBaseUrl: sim.urls.esi, zkillBaseUrl: sim.urls.zkill });
+  const bridge = startBridge({ esiBaseUrl: sim.urls.esi, zkillBaseUrl: sim.urls.zkill, ssoBaseUrl: sim.urls.sso });
   visits = [];
   captured = [];
-  issued = [];
   // The host's opener hands pages to the system browser; here the browser is followAuthorizationInBrowser.
   const transport: CommandTransport = async (cmd, args) => {
     if (cmd === 'plugin:opener|open_url') {
@@ -62,28 +58,23 @@ export async function startWorld(): Promise<World> {
     return value;
   };
   const previous: CommandTransport = setCommandTransport(transport);
-  const realFetch = globalThis.fetch;
-  const tokenEndpoint = `${sim.urls.sso}/v2/oauth/token`;
-  globalThis.fetch = async (input, init) => {
-    const response = await realFetch(input, init);
-    if (requestUrl(input).startsWith(tokenEndpoint) && response.ok) {
-      const body = (await response.clone().json()) as { access_token?: unknown; refresh_token?: unknown };
-      if (typeof body.access_token === 'string' && typeof body.refresh_token === 'string') {
-        issued.push({ accessToken: body.access_token, refreshToken: body.refresh_token });
-      }
-    }
-    return response;
-  };
-  return {
+  world = {
     sim,
     bridge,
     async stop() {
-      globalThis.fetch = realFetch;
       setCommandTransport(previous);
+      world = undefined;
       await bridge.close();
       await sim.close();
     },
   };
+  return world;
+}
+
+/** Every token value EVE SSO has issued in this world, flattened. */
+export async function issuedTokenValues(sim: Simulator): Promise<{ refresh: string[]; access: string[] }> {
+  const issued = await sim.issuedTokens();
+  return { refresh: Object.values(issued.refreshTokens).flat(), access: Object.values(issued.accessTokens).flat() };
 }
 
 /** The UI's clock, moved forward to let stored responses expire. */
@@ -132,7 +123,7 @@ export interface SignInRun {
   capturedUrl: string | undefined;
   /** take_sso_callback once more, after the flow ended. */
   capturedAgain: string | null;
-  /** The tokens EVE SSO issued during this sign-in. */
+  /** The tokens EVE SSO issued to the host during this sign-in (the last of each). */
   tokens: IssuedTokens | undefined;
   /** The active pilot afterwards. */
   pilot: PilotConnection | null;
@@ -140,7 +131,9 @@ export interface SignInRun {
 
 /** One press of CONNECT EVE CHARACTER, followed to its end. */
 export async function runSignIn(): Promise<SignInRun> {
-  const issuedBefore = issued.length;
+  if (!world) throw new Error('Start the world before signing in.');
+  const sim = world.sim;
+  const issuedBefore = await issuedTokenValues(sim);
   const visitsBefore = visits.length;
   const capturedBefore = captured.length;
   const outcome = nextSignInOutcome();
@@ -150,6 +143,9 @@ export async function runSignIn(): Promise<SignInRun> {
   const ended = await outcome;
   const visit = visits.length > visitsBefore ? await visits[visits.length - 1] : undefined;
   if (visit instanceof Error) throw visit;
+  const issuedAfter = await issuedTokenValues(sim);
+  const refreshToken = issuedAfter.refresh.find((token) => !issuedBefore.refresh.includes(token));
+  const accessToken = issuedAfter.access.find((token) => !issuedBefore.access.includes(token));
   return {
     outcome: ended,
     attempt,
@@ -158,7 +154,7 @@ export async function runSignIn(): Promise<SignInRun> {
     landingPage: visit?.page,
     capturedUrl: captured.length > capturedBefore ? captured[captured.length - 1] : undefined,
     capturedAgain: await takeSsoCallback(),
-    tokens: issued.length > issuedBefore ? issued[issued.length - 1] : undefined,
+    tokens: refreshToken && accessToken ? { refreshToken, accessToken } : undefined,
     pilot: readActivePilot(),
   };
 }
@@ -179,14 +175,20 @@ export async function signInPilot(): Promise<CompletedSignIn> {
 
 const JWT_SHAPE = /eyJ[\w-]{4,}\.[\w-]{4,}\.[\w-]{4,}/;
 
-/** Keys of web storage entries holding a token value seen on the bridge, or anything shaped like a JWT. */
-export function keysHoldingSecrets(secrets: Set<string>, stores: MemoryStorage[]): string[] {
-  const leaks: string[] = [];
+const holdsSecret = (text: string, secrets: string[]) => JWT_SHAPE.test(text) || secrets.some((secret) => text.includes(secret));
+
+/**
+ * Where a token EVE SSO issued, or anything shaped like a JWT, turned up on
+ * the page's side: the keys of web storage entries and the lines that crossed
+ * the bridge. Tokens live in the host; this is always empty.
+ */
+export async function pageSideSecrets(world: World, stores: MemoryStorage[]): Promise<{ secretsLookedFor: number; found: string[] }> {
+  const issued = await issuedTokenValues(world.sim);
+  const secrets = [...issued.refresh, ...issued.access];
+  const found: string[] = [];
   for (const store of stores) {
-    for (const [key, value] of store.entries()) {
-      const text = key + '\n' + value;
-      if (JWT_SHAPE.test(text) || [...secrets].some((secret) => text.includes(secret))) leaks.push(key);
-    }
+    for (const [key, value] of store.entries()) if (holdsSecret(key + '\n' + value, secrets)) found.push(`web storage ${key}`);
   }
-  return leaks;
+  for (const line of world.bridge.traffic) if (holdsSecret(line, secrets)) found.push(`bridge line ${line.slice(0, 120)}`);
+  return { secretsLookedFor: secrets.length, found };
 }

@@ -1,16 +1,17 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { EsiResponseCache } from '../../core/esi/esiCache';
+import type { EsiPilotRequest } from '../../core/esi/esiTransport';
 import { loadEntry, useFreshResponseStore } from '../../core/esi/responseStoreTestKit';
 import { FITTINGS_SCOPE, loadCorporationRoles, permissionSentence, ROLES_SCOPE } from './corporationRoles';
 
 beforeEach(() => useFreshResponseStore());
 
 function load(body: string, status = 200) {
-  const transport = vi.fn(async (_url: string, _headers: Record<string, string>) => ({ status, headers: {}, body }));
+  const transport = vi.fn(async (_url: string, _request: EsiPilotRequest) => ({ status, headers: {}, body }));
   return {
     transport,
-    result: loadCorporationRoles('90000002', { transport, getAccessToken: async () => 'token', cache: new EsiResponseCache() }),
+    result: loadCorporationRoles('90000002', { transport, ensureAccess: async () => undefined, cache: new EsiResponseCache() }),
   };
 }
 

@@ -25,12 +25,12 @@ export function readRoleNames(data: unknown): string[] {
 
 export async function loadCorporationRoles(characterId: string, overrides: Partial<LiveDataDeps> = {}): Promise<CorporationRoles> {
   const deps = liveDataDeps(overrides);
-  const token = await deps.getAccessToken(characterId);
+  await deps.ensureAccess(characterId);
   const client = new EsiClient({ fetcher: deps.transport, cache: deps.cache, now: deps.now });
   const read = await client.get<unknown>(
     `/v3/characters/${encodeURIComponent(characterId)}/roles/`,
     characterCacheKey(characterId, 'corporation-roles'),
-    token,
+    characterId,
   );
   return { roles: readRoleNames(read.data), status: read.status, fetchedAt: read.fetchedAt };
 }

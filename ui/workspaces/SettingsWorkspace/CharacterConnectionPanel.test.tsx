@@ -4,13 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setCommandTransport, type CommandTransport } from '../../core/host/invokeCommand';
 import { addPilot, listPilots } from '../../core/session/pilotStore';
 import { getPilotAccess, notePilotAccess } from '../../core/session/pilotAccess';
-import {
-  exchangeAuthorizationCode,
-  fetchSsoMetadata,
-  PKCE_STORAGE_KEY,
-  revokeRefreshToken,
-  verifyAccessToken,
-} from '../../core/session/sso';
+import { PKCE_STORAGE_KEY } from '../../core/session/sso';
 import { SSO_CONFIG_KEY } from '../../core/session/ssoConfig';
 import { CharacterConnectionPanel } from './CharacterConnectionPanel';
 import { resetConnectionActivity } from '../../core/session/connectionActivity';
@@ -25,26 +19,30 @@ vi.mock('../../core/buildSettings', async (importOriginal) => ({
   },
 }));
 
-// The SSO server is not reachable here: its three network steps and the random attempt are
-// stubbed; parsing, state comparison and the per-run store stay real.
+// The host talks to EVE SSO; here it is a scripted stand-in. The random attempt is fixed;
+// parsing, state comparison and the per-run store stay real.
 vi.mock('../../core/session/sso', async (importOriginal) => ({
   ...(await importOriginal<typeof import('../../core/session/sso')>()),
-  fetchSsoMetadata: vi.fn(async () => ({
-    authorization_endpoint: 'https://sso.test/v2/oauth/authorize',
-    token_endpoint: 'https://sso.test/v2/oauth/token',
-    jwks_uri: 'https://sso.test/oauth/jwks',
-    issuer: 'https://sso.test',
-  })),
   createPkceAttempt: vi.fn(async () => ({ verifier: 'v'.repeat(43), state: 'state-1', challenge: 'c'.repeat(43) })),
-  exchangeAuthorizationCode: vi.fn(),
-  verifyAccessToken: vi.fn(),
-  revokeRefreshToken: vi.fn(),
 }));
 
 const CLIENT_ID = '0123456789abcdef0123456789abcdef';
 const RETURN_URL = 'http://localhost:8765/callback?code=abc&state=state-1';
 
 type Handler = (args: Record<string, unknown>) => unknown;
+const ALPHA_ACCESS = {
+  characterId: '90000001',
+  characterName: 'Alpha Pilot',
+  scopes: ['esi-skills.read_skills.v1'],
+  expiresAt: '2026-12-14T17:45:00.000Z',
+};
+/** The host's side of a sign-in: the authorization endpoint and a code exchange that connects Alpha. */
+const signInHost = (): Record<string, Handler> => ({
+  fetch_eve_authorization_endpoint: () => 'https://sso.test/v2/oauth/authorize',
+  start_sso_callback_listener: () => null,
+  'plugin:opener|open_url': () => null,
+  exchange_eve_authorization_code: () => ALPHA_ACCESS,
+});
 let calls: { cmd: string; args: Record<string, unknown> }[];
 let previousTransport: CommandTransport;
 
@@ -90,17 +88,6 @@ beforeEach(() => {
   sessionStorage.clear();
   calls = [];
   previousTransport = setCommandTransport(async () => null);
-  vi.mocked(exchangeAuthorizationCode).mockResolvedValue({
-    accessToken: 'access',
-    refreshToken: 'refresh-1',
-    expiresIn: 1199,
-    tokenType: 'Bearer',
-  });
-  vi.mocked(verifyAccessToken).mockResolvedValue({
-    characterId: '90000001',
-    characterName: 'Alpha Pilot',
-    scopes: ['esi-skills.read_skills.v1'],
-  });
 });
 
 afterEach(() => {
@@ -146,15 +133,14 @@ describe('CharacterConnectionPanel connect', () => {
     expect(JSON.parse(localStorage.getItem(SSO_CONFIG_KEY)!).clientId).toBe(CLIENT_ID);
   });
 
-  it('opens CCP sign-in, takes the return and connects the pilot after the vault holds its token', async () => {
-    let pilotsWhenSaved: unknown[] | undefined;
+  it('opens CCP sign-in, takes the return and connects the pilot once the host has stored its token', async () => {
+    let pilotsWhenExchanged: unknown[] | undefined;
     host({
-      start_sso_callback_listener: () => null,
-      'plugin:opener|open_url': () => null,
+      ...signInHost(),
       take_sso_callback: returnsOnThirdPoll(RETURN_URL),
-      save_eve_refresh_token: () => {
-        pilotsWhenSaved = listPilots();
-        return null;
+      exchange_eve_authorization_code: () => {
+        pilotsWhenExchanged = listPilots();
+        return ALPHA_ACCESS;
       },
     });
     render(<CharacterConnectionPanel />);
@@ -168,10 +154,13 @@ describe('CharacterConnectionPanel connect', () => {
 
     await act(async () => vi.advanceTimersByTimeAsync(1500));
     expect(status()).toBe('Connected as Alpha Pilot. Refresh token protected by the system keyring.');
-    expect(calls.find((call) => call.cmd === 'save_eve_refresh_token')!.args).toEqual({
-      record: { characterId: '90000001', refreshToken: 'refresh-1' },
+    // The code and the attempt's verifier go to the host; no token ever comes back.
+    expect(calls.find((call) => call.cmd === 'exchange_eve_authorization_code')!.args).toEqual({
+      code: 'abc',
+      codeVerifier: 'v'.repeat(43),
+      clientId: CLIENT_ID,
     });
-    expect(pilotsWhenSaved).toEqual([]);
+    expect(pilotsWhenExchanged).toEqual([]);
     expect(listPilots().map((pilot) => pilot.characterId)).toEqual(['90000001']);
     expect(sessionStorage.getItem(PKCE_STORAGE_KEY)).toBeNull();
     expect((screen.getByRole('combobox', { name: 'CONNECTED CHARACTER' }) as HTMLSelectElement).value).toBe('90000001');
@@ -185,6 +174,7 @@ describe('CharacterConnectionPanel connect', () => {
 
   it('says when another program holds the sign-in port, and lets CONNECT try again', async () => {
     host({
+      ...signInHost(),
       start_sso_callback_listener: () => {
         throw 'ORVELLA could not open its local sign-in return port. Close any previous ORVELLA sign-in attempt and try again.';
       },
@@ -202,28 +192,28 @@ describe('CharacterConnectionPanel connect', () => {
   it.each([
     [
       'the SSO metadata fails',
-      () => vi.mocked(fetchSsoMetadata).mockRejectedValueOnce(new Error('CCP SSO metadata is unavailable.')),
-      {},
+      {
+        fetch_eve_authorization_endpoint: () => {
+          throw 'CCP SSO metadata is unavailable.';
+        },
+      },
       'CCP SSO metadata is unavailable. Press CONNECT EVE CHARACTER to try again.',
-      [],
+      ['fetch_eve_authorization_endpoint'],
     ],
     [
       'the browser cannot be opened',
-      () => undefined,
       {
         'plugin:opener|open_url': () => {
           throw 'ORVELLA could not open the page in your browser.';
         },
       },
       'Could not open secure CCP sign-in. Press CONNECT EVE CHARACTER to try again.',
-      ['start_sso_callback_listener', 'plugin:opener|open_url', 'stop_sso_callback_listener'],
+      ['fetch_eve_authorization_endpoint', 'start_sso_callback_listener', 'plugin:opener|open_url', 'stop_sso_callback_listener'],
     ],
-  ])('recovers when %s', async (_case, arrange, failing: Record<string, Handler>, message, commands) => {
-    arrange();
+  ])('recovers when %s', async (_case, failing: Record<string, Handler>, message, commands) => {
     host({
-      start_sso_callback_listener: () => null,
+      ...signInHost(),
       stop_sso_callback_listener: () => null,
-      'plugin:opener|open_url': () => null,
       take_sso_callback: () => null,
       ...failing,
     });
@@ -235,11 +225,7 @@ describe('CharacterConnectionPanel connect', () => {
     expect(connectButton()).toHaveProperty('disabled', false);
 
     // The next press goes all the way to the browser.
-    host({
-      start_sso_callback_listener: () => null,
-      'plugin:opener|open_url': () => null,
-      take_sso_callback: () => null,
-    });
+    host({ ...signInHost(), take_sso_callback: () => null });
     fireEvent.click(connectButton());
     await settle();
     expect(status()).toBe('CCP sign-in opened in your browser. ORVELLA is waiting securely for its local return.');
@@ -248,8 +234,7 @@ describe('CharacterConnectionPanel connect', () => {
 
   it('rejects a return whose state does not match and keeps the session', async () => {
     host({
-      start_sso_callback_listener: () => null,
-      'plugin:opener|open_url': () => null,
+      ...signInHost(),
       take_sso_callback: () => 'http://localhost:8765/callback?code=abc&state=state-2',
     });
     render(<CharacterConnectionPanel />);
@@ -259,29 +244,28 @@ describe('CharacterConnectionPanel connect', () => {
       'Sign-in return rejected because its security state did not match. Press CONNECT EVE CHARACTER to try again.',
     );
     expect(sessionStorage.getItem(PKCE_STORAGE_KEY)).toContain('state-1');
-    expect(exchangeAuthorizationCode).not.toHaveBeenCalled();
+    expect(commandsCalled()).not.toContain('exchange_eve_authorization_code');
     expect(listPilots()).toEqual([]);
   });
 
   it.each([
     [
-      'a bare host text from the vault',
-      () => undefined,
-      'The secure connection could not be completed. Press CONNECT EVE CHARACTER to try again.',
+      "the keyring's refusal",
+      'The system keyring could not store the EVE connection: the collection is locked.',
+      'The system keyring could not store the EVE connection: the collection is locked. Press CONNECT EVE CHARACTER to try again.',
     ],
     [
-      'a verifier error',
-      () => vi.mocked(verifyAccessToken).mockRejectedValueOnce(new Error('CCP token issuer validation failed.')),
+      "the token check's refusal",
+      'CCP token issuer validation failed.',
       'CCP token issuer validation failed. Press CONNECT EVE CHARACTER to try again.',
     ],
-  ])('shows %s and lists no pilot', async (_case, arrange, message) => {
-    arrange();
+    ['an empty answer', '', 'The secure connection could not be completed. Press CONNECT EVE CHARACTER to try again.'],
+  ])("shows the host's sentence for %s and lists no pilot", async (_case, refusal, message) => {
     host({
-      start_sso_callback_listener: () => null,
-      'plugin:opener|open_url': () => null,
+      ...signInHost(),
       take_sso_callback: () => RETURN_URL,
-      save_eve_refresh_token: () => {
-        throw 'The name org.freedesktop.secrets was not provided by any .service files';
+      exchange_eve_authorization_code: () => {
+        throw refusal;
       },
     });
     render(<CharacterConnectionPanel />);
@@ -294,9 +278,8 @@ describe('CharacterConnectionPanel connect', () => {
 
   it('gives up polling after 300 seconds, says so and frees the port', async () => {
     host({
-      start_sso_callback_listener: () => null,
+      ...signInHost(),
       stop_sso_callback_listener: () => null,
-      'plugin:opener|open_url': () => null,
       take_sso_callback: () => null,
     });
     render(<CharacterConnectionPanel />);
@@ -316,12 +299,7 @@ describe('CharacterConnectionPanel connect', () => {
 
   it('marks a fresh sign-in live, so the chip reads LIVE DATA only then', async () => {
     notePilotAccess('90000001', 'lapsed');
-    host({
-      start_sso_callback_listener: () => null,
-      'plugin:opener|open_url': () => null,
-      take_sso_callback: () => RETURN_URL,
-      save_eve_refresh_token: () => null,
-    });
+    host({ ...signInHost(), take_sso_callback: () => RETURN_URL });
     render(<CharacterConnectionPanel />);
     await connect();
     await act(async () => vi.advanceTimersByTimeAsync(500));
@@ -339,13 +317,10 @@ describe('CharacterConnectionPanel disconnect', () => {
     addPilot(BRAVO);
     localStorage.setItem('orvella.esi-cache.v1.character:1:skills', '{}');
     localStorage.setItem('orvella.esi-cache.v1.character:12:skills', '{}');
-    vi.mocked(revokeRefreshToken).mockResolvedValue(undefined);
   });
 
-  const vault = (): Record<string, Handler> => ({
-    load_eve_refresh_token: ({ characterId }) => `rt-${String(characterId)}`,
-    remove_eve_refresh_token: () => null,
-  });
+  /** The host revokes at CCP and removes the keyring entry; `revoked` is whether CCP accepted. */
+  const vault = (revoked = true): Record<string, Handler> => ({ disconnect_eve_pilot: () => ({ revoked }) });
 
   const askToDisconnect = () => fireEvent.click(screen.getByRole('button', { name: 'DISCONNECT SELECTED CHARACTER' }));
 
@@ -376,9 +351,7 @@ describe('CharacterConnectionPanel disconnect', () => {
 
     askToDisconnect();
     await confirmDisconnect('Bravo Pilot');
-    expect(commandsCalled()).toEqual(['load_eve_refresh_token', 'remove_eve_refresh_token']);
-    expect(calls[1].args).toEqual({ characterId: '12' });
-    expect(vi.mocked(revokeRefreshToken).mock.calls[0][2]).toBe('rt-12');
+    expect(calls).toEqual([{ cmd: 'disconnect_eve_pilot', args: { characterId: '12', clientId: '' } }]);
     expect(localStorage.getItem('orvella.esi-cache.v1.character:12:skills')).toBeNull();
     expect(localStorage.getItem('orvella.esi-cache.v1.character:1:skills')).toBe('{}');
     expect(listPilots()).toEqual([ALPHA]);
@@ -392,8 +365,7 @@ describe('CharacterConnectionPanel disconnect', () => {
   });
 
   it('still disconnects when CCP cannot revoke, and says so in an alert', async () => {
-    vi.mocked(revokeRefreshToken).mockRejectedValueOnce(new Error('CCP did not accept the revocation request.'));
-    host(vault());
+    host(vault(false));
     render(<CharacterConnectionPanel />);
     askToDisconnect();
     await confirmDisconnect('Bravo Pilot');
@@ -406,8 +378,7 @@ describe('CharacterConnectionPanel disconnect', () => {
 
   it('changes nothing when the host refuses to remove the credential', async () => {
     host({
-      load_eve_refresh_token: () => 'rt-12',
-      remove_eve_refresh_token: () => {
+      disconnect_eve_pilot: () => {
         throw 'Cannot create an item in a locked collection';
       },
     });
@@ -419,13 +390,12 @@ describe('CharacterConnectionPanel disconnect', () => {
     );
     expect(listPilots()).toEqual([ALPHA, BRAVO]);
     expect(localStorage.getItem('orvella.esi-cache.v1.character:12:skills')).toBe('{}');
-    expect(revokeRefreshToken).not.toHaveBeenCalled();
     expect(screen.getByRole('button', { name: 'DISCONNECT SELECTED CHARACTER' })).toHaveProperty('disabled', false);
   });
 
   it('offers a reconnect for a pilot whose access lapsed', async () => {
     notePilotAccess('12', 'lapsed');
-    host({ start_sso_callback_listener: () => null, 'plugin:opener|open_url': () => null, take_sso_callback: () => null });
+    host({ ...signInHost(), take_sso_callback: () => null });
     build.clientId = CLIENT_ID;
     render(<CharacterConnectionPanel />);
     expect(screen.getByText('UNAVAILABLE')).toBeTruthy();

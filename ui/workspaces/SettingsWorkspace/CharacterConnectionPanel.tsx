@@ -79,10 +79,11 @@ export function CharacterConnectionPanel() {
     const activeAtOpen = activePilotIdNow();
     const { busy, tone } = getConnectionActivity();
     const idle = !busy && !isPollingForSignInReturn();
-    if (!takePanelRebuild()) {
+    const rebuild = takePanelRebuild();
+    if (rebuild === 'none') {
       storeConfig(config);
       if (idle) updateConnectionActivity({ message: null, selectedCharacterId: null });
-    } else if (idle && tone !== 'error') {
+    } else if (rebuild === 'switched' && idle && tone !== 'error') {
       // Another pilot became active elsewhere (bar, squad): the status line follows it.
       updateConnectionActivity({ message: null });
     }

@@ -1,8 +1,6 @@
 import { clearCharacterEsiCache } from '../../core/esi/esiCache';
-import { removeCharacterCredential } from '../../core/session/accessToken';
+import { disconnectCharacterAccess } from '../../core/session/hostAccess';
 import { listPilots, removePilot } from '../../core/session/pilotStore';
-import { fetchSsoMetadata, revokeRefreshToken } from '../../core/session/sso';
-import { loadSsoConfig } from '../../core/session/ssoConfig';
 import { connectedSentence, CREDENTIAL_RETRY_SENTENCE } from '../../core/session/credentialWording';
 import { getConnectionActivity, updateConnectionActivity } from '../../core/session/connectionActivity';
 import { errorSentence } from '../../core/errorSentence';
@@ -10,28 +8,17 @@ import { errorSentence } from '../../core/errorSentence';
 export const REVOKE_FAILED_SENTENCE =
   'CCP could not be asked to revoke that sign-in; you can withdraw ORVELLA’s access on CCP’s website under third-party applications.';
 
-/** Asks CCP to forget the token as well. Best effort: true when CCP accepted. */
-async function revokeAtCcp(refreshToken: string | null): Promise<boolean> {
-  if (refreshToken === null) return false;
-  try {
-    const metadata = await fetchSsoMetadata();
-    await revokeRefreshToken(metadata, loadSsoConfig().clientId, refreshToken);
-    return true;
-  } catch {
-    return false;
-  }
-}
-
 /**
- * Removes the vault entry first; only then the pilot's cached data and the pilot itself. The
- * refresh token is then revoked at CCP; a failure there never undoes the local removal.
+ * The host revokes the refresh token at CCP and removes it from the keyring;
+ * only then go the pilot's cached data and the pilot itself. A revocation CCP
+ * did not accept never keeps the pilot connected: it is only said.
  */
 export async function disconnectCharacter(characterId: string): Promise<void> {
   if (getConnectionActivity().busy) return;
   updateConnectionActivity({ busy: true, message: 'Disconnecting…' });
-  let removedToken: string | null;
+  let revoked: boolean;
   try {
-    removedToken = await removeCharacterCredential(characterId);
+    revoked = await disconnectCharacterAccess(characterId);
   } catch {
     updateConnectionActivity({
       busy: false,
@@ -57,8 +44,6 @@ export async function disconnectCharacter(characterId: string): Promise<void> {
     });
     return;
   }
-  const revoked = await revokeAtCcp(removedToken);
-  removedToken = null;
   updateConnectionActivity(
     revoked
       ? { busy: false, message: leftAfterRemoval }
