@@ -6,12 +6,13 @@
 // The vault cases write to the real credential store: run inside
 // scripts/with-keyring.sh (Linux) or scripts/with-wine.sh (Windows).
 import { spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { fileURLToPath } from 'node:url';
-import { startSimulator } from '../../tools/ccp-sim/simulator.mjs';
+import { DEFAULT_CLIENT_ID, DEFAULT_REDIRECT_URI, startSimulator } from '../../tools/ccp-sim/simulator.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { cases } = JSON.parse(readFileSync(join(here, 'bridge-cases.json'), 'utf8'));
@@ -29,21 +30,56 @@ after(async () => {
   await sim?.close();
 });
 
-// Sends every line at once and collects one reply line per line sent.
-function runBridge(lines, environment) {
+// "$CODE" in a line becomes an authorization code the simulator's SSO issued
+// to Aura Vesper for the PKCE verifier "v" x 43, as a sign-in in the browser would.
+const VERIFIER = 'v'.repeat(43);
+async function authorizationCode() {
+  const url = new URL(`${sim.urls.sso}/v2/oauth/authorize`);
+  const challenge = createHash('sha256').update(VERIFIER).digest('base64url');
+  for (const [key, value] of Object.entries({
+    response_type: 'code', client_id: DEFAULT_CLIENT_ID, redirect_uri: DEFAULT_REDIRECT_URI, state: 'bridge-cases',
+    code_challenge: challenge, code_challenge_method: 'S256', scope: 'esi-skills.read_skills.v1',
+  })) url.searchParams.set(key, value);
+  const answer = await fetch(url, { redirect: 'manual' });
+  const code = new URL(answer.headers.get('location') ?? '').searchParams.get('code');
+  if (!code) throw new Error(`the simulator issued no code: ${answer.status} ${answer.headers.get('location')}`);
+  return code;
+}
+
+async function withCodes(lines) {
+  const ready = [];
+  for (const line of lines) ready.push(line.includes('$CODE') ? line.replaceAll('$CODE', await authorizationCode()) : line);
+  return ready;
+}
+
+// Sends every line at once (or, for a case that reads what an earlier line
+// left in the host, each line once the one before it is answered) and
+// collects one reply line per line sent.
+function runBridge(lines, environment, oneAtATime = false) {
   return new Promise((resolve, reject) => {
     const child = spawn(command[0], command.slice(1), {
-      env: { ...process.env, ORVELLA_ESI_BASE_URL: sim.urls.esi, ORVELLA_ZKILL_BASE_URL: sim.urls.zkill, ...environment },
+      env: {
+        ...process.env, ORVELLA_ESI_BASE_URL: sim.urls.esi, ORVELLA_ZKILL_BASE_URL: sim.urls.zkill,
+        ORVELLA_SSO_BASE_URL: sim.urls.sso, ...environment,
+      },
       stdio: ['pipe', 'pipe', 'inherit'],
     });
     let output = '';
+    let sent = oneAtATime ? 1 : lines.length;
     child.stdout.setEncoding('utf8');
     child.stdout.on('data', (text) => {
       output += text;
+      if (sent < lines.length && output.split('\n').length - 1 >= sent) {
+        child.stdin.write(`${lines[sent]}\n`);
+        sent += 1;
+        if (sent === lines.length) child.stdin.end();
+      }
     });
     child.on('error', reject);
     child.on('close', (code) => resolve({ code, replies: output.split('\n').filter((line) => line !== '') }));
-    child.stdin.end(lines.map((line) => `${line}\n`).join(''));
+    const first = lines.slice(0, sent).map((line) => `${line}\n`).join('');
+    if (sent === lines.length) child.stdin.end(first);
+    else child.stdin.write(first);
   });
 }
 
@@ -57,7 +93,7 @@ function matches(actual, expected) {
 
 for (const c of cases) {
   test(c.name, async () => {
-    const { code, replies } = await runBridge(c.send, c.environment ?? {});
+    const { code, replies } = await runBridge(await withCodes(c.send), c.environment ?? {}, c.oneAtATime);
     assert.equal(code, 0, 'orvella-bridge exits with 0 once its input ends');
     assert.equal(replies.length, c.replies.length, `one reply per line:\n${replies.join('\n')}`);
     c.replies.forEach((expected, i) => {

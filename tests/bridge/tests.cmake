@@ -12,7 +12,7 @@ orvella_add_test(bridge_tests
   ${CMAKE_CURRENT_LIST_DIR}/../gateway/local_http_server.cpp
   ${orvella_test_socket}
   ${CMAKE_CURRENT_LIST_DIR}/../sso/fake_sso.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../sso/test_signer.cpp)
+  ${orvella_test_signer})
 # The runner tests start the real orvella-bridge.
 add_dependencies(bridge_tests orvella-bridge)
 target_compile_definitions(bridge_tests PRIVATE ORVELLA_BRIDGE_BINARY="$<TARGET_FILE:orvella-bridge>")
@@ -48,7 +48,8 @@ add_executable(bridge_keyring_tests
   ${bridge_process}
   ${CMAKE_CURRENT_LIST_DIR}/../gateway/local_http_server.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../sso/fake_sso.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../sso/test_signer.cpp)
+  ${orvella_test_signer}
+  ${orvella_test_socket})
 target_link_libraries(bridge_keyring_tests PRIVATE orvella_host GTest::gtest GTest::gtest_main)
 add_dependencies(bridge_keyring_tests orvella-bridge)
 target_compile_definitions(bridge_keyring_tests PRIVATE ORVELLA_BRIDGE_BINARY="$<TARGET_FILE:orvella-bridge>")

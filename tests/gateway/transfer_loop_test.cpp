@@ -65,7 +65,9 @@ TEST(TransferLoop, RunsAtMost64CallsAtOnceAndStartsTheRestInOrder) {
   Finishes finishes;
   TransferLoop loop;
   for (int call = 0; call < kCalls; ++call) {
-    loop.start(HttpGetRequest{server.baseUrl() + pathOf(call), {}, {}}, {}, finishes.counter());
+    HttpGetRequest request;
+    request.url = server.baseUrl() + pathOf(call);
+    loop.start(std::move(request), {}, finishes.counter());
   }
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   while (server.connectionCount() < 64 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
@@ -88,22 +90,30 @@ TEST(TransferLoop, RunsAtMost64CallsAtOnceAndStartsTheRestInOrder) {
 TEST(TransferLoop, SendsNothingWhoseBytesWouldChangeTheRequest) {
   auto server = LocalHttpServer([](ServerConnection& connection) { connection.send(httpResponse(200, {}, "[]")); });
   struct Case {
-    HttpGetRequest request;
+    std::string url;
+    std::vector<std::string> headers;
     TransferOutcome outcome;
   };
   const Case cases[] = {
-      {{server.baseUrl() + "/v4/", {"Authorization: Bearer a\r\nX-Injected: 1"}, {}}, TransferOutcome::refused},
-      {{server.baseUrl() + "/v4/", {std::string("If-None-Match: a\0b", 18)}, {}}, TransferOutcome::refused},
-      {{server.baseUrl() + "/v4/ HTTP/1.1\r\nX: 1", {}, {}}, TransferOutcome::unreachable},  // no usable address
+      {server.baseUrl() + "/v4/", {"Authorization: Bearer a\r\nX-Injected: 1"}, TransferOutcome::refused},
+      {server.baseUrl() + "/v4/", {std::string("If-None-Match: a\0b", 18)}, TransferOutcome::refused},
+      {server.baseUrl() + "/v4/ HTTP/1.1\r\nX: 1", {}, TransferOutcome::unreachable},  // no usable address
   };
-  for (const Case& c : cases) EXPECT_EQ(getAndWait(c.request, {}).outcome, c.outcome) << c.request.url;
+  for (const Case& c : cases) {
+    HttpGetRequest request;
+    request.url = c.url;
+    request.headers = c.headers;
+    EXPECT_EQ(getAndWait(std::move(request), {}).outcome, c.outcome) << c.url;
+  }
   EXPECT_EQ(server.connectionCount(), 0);
 }
 
 TEST(TransferLoop, ARequestWithoutARedirectScopeGetsTheRedirectAsItsAnswer) {
   auto server = LocalHttpServer(
       [](ServerConnection& connection) { connection.send(httpResponse(302, {"Location: /v4/characters/1/x/"}, "")); });
-  const HttpGetResult result = getAndWait(HttpGetRequest{server.baseUrl() + "/v4/characters/1/y/", {}, {}}, {});
+  HttpGetRequest request;
+  request.url = server.baseUrl() + "/v4/characters/1/y/";
+  const HttpGetResult result = getAndWait(std::move(request), {});
   EXPECT_EQ(result.outcome, TransferOutcome::received);
   EXPECT_EQ(result.status, 302);
   EXPECT_EQ(server.connectionCount(), 1);

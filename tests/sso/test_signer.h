@@ -1,6 +1,7 @@
 #pragma once
 // Signs access tokens the way EVE SSO does (RS256 with a key of its key set),
-// with whatever header and claims a test needs.
+// with whatever header and claims a test needs. The key and the signature come
+// from the platform's crypto library (test_signer_<library>.cpp).
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ class TestSigner {
 
  private:
   struct Key;
+  // The RS256 signature of `signedText` under the key.
+  std::string signature(const std::string& signedText) const;
+
   std::unique_ptr<Key> key_;
   RsaPublicKey publicKey_;
 };

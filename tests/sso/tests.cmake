@@ -3,7 +3,7 @@ orvella_add_test(sso_tests
   ${CMAKE_CURRENT_LIST_DIR}/fake_sso.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sso_client_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sso_metadata_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/test_signer.cpp
+  ${orvella_test_signer}
   ${CMAKE_CURRENT_LIST_DIR}/token_keeper_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/token_response_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../gateway/local_http_server.cpp

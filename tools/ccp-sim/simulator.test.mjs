@@ -441,8 +441,7 @@ test('injected faults hit the matching requests, for their count only', async ()
       assert.equal(res.status, 200);
       assert.equal(await res.text(), '{"name": ');
     }],
-    [{ kind: 'redirect', location: '/v1/status/?leak=1' }, async () => {
-      const res = await fetch(urls.esi + path, { redirect: 'manual' });
+    [{ kind: 'redirect', location: '/v1/status/?leak=1' }, async (res) => {
       assert.deepEqual([res.status, res.headers.get('location')], [302, '/v1/status/?leak=1']);
     }],
     [{ kind: 'error-limit-zero' }, async (res) => {
@@ -453,7 +452,8 @@ test('injected faults hit the matching requests, for their count only', async ()
   ];
   for (const [fault, check] of cases) {
     await control('POST', '/faults', { service: 'esi', path: '/v2/universe/stations/*', ...fault });
-    await check(await esi(path));
+    // A redirect is looked at, not followed: following it would spend the fault.
+    await check(fault.kind === 'redirect' ? await fetch(urls.esi + path, { redirect: 'manual' }) : await esi(path));
     const normal = await esi(path);
     assert.equal(normal.status, 200, `${fault.kind} is spent after one request`);
   }

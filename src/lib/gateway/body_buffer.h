@@ -11,4 +11,9 @@ namespace orvella {
 // fills costs no memory: the pages are only reserved.
 void appendToBody(std::string& body, const char* data, std::size_t length, std::size_t limit);
 
+// Appends to a body that may hold a secret (a token answer): when the string
+// must grow, the bytes move to a new buffer and the old one is wiped, so no
+// copy is left behind in freed memory.
+void appendSecretToBody(std::string& body, const char* data, std::size_t length);
+
 }  // namespace orvella

@@ -67,16 +67,6 @@ struct Reception {
   }
 };
 
-// Grows a body that may hold a secret into a new buffer, wiping the old one.
-void makeRoomForSecret(std::string& body, std::size_t needed) {
-  if (needed <= body.capacity()) return;
-  std::string grown;
-  grown.reserve(std::max(needed, std::max<std::size_t>(body.capacity() * 2, 16 * 1024)));
-  grown.assign(body);
-  secureWipe(body);
-  body.swap(grown);
-}
-
 long statusOfLine(std::string_view statusLine) {
   // "HTTP/1.1 200 OK"
   const auto space = statusLine.find(' ');
@@ -137,8 +127,7 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
       }
     }
     if (reception.secret) {
-      makeRoomForSecret(reception.body, reception.body.size() + length);
-      reception.body.append(data, length);
+      appendSecretToBody(reception.body, data, length);
     } else {
       appendToBody(reception.body, data, length, reception.maxBodyBytes);
     }

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <future>
+#include <iterator>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -235,7 +236,7 @@ InternetHandle openSession(const UrlParts& url) {
       WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
 }
 
-// Sends the GET to one address and waits for its header block. Every hop
+// Sends the GET (or the form's POST) to one address and waits for its header block. Every hop
 // stays on the first one's origin (redirect_hops.h), so every hop carries the
 // request's headers, the token among them.
 Hop requestHop(WinHttpTransfer& transfer, const UrlParts& url, InternetHandle& session, InternetHandle& connection,
@@ -247,7 +248,8 @@ Hop requestHop(WinHttpTransfer& transfer, const UrlParts& url, InternetHandle& s
   if (!connection) return hop;
   const DWORD flags = (url.secure ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
                       WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;
-  request = InternetHandle(WinHttpOpenRequest(connection.get(), L"GET", url.target.c_str(), nullptr,
+  const auto& form = transfer.request.form;
+  request = InternetHandle(WinHttpOpenRequest(connection.get(), form ? L"POST" : L"GET", url.target.c_str(), nullptr,
                                               WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
   if (!request) return hop;
 
@@ -269,7 +271,17 @@ Hop requestHop(WinHttpTransfer& transfer, const UrlParts& url, InternetHandle& s
     hop.error = ERROR_WINHTTP_TIMEOUT;
     return hop;
   }
-  if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+  if (form) {
+    static constexpr wchar_t kFormType[] = L"Content-Type: application/x-www-form-urlencoded";
+    if (!WinHttpAddRequestHeaders(request.get(), kFormType, static_cast<DWORD>(std::size(kFormType) - 1),
+                                  WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE)) {
+      return hop;
+    }
+  }
+  // A form is sent straight from the request's own (wiped) buffer.
+  LPVOID formData = form ? const_cast<char*>(form->data()) : WINHTTP_NO_REQUEST_DATA;
+  const DWORD formSize = form ? static_cast<DWORD>(form->size()) : 0;
+  if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, formData, formSize, formSize, 0) ||
       !transfer.setTimeouts(request.get()) || !WinHttpReceiveResponse(request.get(), nullptr)) {
     hop.error = GetLastError();
     return hop;
@@ -302,7 +314,11 @@ BodyEnd readBody(WinHttpTransfer& transfer, HINTERNET request, const ResponseHea
     }
     if (got == 0) break;
     if (got > transfer.limits.maxBodyBytes - body.size()) return BodyEnd::tooLarge;
-    appendToBody(body, chunk, got, transfer.limits.maxBodyBytes);
+    if (transfer.request.secretAnswer) {
+      appendSecretToBody(body, chunk, got);
+    } else {
+      appendToBody(body, chunk, got, transfer.limits.maxBodyBytes);
+    }
   }
   // The connection ended before the length it declared.
   if (declared && body.size() < *declared) return BodyEnd::cutOff;
