@@ -25,7 +25,7 @@ test('a redirect to a path outside the allow-list ends the call and nothing is s
   for (const location of ['/v1/status/?leak=1', `${simulatorUrls().zkill}${PUBLIC_PATH}`]) {
     await simControl('POST', '/faults', { path: PUBLIC_PATH, kind: 'redirect', location });
     const answer = await inPage(driver, BUNDLE,
-      'try { return { status: (await page.fetchEveEsi(args.path)).status }; } catch (e) { return { error: String(e.message) }; }',
+      'try { return { status: (await page.fetchEveEsi(args.path)).status }; } catch (e) { return { error: String(e?.message ?? e) }; }',
       { path: PUBLIC_PATH });
     assert.deepEqual(answer, { error: UNREADABLE }, location);
   }
@@ -42,7 +42,7 @@ test('1,100 calls at once are all answered, and a sign-in completes meanwhile', 
     const page = window.${BUNDLE};
     window.crowd = null;
     Promise.allSettled(Array.from({ length: 1100 }, () => page.fetchEveEsi(arguments[0])))
-      .then((all) => { window.crowd = all.map((r) => (r.status === 'fulfilled' ? r.value.status : String(r.reason?.message))); });`,
+      .then((all) => { window.crowd = all.map((r) => (r.status === 'fulfilled' ? r.value.status : String(r.reason?.message ?? r.reason))); });`,
   PUBLIC_PATH);
   await signIn(driver, PILOTS.aura);
   const answers = await waitUntil(() => driver.executeScript('return window.crowd'), 'every call answered', 120_000);

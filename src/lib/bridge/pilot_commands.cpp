@@ -1,6 +1,7 @@
 #include "bridge/pilot_commands.h"
 
-#include <ctime>
+#include <chrono>
+#include <cstdio>
 
 #include "sso/sso_client.h"
 #include "sso/sso_inputs.h"
@@ -10,13 +11,20 @@
 namespace orvella {
 namespace {
 
-// ISO 8601 UTC with milliseconds, as the page stores every time.
+// ISO 8601 UTC with milliseconds, as the page stores every time; empty
+// outside the years 1970 to 9999.
 std::string isoTime(std::int64_t seconds) {
-  const std::time_t time = static_cast<std::time_t>(seconds);
-  std::tm utc{};
-  if (gmtime_r(&time, &utc) == nullptr) return {};
+  using namespace std::chrono;
+  if (seconds < 0 || seconds > 253402300799) return {};
+  const sys_seconds time{std::chrono::seconds(seconds)};
+  const sys_days day = floor<days>(time);
+  const year_month_day date{day};
+  const hh_mm_ss clock{time - day};
   char text[40];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S.000Z", &utc);
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.000Z", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
   return text;
 }
 
