@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { assetRows } from './assetTable';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearCharacterEsiCache, EsiResponseCache } from './esiCache';
 import { createCharacterSync, readPageCount } from './characterSync';
@@ -96,7 +97,7 @@ describe('asset snapshot', () => {
     await h.answer(page(3), rows([drakeInContainer], { Expires: httpDate(T0 + 120_000) }));
     await h.answer(page(2), rows([tritanium], { Expires: httpDate(T0 + 240_000) }));
     const snapshot = await loading;
-    expect(snapshot.assets).toEqual([rifterInHangar, tritanium, drakeInContainer]);
+    expect(assetRows(snapshot.table)).toEqual([rifterInHangar, tritanium, drakeInContainer]);
     expect(snapshot.status).toBe('LIVE DATA');
     expect(snapshot.fetchedAt).toBe('2026-12-14T17:00:00.000Z');
     expect(await loadEntry(ASSET_KEY)).toEqual({
@@ -205,7 +206,7 @@ describe('asset snapshot', () => {
     h.advance(1_000);
     const again = h.sync.loadAssetSnapshot(ID);
     await h.answer(page(1), rows([rifterInHangar]));
-    expect((await again).assets).toEqual([rifterInHangar]);
+    expect(assetRows((await again).table)).toEqual([rifterInHangar]);
     expect(h.getAccessToken).toHaveBeenCalledTimes(2);
   });
 

@@ -139,6 +139,15 @@ function isValidColumn(column: unknown, count: number): column is PackedColumn {
   }
 }
 
+/** A stored packed form checked column by column, or undefined when it is damaged. */
+export function readPackedRows(packed: unknown): PackedRows | undefined {
+  if (!isRecord(packed) || !Array.isArray(packed.columns)) return undefined;
+  const count = packed.count;
+  if (typeof count !== 'number' || !Number.isInteger(count) || count < 0) return undefined;
+  if (!packed.columns.every((column) => isValidColumn(column, count))) return undefined;
+  return { count, columns: packed.columns as PackedColumn[] };
+}
+
 /** The rows back from their packed form, or undefined when the stored form is damaged. */
 export function unpackRows(packed: unknown): Record<string, unknown>[] | undefined {
   if (!isRecord(packed) || !Array.isArray(packed.columns)) return undefined;

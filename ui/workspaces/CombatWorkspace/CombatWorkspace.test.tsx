@@ -7,6 +7,7 @@ import { addPilot } from '../../core/session/pilotStore';
 import { WORKSPACE_REFRESH_MS } from '../../shell/useRepeatingRead';
 import { CombatWorkspace } from './CombatWorkspace';
 
+import { assetTableFromRows } from '../../core/esi/assetTable';
 vi.mock('../../core/esi/characterSync', () => ({ loadTrainingSnapshot: vi.fn(), loadAssetSnapshot: vi.fn() }));
 vi.mock('../../core/outsideLinks', async (original) => ({
   ...(await original<typeof import('../../core/outsideLinks')>()),
@@ -17,7 +18,7 @@ const PILOT = { characterId: '90000004', characterName: 'Tamsin Rook', scopes: [
 const ship = (item_id: number, type_id: number, name: string): OwnedShip => ({
   item_id, type_id, name, quantity: 1, location_id: 60003760, location_type: 'station', location_flag: 'Hangar', is_singleton: true,
 });
-const snapshot = (ships: OwnedShip[]): AssetSnapshot => ({ assets: ships, ownedShips: ships, status: 'LIVE DATA', fetchedAt: '' });
+const snapshot = (ships: OwnedShip[]): AssetSnapshot => ({ table: assetTableFromRows(ships), ownedShips: ships, status: 'LIVE DATA', fetchedAt: '' });
 const HAULER_FIRST = snapshot([ship(1, 648, 'Badger'), ship(2, 626, 'Vexor'), ship(3, 16229, 'Brutix'), ship(4, 626, 'Vexor')]);
 
 beforeEach(() => {

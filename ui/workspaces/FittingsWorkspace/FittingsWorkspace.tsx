@@ -60,10 +60,10 @@ export function FittingsWorkspace() {
   const listedText = useDeferredValue(searchText);
   const search = useMemo(() => (rows ? searchModules(rows, listedText) : undefined), [rows, listedText]);
   const selected = useMemo(() => rows?.find((row) => row.typeId === selectedTypeId), [rows, selectedTypeId]);
-  const assetRows = assets.value?.assets;
+  const assetTable = assets.value?.table;
   const owned = useMemo(
-    () => (selected && Array.isArray(assetRows) ? ownedQuantity(assetRows, selected.typeId) : undefined),
-    [selected, assetRows],
+    () => (selected && assetTable ? ownedQuantity(assetTable, selected.typeId) : undefined),
+    [selected, assetTable],
   );
 
   if (catalog.kind === 'loading') {

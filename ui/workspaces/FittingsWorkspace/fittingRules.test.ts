@@ -1,3 +1,4 @@
+import { assetTableFromRows } from '../../core/esi/assetTable';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { matchCatalogRows } from '../../shell/catalogSearch';
 import { loadModuleCatalog, type ModuleRecord } from '../../static/sdeFittings';
@@ -77,8 +78,9 @@ describe('ownership', () => {
       { type_id: 483, quantity: 9 },
       null,
     ];
-    expect(ownedQuantity(assets, 482)).toBe(7);
-    expect(ownedQuantity(assets, 3244)).toBe(0);
+    const table = assetTableFromRows(assets);
+    expect(ownedQuantity(table, 482)).toBe(7);
+    expect(ownedQuantity(table, 3244)).toBe(0);
   });
 
   it.each([

@@ -1,5 +1,6 @@
 // The module reference's rules: which rows a search shows, how requirement
 // rows and the verdict read for the pilot, and how many of an item the pilot owns.
+import type { AssetTable } from '../../core/esi/assetTable';
 import type { PilotConnection } from '../../core/session/pilotStore';
 import { matchCatalogRows } from '../../shell/catalogSearch';
 import { checkEligibility, namedRequirements, type EligibilityResult, type NamedSkillLevel } from '../../static/eligibility';
@@ -35,12 +36,12 @@ export function openingSelection(
 }
 
 /** The sum of numeric `quantity` over every asset row of this type, wherever it sits. */
-export function ownedQuantity(assets: readonly unknown[], typeId: number): number {
+export function ownedQuantity(assets: AssetTable, typeId: number): number {
   let total = 0;
-  for (const row of assets) {
-    if (typeof row !== 'object' || row === null) continue;
-    const { type_id: rowType, quantity } = row as { type_id?: unknown; quantity?: unknown };
-    if (rowType === typeId && typeof quantity === 'number' && Number.isFinite(quantity)) total += quantity;
+  for (let row = 0; row < assets.count; row += 1) {
+    if (assets.typeId(row) !== typeId) continue;
+    const quantity = assets.quantity(row);
+    if (quantity !== null) total += quantity;
   }
   return total;
 }
