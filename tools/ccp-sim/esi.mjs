@@ -4,6 +4,8 @@ import crypto from 'node:crypto';
 import { createService, etagMatches, httpDate, jsonReply, strongEtag } from './http-common.mjs';
 import { assetPagesOf, isKnownRegion } from './fixtures.mjs';
 import { verifyJwt } from './tokens.mjs';
+import { GIVEN_NAMES, largeHangarName, marketPrices, regionRecord } from './fixtures-stuff.mjs';
+import { LARGE_HANGAR_PILOT_ID } from './largeHangar.mjs';
 
 // Per-page Expires offsets (seconds subtracted) so that page 2 expires first.
 const PAGE_EXPIRES_SHIFT = [0, 120, 60];
@@ -136,11 +138,40 @@ function marketOrders(ctx, request, regionId) {
   return cached(ctx, request, orders, { pages: 1 });
 }
 
+// POST /v1/characters/{id}/assets/names/: a JSON list of 1 to 1,000 distinct
+// item IDs the pilot owns; every one is answered, "None" for an unnamed item.
+function assetNames(ctx, request, characterId) {
+  const denied = checkToken(ctx, request, { characterId, scope: 'esi-assets.read_assets.v1' });
+  if (denied) return denied;
+  const pilot = ctx.fixtures.pilots.get(characterId);
+  if (!pilot) return esiError(ctx, 404, 'Character not found');
+  let ids;
+  try {
+    ids = JSON.parse(request.body.toString('utf8'));
+  } catch {
+    return esiError(ctx, 400, 'Invalid body');
+  }
+  if (!Array.isArray(ids) || ids.length < 1 || ids.length > 1000 || !ids.every((id) => Number.isSafeInteger(id) && id > 0)
+    || new Set(ids).size !== ids.length) {
+    return esiError(ctx, 400, 'Invalid body');
+  }
+  const owned = new Map();
+  for (const page of assetPagesOf(pilot, ctx.settings)) for (const row of page) owned.set(row.item_id, row);
+  if (!ids.every((id) => owned.has(id))) return esiError(ctx, 404, 'Invalid IDs in the request');
+  const nameOf = (row) => GIVEN_NAMES.get(row.item_id) ?? (characterId === LARGE_HANGAR_PILOT_ID ? largeHangarName(row) : null);
+  return jsonReply(200, ids.map((id) => ({ item_id: id, name: nameOf(owned.get(id)) ?? 'None' })), baseHeaders(ctx, {
+    'Cache-Control': 'private',
+  }));
+}
+
 function route(ctx, request) {
-  if (request.method !== 'GET' && request.method !== 'HEAD') return esiError(ctx, 405, 'Method not allowed');
   const path = request.path;
   const { fixtures } = ctx;
   let m;
+  if (request.method === 'POST' && (m = /^\/v1\/characters\/(\d{1,12})\/assets\/names\/$/.exec(path))) {
+    return assetNames(ctx, request, Number(m[1]));
+  }
+  if (request.method !== 'GET' && request.method !== 'HEAD') return esiError(ctx, 405, 'Method not allowed');
 
   if ((m = /^\/(v[1-5])\/characters\/(\d{1,12})\/(?:([a-z_]+)\/)?$/.exec(path))) {
     const reply = characterRoute(ctx, request, m[1], Number(m[2]), m[3] ?? null);
@@ -171,6 +202,11 @@ function route(ctx, request) {
   if (path === '/v2/universe/system_kills/') return cached(ctx, request, fixtures.systemKills);
   if (path === '/v1/universe/system_jumps/') return cached(ctx, request, fixtures.systemJumps);
   if ((m = /^\/v1\/markets\/(\d{1,12})\/orders\/$/.exec(path))) return marketOrders(ctx, request, Number(m[1]));
+  if (path === '/v1/markets/prices/') return cached(ctx, request, marketPrices(fixtures.types));
+  if ((m = /^\/v1\/universe\/regions\/(\d{1,12})\/$/.exec(path))) {
+    const region = regionRecord(Number(m[1]));
+    return region ? cached(ctx, request, region) : esiError(ctx, 404, 'Region not found');
+  }
 
   return esiError(ctx, 404, 'Not found');
 }
