@@ -62,15 +62,24 @@ export interface ItemIndex {
 }
 
 function buildItemIndex(table: AssetTable): ItemIndex {
+  const all = new Float64Array(table.count);
   const order: number[] = [];
-  for (let row = 0; row < table.count; row += 1) if (table.itemId(row) !== null) order.push(row);
-  order.sort((a, b) => (table.itemId(a) as number) - (table.itemId(b) as number));
+  let sorted = true;
+  for (let row = 0; row < table.count; row += 1) {
+    const id = table.itemId(row);
+    if (id === null) continue;
+    all[row] = id;
+    if (order.length > 0 && all[order[order.length - 1]] > id) sorted = false;
+    order.push(row);
+  }
+  // ESI lists items mostly in ID order: often nothing needs sorting.
+  if (!sorted) order.sort((a, b) => all[a] - all[b]);
   const ids = new Float64Array(order.length);
   const rows = new Int32Array(order.length);
-  order.forEach((row, index) => {
-    ids[index] = table.itemId(row) as number;
-    rows[index] = row;
-  });
+  for (let index = 0; index < order.length; index += 1) {
+    ids[index] = all[order[index]];
+    rows[index] = order[index];
+  }
   return {
     rowOf(itemId: number) {
       let low = 0;
@@ -106,18 +115,26 @@ function computePlaces(table: AssetTable): AssetPlaces {
   const placeOf = new Int32Array(count).fill(UNKNOWN);
   const holderOf = new Int32Array(count).fill(-1);
   const places: AssetPlace[] = [];
-  const slots = new Map<string, number>();
+  // Stations, systems and structures are looked up by number (no string per
+  // row); the rare unresolved places by their key.
+  const numbered = { station: new Map<number, number>(), solar_system: new Map<number, number>(), structure: new Map<number, number>() };
+  const unresolved = new Map<string, number>();
   const slotOf = (place: Omit<AssetPlace, 'key'>): number => {
+    const byId = place.kind === 'unresolved' || place.id === null ? undefined : numbered[place.kind];
+    let slot = byId ? byId.get(place.id as number) : undefined;
+    if (slot !== undefined) return slot;
     const key =
       place.kind === 'unresolved'
         ? `unresolved:${place.reason}:${place.locationType ?? ''}:${place.id ?? 'none'}`
         : `${place.kind}:${place.id}`;
-    let slot = slots.get(key);
-    if (slot === undefined) {
-      slot = places.length;
-      slots.set(key, slot);
-      places.push({ key, ...place });
+    if (!byId) {
+      slot = unresolved.get(key);
+      if (slot !== undefined) return slot;
     }
+    slot = places.length;
+    places.push({ key, ...place });
+    if (byId) byId.set(place.id as number, slot);
+    else unresolved.set(key, slot);
     return slot;
   };
 
