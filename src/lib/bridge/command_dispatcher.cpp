@@ -11,6 +11,7 @@
 #include "gateway/esi_gateway.h"
 #include "gateway/transfer_loop.h"
 #include "gateway/zkill_gateway.h"
+#include "files/saved_files.h"
 #include "listener/sso_listener.h"
 #include "opener/open_url_command.h"
 
@@ -18,6 +19,10 @@ namespace orvella {
 namespace {
 
 constexpr const char* kCommandFailed = "ORVELLA could not complete the request.";
+constexpr const char* kNoSaveDialog = "ORVELLA cannot show a save dialog here.";
+constexpr const char* kSavePathRefused = "ORVELLA saves files only where you choose in the save dialog.";
+// The largest chunk of a file the page sends in one call.
+constexpr std::size_t kMaxSaveChunkBytes = 4U << 20;
 
 // A GatewayResponse becomes the seven-key record the page reads; the body is
 // moved, never copied.
@@ -84,6 +89,19 @@ const std::unordered_map<std::string_view, GatewayCommand>& gatewayCommands() {
                               return gatewayAnswer(esiOutcome(std::move(result)));
                             }};
        }},
+      {"post_eve_esi",
+       [](const HostContext& host, const CommandArguments& args) {
+         EsiNamesPost post;
+         post.path = args.requiredString("path");
+         post.itemIds = args.requiredUnsignedList("itemIds", kMaxNamedItems);
+         post.accessToken = args.optionalString("accessToken");
+         const char* refusal = kEsiPathRejected;
+         std::optional<HttpGetRequest> request = esiNamesRequest(host.endpoints.esiBaseUrl, post, &refusal);
+         return GatewayCall{std::move(request), CommandOutcome::failure(refusal),
+                            [](HttpGetResult&& result, const TransferLimits&) {
+                              return gatewayAnswer(esiOutcome(std::move(result)));
+                            }};
+       }},
       {"fetch_zkill_system_activity",
        [](const HostContext& host, const CommandArguments& args) {
          const std::uint64_t solarSystemId = args.requiredUnsigned64("solarSystemId");
@@ -122,7 +140,30 @@ class CommandDispatcher::Workers {
 };
 
 CommandDispatcher::CommandDispatcher(HostContext context, std::size_t workerThreads)
-    : context_(std::move(context)), workers_(std::make_unique<Workers>(workerThreads)) {}
+    : context_(std::move(context)),
+      workers_(std::make_unique<Workers>(workerThreads)),
+      savedFiles_(std::make_unique<SavedFiles>()) {}
+
+// The dialog decides the place; the page only ever holds the ticket.
+void CommandDispatcher::chooseSaveFile(const std::string& suggestedName, Reply reply) {
+  if (context_.saveDialog == nullptr) {
+    reply(CommandOutcome::failure(kNoSaveDialog));
+    return;
+  }
+  std::weak_ptr<int> alive = alive_;
+  context_.saveDialog->choose(offeredFileName(suggestedName),
+                              [this, alive, reply = std::move(reply)](std::optional<std::string> path) mutable {
+                                if (!alive.lock()) return;
+                                if (!path) {
+                                  reply(CommandOutcome::success(Json{{"chosen", false}}));
+                                  return;
+                                }
+                                Outcome<SaveTicket> ticket = savedFiles_->begin(std::filesystem::path(*path));
+                                reply(toCommandOutcome(std::move(ticket), [](SaveTicket&& started) {
+                                  return Json{{"chosen", true}, {"saveId", started.saveId}, {"fileName", started.fileName}};
+                                }));
+                              });
+}
 
 CommandDispatcher::~CommandDispatcher() = default;
 
@@ -163,7 +204,26 @@ void CommandDispatcher::dispatch(const std::string& name, const Json& args, Repl
           });
       return;
     }
-    if (auto local = localCommands().find(name); local != localCommands().end()) {
+    if (name == "choose_save_file" || name == "write_save_file") {
+      const CommandArguments arguments(name, args);
+      // The page never names the place: a call that tries is refused outright.
+      if (args.is_object() && (args.contains("path") || args.contains("directory") || args.contains("fileName"))) {
+        outcome = CommandOutcome::failure(kSavePathRefused);
+      } else if (name == "choose_save_file") {
+        const std::optional<std::string> suggested = arguments.optionalString("suggestedName");
+        chooseSaveFile(suggested.value_or(""), std::move(reply));
+        return;
+      } else {
+        const std::string saveId = arguments.requiredString("saveId");
+        const std::string chunk = arguments.requiredString("chunk");
+        const bool last = arguments.optionalBool("last", false);
+        outcome = chunk.size() > kMaxSaveChunkBytes
+                      ? CommandOutcome::failure(kSaveTooLarge)
+                      : toCommandOutcome(savedFiles_->write(saveId, chunk, last), [last](Done) {
+                          return last ? Json{{"saved", true}} : Json(nullptr);
+                        });
+      }
+    } else if (auto local = localCommands().find(name); local != localCommands().end()) {
       outcome = local->second(context_, CommandArguments(name, args));
     } else {
       outcome = CommandOutcome::failure(unknownCommandText(name));

@@ -16,6 +16,7 @@
 
 namespace orvella {
 
+class SavedFiles;
 class SsoCallbackState;
 
 struct GatewayEndpoints {
@@ -31,6 +32,7 @@ struct HostContext {
   SsoCallbackState& ssoState;
   GatewayEndpoints endpoints = {};
   TransferLimits limits = {};  // of every gateway transfer
+  SaveFileDialog* saveDialog = nullptr;  // none: files cannot be saved (the command-line runner)
 };
 
 class CommandDispatcher {
@@ -48,8 +50,11 @@ class CommandDispatcher {
 
  private:
   class Workers;
+  void chooseSaveFile(const std::string& suggestedName, Reply reply);
   HostContext context_;
   std::unique_ptr<Workers> workers_;
+  std::unique_ptr<SavedFiles> savedFiles_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace orvella

@@ -1,9 +1,10 @@
 #pragma once
-// One HTTP GET on a connection of its own: a new connection per call, HTTP/1.1,
+// One HTTP GET (or a POST of a JSON body) on a connection of its own: a new connection per call, HTTP/1.1,
 // redirects followed up to 10 hops, proxies from the environment, no reuse.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct HttpGetRequest {
   // apart from Host: no User-Agent, Accept or Accept-Encoding of the library's own.
   // They may hold a token: they are wiped once the transfer ends.
   std::vector<std::string> headers;
+  // When given, the request POSTs this body as application/json instead of a GET.
+  std::optional<std::string> jsonBody;
 };
 
 struct TransferLimits {

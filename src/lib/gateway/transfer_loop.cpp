@@ -161,6 +161,9 @@ bool prepare(Transfer& transfer, const TransferLimits& limits) {
     if (!appendHeader(header.c_str())) return false;
   }
   if (!appendHeader("Accept:")) return false;  // drop the library's default "Accept: */*"
+  if (transfer.request.jsonBody) {
+    if (!appendHeader("Content-Type: application/json") || !appendHeader("Expect:")) return false;  // send the body at once
+  }
 
   transfer.reception.maxBodyBytes = limits.maxBodyBytes;
   transfer.reception.easy = transfer.easy.get();
@@ -171,7 +174,12 @@ bool prepare(Transfer& transfer, const TransferLimits& limits) {
   CURL* handle = transfer.easy.get();
   curl_easy_setopt(handle, CURLOPT_PRIVATE, &transfer);
   curl_easy_setopt(handle, CURLOPT_URL, transfer.request.url.c_str());
-  curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+  if (const auto& body = transfer.request.jsonBody) {
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body->data());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+  } else {
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+  }
   curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

@@ -1,0 +1,2 @@
+target_sources(orvella_host PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/saved_files.cpp)
