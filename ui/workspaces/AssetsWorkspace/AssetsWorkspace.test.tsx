@@ -97,7 +97,8 @@ describe('AssetsWorkspace', () => {
     fireEvent.click(header);
     expect(await within(inventory).findByText("Rook's Mule")).toBeTruthy();
     expect(within(inventory).getByText(/Rook's Mule › Cargo · TYPE 34/)).toBeTruthy();
-    expect(screen.getByTestId('total-value').textContent).toBe('≈ 500 ISK · 1 NO PRICE');
+    expect(screen.getByTestId('total-value').textContent).toBe('≈ 500 ISK');
+    expect(screen.getByTestId('unpriced-records').textContent).toBe('1 NO PRICE');
     expect(screen.getByTestId('value-source').textContent).toMatch(/^CCP ESI average prices · LIVE DATA · /);
   });
 

@@ -16,7 +16,7 @@ import { getSystemById } from '../../static/systems';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
 import { compareNames } from '../../static/nameOrder';
 import { resolveTypeNames } from '../../core/esi/typeNames';
-import { rowValues, sumValues, valueText } from './assetValues';
+import { rowValues, sumValues, unpricedText, worthText } from './assetValues';
 import { InventorySection } from './InventorySection';
 import { buildInventoryIndex, type InventoryIndex } from './inventoryIndex';
 import { OwnedFleet } from './OwnedFleet';
@@ -197,7 +197,12 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
         </div>
         <div className="panel assets-figure">
           <span>ESTIMATED VALUE</span>
-          <strong data-testid="total-value">{total ? valueText(total) : '—'}</strong>
+          <strong data-testid="total-value">{total ? worthText(total) : '—'}</strong>
+          {total && unpricedText(total) !== null ? (
+            <small className="assets-figure-source" data-testid="unpriced-records">
+              {unpricedText(total)}
+            </small>
+          ) : null}
           <small className="assets-figure-source" data-testid="value-source">
             {priceSourceText(prices)}
           </small>

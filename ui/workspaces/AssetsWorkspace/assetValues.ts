@@ -45,9 +45,18 @@ export function sumValues(values: Float64Array, rows: Iterable<number> | null): 
 const compactIsk = new Intl.NumberFormat('en-US', { notation: 'compact', maximumFractionDigits: 1 });
 const counts = new Intl.NumberFormat('en-US');
 
+/** "≈ 1.2B ISK", or "NO PRICE" when nothing has one */
+export function worthText({ value, unpriced }: ValueSum): string {
+  return value === 0 && unpriced > 0 ? 'NO PRICE' : `≈ ${compactIsk.format(value)} ISK`;
+}
+
+/** "3 NO PRICE" beside a worth, or null when every record has a price (or none has) */
+export function unpricedText({ value, unpriced }: ValueSum): string | null {
+  return unpriced > 0 && value > 0 ? `${counts.format(unpriced)} NO PRICE` : null;
+}
+
 /** "≈ 1.2B ISK", "≈ 1.2B ISK · 3 NO PRICE", "NO PRICE" */
-export function valueText({ value, unpriced }: ValueSum): string {
-  if (value === 0 && unpriced > 0) return 'NO PRICE';
-  const worth = `≈ ${compactIsk.format(value)} ISK`;
-  return unpriced > 0 ? `${worth} · ${counts.format(unpriced)} NO PRICE` : worth;
+export function valueText(sum: ValueSum): string {
+  const unpriced = unpricedText(sum);
+  return unpriced === null ? worthText(sum) : `${worthText(sum)} · ${unpriced}`;
 }
