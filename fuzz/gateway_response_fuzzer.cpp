@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   response.status = 200;
   readHeaderFields(headers, response);
   for (const auto* field : {&response.etag, &response.expires, &response.retryAfter, &response.errorLimitRemaining,
-                            &response.pages}) {
+                            &response.pages, &response.errorLimitReset}) {
     if (*field) check(isReadable(**field));
   }
 

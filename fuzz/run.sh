@@ -20,7 +20,7 @@ jobs=${ORVELLA_FUZZ_JOBS:-1}
 declare -A sources=(
   [listener_request]="src/lib/listener/callback_request.cpp src/lib/common/utf8_text.cpp"
   [command_arguments]="src/lib/bridge/command_arguments.cpp src/lib/bridge/bounded_json.cpp src/lib/common/secure_wipe.cpp"
-  [gateway_response]="src/lib/gateway/response_headers.cpp src/lib/gateway/gzip_decoding.cpp src/lib/common/utf8_text.cpp src/lib/gateway/gateway_response.cpp"
+  [gateway_response]="src/lib/gateway/response_headers.cpp src/lib/gateway/gzip_decoding.cpp src/lib/gateway/body_buffer.cpp src/lib/common/utf8_text.cpp src/lib/gateway/gateway_response.cpp"
 )
 declare -A libraries=([gateway_response]="-lz")
 

@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libbrotli-dev zlib1g-dev libsecret-1-dev
   nlohmann-json3-dev libcpp-httplib-dev libgtest-dev
   clang libclang-rt-14-dev
-  desktop-file-utils appstream lintian xdg-utils dpkg-dev file libglib2.0-bin x11-utils
+  desktop-file-utils appstream lintian devscripts xdg-utils dpkg-dev file libglib2.0-bin x11-utils
   gnome-keyring dbus dbus-x11 xvfb xauth imagemagick xclip
   nodejs npm
 )
@@ -32,7 +32,7 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-for dir in ui tests/e2e tools/sde-gen; do
+for dir in ui tests/e2e tools/sde-gen tools/ccp-sim; do
   if [[ -f "$dir/package-lock.json" ]]; then
     stamp="$dir/node_modules/.package-lock.json"
     if [[ ! -f "$stamp" || "$dir/package-lock.json" -nt "$stamp" ]]; then

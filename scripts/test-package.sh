@@ -33,6 +33,9 @@ trap cleanup EXIT
 
 echo "-- desktop entry and AppStream data"
 desktop-file-validate packaging/linux/$app_id.desktop
+# One main category, so launchers list ORVELLA once, under Games.
+categories=$(sed -n 's/^Categories=//p' packaging/linux/$app_id.desktop)
+[[ "$categories" == "Game;" ]] || fail "the desktop entry's categories are $categories, not Game;"
 metainfo="$build/packaging/generated/$app_id.metainfo.xml"
 appstreamcli validate --explain --no-net "$metainfo"
 # The screenshots' form, as a build with a published screenshot address writes it.
@@ -60,6 +63,12 @@ if unexpected=$(grep -E 'orvella-bridge|_tests?$|\.(h|hpp|a|o|cmake)$|/include/'
   fail "the package carries build or test files: $unexpected"
 fi
 if outside=$(grep -v -E '^/usr/((bin|share)(/.*)?)?$' <<<"$listing"); then fail "files outside /usr/bin and /usr/share: $outside"; fi
+# Debian's hardening (dpkg-buildflags, hardening=+all): PIE, stack protector,
+# FORTIFY, full RELRO with immediate binding. Debian 12's C start files carry
+# no control-flow (CET) note, so no program linked there gets one and Debian
+# 12's hardening=+all does not ask for it: that check is left out.
+dpkg-deb -x "$deb" "$work/unpacked"
+hardening-check --nocfprotection "$work/unpacked/usr/bin/orvella" || fail "the packaged binary lacks Debian's hardening"
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == orvella ]] || fail "package name $(field Package)"
 [[ $(field Recommends) == "gnome-keyring | keepassxc" ]] || fail "Recommends: $(field Recommends)"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every ORVELLA test on a fresh Debian 12 machine: installs what is
 # missing, builds the host (normal and under ASan/UBSan), then runs the UI unit
-# tests, the simulator's contract tests, the host tests, a short fuzz run, the
+# tests, the simulator's contract tests, the host tests (on Linux, and built
+# for Windows with mingw-w64 and run under Wine), a short fuzz run, the
 # live-data integration tests, the real app end to end under Xvfb and the
 # Debian package (installed, started and removed again).
 set -euo pipefail
@@ -38,12 +39,20 @@ step "Building the host tests under AddressSanitizer and UndefinedBehaviorSaniti
 cmake -S . -B build/asan -DORVELLA_SANITIZE=ON -DORVELLA_BUILD_APP=OFF "${sim_settings[@]}" >/dev/null
 cmake --build build/asan -j"$jobs"
 
+step "Building the host and its tests for Windows (mingw-w64)"
+windows_started=$(date +%s)
+./scripts/build-windows.sh build/windows
+echo "Windows build (with any install): $(($(date +%s) - windows_started)) s"
+
 # The type check also runs the lint, which holds the UI's layers and forbids import circles.
 run "UI type check" bash -c 'cd ui && npx tsc --noEmit -p . && npx eslint --max-warnings=0 .'
 run "UI unit tests" bash -c 'cd ui && npx vitest run'
 run "Simulator contract tests" node --test tools/ccp-sim/
 run "Host tests" ctest --test-dir build/test --output-on-failure -j"$jobs" --label-exclude e2e
 run "Host tests under ASan/UBSan" ctest --test-dir build/asan --output-on-failure -j"$jobs"
+windows_tests_started=$(date +%s)
+run "Host tests on Windows, under Wine" scripts/with-wine.sh ctest --test-dir build/windows --output-on-failure -j"$jobs"
+echo "Windows tests under Wine: $(($(date +%s) - windows_tests_started)) s"
 run "Fuzzing (short run)" env ORVELLA_FUZZ_BUILD="$root/build/fuzz" fuzz/run.sh 20
 run "Live-data integration" scripts/run-integration-tests.sh build/test/src/orvella-bridge
 run "Real app end to end" tests/e2e/run-app-tests.sh build/test

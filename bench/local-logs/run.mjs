@@ -31,7 +31,7 @@ await withUiBundle(join(here, 'entry.ts'), async (logs) => {
       siteName: index % 3 === 0 ? '' : 'Central Guristas Survey Site',
       notes: index % 2 === 0 ? 'Two cans, hackable in a Heron.' : '',
       bookmarked: index % 2 === 1,
-    }, crypto.randomUUID());
+    }, crypto.randomUUID(), new Date());
   const note = (index) =>
     logs.createNote({
       category: 'SYSTEM',

@@ -18,88 +18,29 @@
 // Targets: a stored 120,000-row entry read back in under 300 ms; the live load
 // within its target; the web process under 400 MB after the app's own sync.
 // needs: ccp-sim
-import { readFileSync, readdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { dirname, join } from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { fileURLToPath } from 'node:url';
 
 import {
-  appPids, cacheKeysOf, closeTourIfOpen, signIn, simControl, simulatorUrls, sleep, startOnShell, waitUntil,
+  appPids, cacheKeysOf, closeTourIfOpen, signIn, simControl, sleep, startOnShell, waitUntil,
 } from '../../tests/e2e/app-harness.mjs';
+import { memoryText, webProcessMemoryMb } from '../../tests/e2e/app-memory.mjs';
+import { bundleForPage, inPage } from '../../tests/e2e/page-bundle.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const uiDir = join(resolve(here, '..', '..'), 'ui');
+const BUNDLE = 'OrvellaStoreBench';
 const SIZES = [1_000, 10_000, 50_000, 120_000];
 const PAGE_DELAY_MS = 100;
 const ORRIN = { id: '90000005', name: 'Orrin Kael' };
 // Time the page gets to settle before its memory is read.
 const SETTLE_MS = 15_000;
 
-async function bundle() {
-  const work = mkdtempSync(join(tmpdir(), 'orvella-store-bench-'));
-  try {
-    const urls = simulatorUrls();
-    const vite = await import(pathToFileURL(join(uiDir, 'node_modules', 'vite', 'dist', 'node', 'index.js')).href);
-    await vite.build({
-      configFile: false,
-      root: uiDir,
-      logLevel: 'warn',
-      define: {
-        __ORVELLA_SSO_BASE_URL__: JSON.stringify(urls.sso),
-        __ORVELLA_IMAGE_BASE_URL__: JSON.stringify(urls.images),
-        __ORVELLA_ZKILL_BASE_URL__: JSON.stringify(urls.zkill),
-        __ORVELLA_SSO_CLIENT_ID__: JSON.stringify('0a1b2c3d4e5f60718293a4b5c6d7e8f9'),
-      },
-      build: {
-        outDir: join(work, 'bundle'),
-        emptyOutDir: true,
-        minify: true,
-        lib: { entry: join(here, 'entry.ts'), formats: ['iife'], name: 'OrvellaStoreBench', fileName: () => 'bench.js' },
-      },
-    });
-    return `${readFileSync(join(work, 'bundle', 'bench.js'), 'utf8')}\nwindow.OrvellaStoreBench = OrvellaStoreBench;`;
-  } finally {
-    rmSync(work, { recursive: true, force: true });
-  }
-}
-
 // Runs `body` (an async function's text, given `bench` and `args`) in the page.
-function inPage(driver, body, args = {}) {
-  return driver.executeAsyncScript(`
-    const done = arguments[arguments.length - 1];
-    const bench = window.OrvellaStoreBench;
-    const args = arguments[0];
-    (async () => { ${body} })().then((value) => done({ value }), (error) => done({ error: String(error && error.message || error) }));`,
-  args).then((result) => {
-    if (result.error) throw new Error(result.error);
-    return result.value;
-  });
-}
+const inBenchPage = (driver, body, args) => inPage(driver, BUNDLE, `const bench = page; ${body}`, args);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => `${Math.round(value)} ms`;
-
-// Resident memory of the app's web processes (children of the app): all of
-// it, and the part that is the process's own (anonymous, not shared files).
-function webProcessMemoryMb() {
-  const app = new Set(appPids().map(String));
-  let rss = 0;
-  let own = 0;
-  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-    try {
-      const status = readFileSync(`/proc/${pid}/status`, 'utf8');
-      const name = /^Name:\s*(.*)$/m.exec(status)?.[1] ?? '';
-      const parent = /^PPid:\s*(\d+)$/m.exec(status)?.[1];
-      if (!name.startsWith('WebKitWebProces') || !app.has(parent)) continue;
-      rss += Number(/^VmRSS:\s*(\d+) kB$/m.exec(status)?.[1] ?? 0);
-      own += Number(/^RssAnon:\s*(\d+) kB$/m.exec(status)?.[1] ?? 0);
-    } catch { /* the process ended meanwhile */ }
-  }
-  return { rss: rss / 1024, own: own / 1024 };
-}
-
-const memoryText = ({ rss, own }) => `${Math.round(rss)} MB resident (${Math.round(own)} MB of it the process's own)`;
 
 // The most requests whose start lies within one page's service time of each other.
 function inFlight(starts, windowMs) {
@@ -113,7 +54,7 @@ function inFlight(starts, windowMs) {
 }
 
 test('response store and asset load figures', { timeout: 1_200_000 }, async (t) => {
-  const script = await bundle();
+  const script = await bundleForPage(join(here, 'entry.ts'), BUNDLE);
   await simControl('POST', '/reset');
   const driver = await startOnShell();
   const lines = [];
@@ -129,7 +70,7 @@ test('response store and asset load figures', { timeout: 1_200_000 }, async (t) 
 
     print('rows     pages  write    read (median of 3)');
     for (const rows of SIZES) {
-      const figures = await inPage(driver, `
+      const figures = await inBenchPage(driver, `
         const cache = new bench.EsiResponseCache();
         const pages = bench.generateLargeHangar({ rowCount: args.rows });
         const entry = { data: { assets: pages.flat(), pages: pages.length }, expiresAt: new Date().toISOString(), fetchedAt: new Date().toISOString() };
@@ -163,7 +104,7 @@ test('response store and asset load figures', { timeout: 1_200_000 }, async (t) 
     print('rows     pages  load      slowest page  in flight  target (rounds x 1.5 x slowest page)');
     for (const rows of SIZES) {
       await simControl('POST', '/settings', { largeHangarRows: rows });
-      const single = await inPage(driver, `
+      const single = await inBenchPage(driver, `
         const token = await bench.getCharacterAccessToken(args.id);
         const times = [];
         for (let run = 0; run < 5; run += 1) {
@@ -174,7 +115,7 @@ test('response store and asset load figures', { timeout: 1_200_000 }, async (t) 
         }
         return Math.max(...times);`, { id: ORRIN.id });
       await simControl('DELETE', '/requests');
-      const load = await inPage(driver, `
+      const load = await inBenchPage(driver, `
         // Nothing stored: the load goes to ESI for every page.
         await bench.clearCharacterEsiCache(args.id);
         const sync = bench.createCharacterSync();

@@ -1,6 +1,5 @@
 // orvella-bridge: runs host commands given as JSON lines on stdin and answers
 // each with one JSON line on stdout, in input order. For tests and diagnostics.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +10,13 @@
 
 #include "bridge/bounded_json.h"
 #include "bridge/command_dispatcher.h"
+#include "common/open_file_limit.h"
 #include "common/secure_wipe.h"
 #include "line_reader.h"
 #include "listener/sso_listener.h"
-#include "opener/xdg_url_opener.h"
+#include "opener/platform_opener.h"
 #include "ordered_replies.h"
+#include "process_setup.h"
 #include "queue_main_thread.h"
 #include "vault/platform_vault.h"
 
@@ -81,18 +82,19 @@ void handleLine(std::string& line, CommandDispatcher& dispatcher, OrderedReplies
 }
 
 int run() {
-  std::signal(SIGPIPE, SIG_IGN);
+  prepareRunnerProcess();
+  raiseOpenFileLimit();
 
   QueueMainThread mainThread;
   IgnoredEvents events;
-  XdgUrlOpener opener;
+  std::unique_ptr<UrlOpener> opener = makePlatformUrlOpener();
   std::unique_ptr<Vault> vault = makePlatformVault();
   SsoCallbackState ssoState;
   OrderedReplies replies(STDOUT_FILENO);
   bool inputEnded = false;
 
   {
-    CommandDispatcher dispatcher(HostContext{mainThread, events, opener, *vault, ssoState, endpointsFromEnvironment()});
+    CommandDispatcher dispatcher(HostContext{mainThread, events, *opener, *vault, ssoState, endpointsFromEnvironment()});
 
     std::thread reader([&mainThread, &dispatcher, &replies, &inputEnded] {
       LineReader input(STDIN_FILENO);

@@ -50,7 +50,7 @@ bool LineReader::readMore() {
     pending_.swap(grown);
   }
   pending_.append(chunk.data(), length);
-  explicit_bzero(chunk.data(), chunk.size());
+  secureWipe(chunk.data(), chunk.size());
   return true;
 }
 
@@ -59,7 +59,7 @@ void LineReader::compact() {
   if (start_ == 0 || start_ < pending_.size() / 2) return;
   const std::size_t kept = pending_.size() - start_;
   memmove(pending_.data(), pending_.data() + start_, kept);
-  explicit_bzero(pending_.data() + kept, pending_.size() - kept);
+  secureWipe(pending_.data() + kept, pending_.size() - kept);
   pending_.resize(kept);
   scanned_ -= start_;
   start_ = 0;

@@ -20,7 +20,7 @@ constexpr const char* kReplyFailed = "ORVELLA could not complete the request.";
 class FdOutput final : public nlohmann::detail::output_adapter_protocol<char> {
  public:
   explicit FdOutput(int fd) : fd_(fd) {}
-  ~FdOutput() override { explicit_bzero(buffer_.data(), buffer_.size()); }
+  ~FdOutput() override { secureWipe(buffer_.data(), buffer_.size()); }
 
   void write_character(char c) override {
     if (used_ == buffer_.size()) flush();
@@ -46,7 +46,7 @@ class FdOutput final : public nlohmann::detail::output_adapter_protocol<char> {
       at += sent;
       left -= static_cast<std::size_t>(sent);
     }
-    explicit_bzero(buffer_.data(), used_);
+    secureWipe(buffer_.data(), used_);
     used_ = 0;
   }
 

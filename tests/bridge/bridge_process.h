@@ -1,8 +1,8 @@
 #pragma once
-// Runs the real orvella-bridge with pipes on stdin and stdout.
-#include <sys/types.h>
-
+// Runs the real orvella-bridge with pipes on stdin and stdout
+// (bridge_process_posix.cpp, bridge_process_windows.cpp).
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,14 +24,18 @@ class BridgeProcess {
   // Closes the input if still open and waits; the exit code, or -1.
   int wait();
 
-  // The most memory the process has held so far (VmHWM in /proc), in bytes;
-  // -1 when it cannot be read.
+  // The most memory the process has held so far (VmHWM in /proc, the peak
+  // working set on Windows), in bytes; -1 when it cannot be read.
   long long peakMemoryBytes() const;
 
+  // The process's "Max open files" line of /proc/<pid>/limits ("soft hard"); Linux only.
+  std::string openFileLimits() const;
+
  private:
-  pid_t pid_ = -1;
-  int input_ = -1;
-  int output_ = -1;
+  // A process ID and file descriptors on POSIX, handles on Windows.
+  std::intptr_t process_ = -1;
+  std::intptr_t input_ = -1;
+  std::intptr_t output_ = -1;
   std::string buffered_;
   std::size_t scanned_ = 0;  // buffered_ holds no newline before this
 };

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <condition_variable>
@@ -59,10 +62,10 @@ TEST(BridgeRunner, AnswersInInputOrderWhileRunningCallsSideBySide) {
 
   EXPECT_EQ(nextReply(bridge).dump(),
             R"({"ok":{"status":200,"body":"slow after fast","etag":null,"expires":null,"retryAfter":null,)"
-            R"("errorLimitRemaining":null,"pages":"2"}})");
+            R"("errorLimitRemaining":null,"pages":"2","errorLimitReset":null}})");
   EXPECT_EQ(nextReply(bridge).dump(),
             R"({"ok":{"status":200,"body":"[]","etag":null,"expires":null,"retryAfter":null,)"
-            R"("errorLimitRemaining":null,"pages":null}})");
+            R"("errorLimitRemaining":null,"pages":null,"errorLimitReset":null}})");
   EXPECT_EQ(nextReply(bridge).dump(), R"({"ok":null})");
   EXPECT_EQ(bridge.wait(), 0);
 }
@@ -192,6 +195,26 @@ TEST(BridgeRunner, HostileAnswersStayWithinTheMemoryBound) {
     EXPECT_LT(peak, 200ll << 20);
   }
 }
+
+// Windows has no per-process limit on sockets and handles to raise (docs/windows.md).
+#ifndef _WIN32
+TEST(BridgeRunner, RaisesItsOpenFileLimitToTheHardLimit) {
+  // Started with a low soft limit, as a session hands one to every program.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  if (saved.rlim_max == RLIM_INFINITY || saved.rlim_max <= 256) GTEST_SKIP() << "no finite hard limit above 256";
+  rlimit low = saved;
+  low.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  BridgeProcess bridge({kBridge}, {});
+  setrlimit(RLIMIT_NOFILE, &saved);
+  bridge.write(R"({"cmd":"take_sso_callback","args":{}})" "\n");
+  EXPECT_EQ(nextReply(bridge), Json::parse(R"({"ok":null})"));
+  const std::string hard = std::to_string(saved.rlim_max);
+  EXPECT_EQ(bridge.openFileLimits(), hard + " " + hard);
+  EXPECT_EQ(bridge.wait(), 0);
+}
+#endif
 
 TEST(BridgeRunner, ExitsAtOnceOnEmptyInputAndExplainsItself) {
   BridgeProcess quiet({kBridge}, {});

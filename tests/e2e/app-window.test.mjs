@@ -3,24 +3,15 @@
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
-  appPids, callHost, openedUrlsFile, outputDir, processStartEpochMs, sleep, startAppSession, waitUntil,
+  appForFile, appPids, callHost, holdsFor, openedUrlsFile, outputDir, processStartEpochMs, setWindowSize, waitUntil, windowPicture,
 } from './app-harness.mjs';
 
 describe('ORVELLA window under WebDriver', () => {
-  let driver;
-
-  before(async () => {
-    driver = await startAppSession();
-    await waitUntil(() => driver.executeScript('return document.readyState === "complete"'), 'the start page');
-  });
-
-  after(async () => {
-    await driver?.quit();
-  });
+  const driver = appForFile({ keepTour: true });
 
   test('renders the embedded UI on the app origin', async (t) => {
     assert.equal(await driver.getTitle(), 'ORVELLA');
@@ -32,6 +23,7 @@ describe('ORVELLA window under WebDriver', () => {
     await waitUntil(() => driver.executeScript('return document.getElementById("root").childElementCount > 0'),
       'the UI to render into #root');
 
+    await waitUntil(() => driver.executeScript('return document.readyState === "complete"'), 'the page to finish loading');
     const timing = await driver.executeScript(
       'const n = performance.getEntriesByType("navigation")[0]; return { origin: performance.timeOrigin, loadEnd: n.loadEventEnd };');
     const [pid] = appPids();
@@ -102,8 +94,8 @@ describe('ORVELLA window under WebDriver', () => {
       document.body.appendChild(frame);
       window.__popup = window.open('https://example.invalid/', '_blank');
       location.href = 'https://example.invalid/elsewhere';`);
-    await sleep(1000);
-    assert.equal(await driver.getCurrentUrl(), 'orvella://app/index.html');
+    // A refused navigation leaves no trace to wait for: the page must stay put meanwhile.
+    await holdsFor(async () => (await driver.getCurrentUrl()) === 'orvella://app/index.html', 'the page on the app origin', 1000);
     assert.equal(await driver.executeScript('return window.__stayed === true && window.__popup === null'), true);
     // A refused frame stays on about:blank, which is readable from the page.
     assert.equal(await driver.executeScript(
@@ -127,8 +119,8 @@ describe('ORVELLA window under WebDriver', () => {
       'the opener to receive the link');
     const alt = await driver.findElement(By.id('alt-link'));
     await driver.actions().keyDown(Key.ALT).click(alt).keyUp(Key.ALT).perform();
-    await sleep(800);
-    assert.equal(readFileSync(openedUrlsFile, 'utf8'), 'https://zkillboard.example/system/30000142/\n');
+    await holdsFor(() => readFileSync(openedUrlsFile, 'utf8') === 'https://zkillboard.example/system/30000142/\n',
+      'no second URL for the system browser', 800);
     assert.equal(await driver.getCurrentUrl(), 'orvella://app/index.html');
     await driver.executeScript('document.getElementById("blank-link").remove(); document.getElementById("alt-link").remove();');
 
@@ -140,13 +132,11 @@ describe('ORVELLA window under WebDriver', () => {
   test('window keeps its minimum size and can be captured', async () => {
     const initial = await driver.manage().window().getRect();
     assert.deepEqual([initial.width, initial.height], [1440, 900]);
-    await driver.manage().window().setRect({ width: 800, height: 600 });
-    await sleep(500);
+    await setWindowSize(driver, { width: 800, height: 600 });
     const shrunk = await driver.manage().window().getRect();
     assert.ok(shrunk.width >= 1060 && shrunk.height >= 700, `window shrank to ${shrunk.width}x${shrunk.height}`);
-    await driver.manage().window().setRect({ width: 1440, height: 900 });
-    await sleep(500);
-    const png = Buffer.from(await driver.takeScreenshot(), 'base64');
+    await setWindowSize(driver, { width: 1440, height: 900 });
+    const png = await windowPicture(driver);
     assert.equal(png.subarray(1, 4).toString(), 'PNG');
     writeFileSync(join(outputDir, 'app-window.png'), png);
   });

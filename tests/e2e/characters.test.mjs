@@ -1,28 +1,15 @@
 // CHARACTERS in the real window against the simulator: Aura Vesper's identity
 // with corporation and alliance, her skill total and training, her full sheet,
-// queue and attributes; Kade Orlan's
-// identity without an alliance; Tamsin Rook's corporation without a ticker and
-// a queue whose finished head ESI still lists.
+// queue and attributes; Kade Orlan's identity without an alliance; Tamsin
+// Rook's corporation and a queue whose finished head ESI still lists.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import {
-  closeTourIfOpen, mouseClick, openSection, PILOTS, resetSimulator, saveScreenshot, signIn, startOnShell, textOf, waitUntil,
-} from './app-harness.mjs';
+import { appForFile, mouseClick, openSection, PILOTS, saveScreenshot, signIn, textOf, waitUntil } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const driver = appForFile({ resetSimulator: true });
 
 const affiliation = () => textOf(driver, '.live-character-hero .character-affiliation');
 
@@ -36,7 +23,6 @@ test('Aura sees her identity, skill total and training', async () => {
   assert.equal(await textOf(driver, '.page-header .data-badge'), 'LIVE DATA');
   assert.match(await textOf(driver, '.character-summary'), /TOTAL SKILL POINTS\s+3\.6M/);
   assert.match(await textOf(driver, '.character-skills-badge'), /^TOP \d+ BY LEVEL$/);
-  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 250)))');
   await saveScreenshot(driver, 'characters');
 });
 
@@ -63,7 +49,6 @@ test('Aura\'s full sheet: every skill by group behind a filter, the whole queue 
     'return [...document.querySelectorAll(".character-sheet details")].every((d) => d.open)')), 'the matching groups open');
   const found = await driver.executeScript(`return [...document.querySelectorAll('.sheet-skill-list li span:first-child')].map((el) => el.innerText)`);
   assert.ok(found.includes('Mining') && found.includes('Mining Frigate') && found.every((name) => /mining/i.test(name)), found.join(', '));
-  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 250)))');
   await saveScreenshot(driver, 'characters-sheet');
 });
 
@@ -73,10 +58,10 @@ test('Kade has no alliance part', async () => {
   await waitUntil(async () => (await affiliation()) === 'Orlan Salvage Collective [ORSC]', 'Kade\'s identity line', 20000);
 });
 
-test('Tamsin\'s corporation has no ticker and her card skips the finished head of the queue', async () => {
+test('Tamsin\'s corporation and a card that skips the finished head of the queue', async () => {
   await signIn(driver, PILOTS.tamsin);
   await openSection(driver, 'CHARACTERS');
-  await waitUntil(async () => (await affiliation()) === 'Rook Freight Cooperative', 'Tamsin\'s identity line', 20000);
+  await waitUntil(async () => (await affiliation()) === 'Rook Freight Cooperative [RFCO]', 'Tamsin\'s identity line', 20000);
   await waitUntil(async () => (await textOf(driver, '.character-training h2')) !== null, 'the training card', 20000);
   assert.equal(await textOf(driver, '.character-training h2'), 'Gallente Battlecruiser');
   assert.match(await textOf(driver, '.character-summary'), /SKILLS IN QUEUE\s+2/);

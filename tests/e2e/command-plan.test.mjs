@@ -5,26 +5,14 @@
 // with no ships at all.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
-  appPids, clickButton, closeTourIfOpen, mouseClick, openSection, PILOTS, resetSimulator, saveScreenshot, signIn,
-  simControl, startOnShell, textOf, waitUntil,
+  appForFile, clickButton, mouseClick, openSection, PILOTS, restartApp, saveScreenshot, signIn, simControl, textOf, waitUntil,
 } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-  await signIn(driver, PILOTS.aura);
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const driver = appForFile({ resetSimulator: true, signIn: PILOTS.aura });
 
 const inputLabelled = (label) => driver.findElement(By.xpath(`//label[contains(normalize-space(.), ${JSON.stringify(label)})]//*[self::input or self::select or self::textarea]`));
 
@@ -51,12 +39,6 @@ async function chooseOption(label, text) {
 
 const candidateLines = () => driver.executeScript(`return [...document.querySelectorAll('.command-candidate')]
   .map((b) => [...b.querySelectorAll('strong, span')].map((s) => s.textContent.trim()).join(' | '))`);
-
-async function screenshot(name) {
-  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()))');
-  await driver.sleep(500);
-  await saveScreenshot(driver, name);
-}
 
 test('COMMAND ranks Aura\'s ships, READY first, without the Orca or the Rorqual', async () => {
   await openSection(driver, 'COMMAND');
@@ -93,7 +75,7 @@ test('COMMAND ranks Aura\'s ships, READY first, without the Orca or the Rorqual'
     'return [...document.querySelectorAll(".command-evidence .training-time-steps li")].map((li) => li.textContent)'),
   ['Advanced Spaceship Command 5 (23d 17h)', 'Amarr Hauler 3 (5h 20m)', 'Amarr Freighter 1 (1h 7m)']);
   await driver.executeScript('document.querySelector(".command-evidence h3").scrollIntoView()');
-  await screenshot('command-training-time');
+  await saveScreenshot(driver, 'command-training-time');
   assert.match(evidence, /Freighter · 435,?000 m³ published capacity/);
   await mouseClick(driver, await driver.findElement(By.xpath('//button[contains(@class, "command-candidate")][.//strong[.="Prospect"]]')));
   await waitUntil(async () => (await textOf(driver, '.command-evidence h2')) === 'Mining preparation · Prospect', 'the Prospect evidence');
@@ -148,7 +130,7 @@ test('a lower-case destination is saved canonical and PLAN opens with the brief,
   assert.match(await textOf(driver, '.command-evidence'), /ship losses and \d+ pod losses in CCP’s route snapshot\./);
   // The evidence with the journey and the buy-order line.
   await driver.executeScript('document.querySelector(".command-evidence-anchor").scrollIntoView({ block: "start" })');
-  await screenshot('command');
+  await saveScreenshot(driver, 'command');
 
   await clickButton(driver, 'BUILD THIS PREPARATION PLAN →');
   await waitUntil(async () => (await textOf(driver, '.icon-rail button.active')) === 'PLAN', 'PLAN to open');
@@ -185,15 +167,11 @@ test('a lower-case destination is saved canonical and PLAN opens with the brief,
   assert.equal(stored.manualOutcome, 'Two full holds');
   assert.equal(stored.preparationContext, draft.context);
   await driver.executeScript('window.scrollTo(0, 0)');
-  await screenshot('plan');
+  await saveScreenshot(driver, 'plan');
 });
 
 test('a restart keeps the history; Kade sees no draft and, his assets failing, "Assets unavailable"; Mira owns nothing', async () => {
-  await driver.quit();
-  driver = undefined;
-  await waitUntil(() => appPids().length === 0, 'the first run to end');
-  driver = await startOnShell({ keepProfile: true });
-  await closeTourIfOpen(driver);
+  await restartApp(driver);
   await openSection(driver, 'PLAN');
   await waitUntil(async () => (await textOf(driver, '.plan-result'))?.startsWith('RESULT RECORDED · 13 min'), 'the recorded result after a restart');
 

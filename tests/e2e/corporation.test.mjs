@@ -1,32 +1,20 @@
 // CORPORATION in the real window against the simulator: the local boards
 // before ESI answers, Aura's saved fits with readiness, the EVE fit text on the
-// system clipboard, VIEW ITEM into FITTINGS, Tamsin Rook's ticker-less
-// corporation and unnamed item, and local entries across a
+// system clipboard, VIEW ITEM into FITTINGS, Tamsin Rook's corporation and
+// unnamed item, and local entries across a
 // restart. Prints the opening times and the SSO grants an opening costs.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
-  appPids, closeTourIfOpen, mouseClick, openSection, PILOTS, resetSimulator, saveScreenshot, signIn, simControl,
-  startOnShell, textOf, waitUntil,
+  appForFile, mouseClick, openSection, PILOTS, quitApp, saveScreenshot, signIn, simControl, startApp, textOf, waitUntil,
 } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await driver.manage().window().setRect({ width: 1440, height: 900 });
-  await closeTourIfOpen(driver);
-  await signIn(driver, PILOTS.aura);
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const WINDOW = { width: 1440, height: 900 };
+const driver = appForFile({ resetSimulator: true, windowSize: WINDOW, signIn: PILOTS.aura });
 
 const grantsOf = async (id) => (await simControl('GET', '/refresh-tokens')).pilots[id]?.issued ?? 0;
 const readClipboard = () => execFileSync('xclip', ['-selection', 'clipboard', '-o'], { encoding: 'utf8', timeout: 5000 });
@@ -103,7 +91,6 @@ test('readiness: the Abaddon misses gunnery, the Imicus kit is ready, and its fi
   assert.match(await textOf(driver, '.saved-fit-missing'), /^Large Energy Turret 5 · Gunnery 5 · /);
   assert.match(await textOf(driver, '.saved-fit-readiness'), /2 fitted item types could not be classified as a module or rig/);
   await driver.executeScript('for (let el = document.querySelector(".corporation-workspace"); el; el = el.parentElement) el.scrollTop = 0');
-  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 400)))');
   await saveScreenshot(driver, 'corporation');
 
   await mouseClick(driver, await buttonIn('.corp-fit-inspector', 'VIEW ITEM Large Armor Repairer II'));
@@ -111,10 +98,10 @@ test('readiness: the Abaddon misses gunnery, the Imicus kit is ready, and its fi
   await waitUntil(async () => (await textOf(driver, '.module-inspector h2')) === 'Large Armor Repairer II', 'the item in FITTINGS', 20000);
 });
 
-test('Tamsin: a corporation without ticker, the first 8 of 10 fits, and no copy for a type without a static name', async () => {
+test('Tamsin: her corporation, the first 8 of 10 fits, and no copy for a type without a static name', async () => {
   await signIn(driver, PILOTS.tamsin);
   await openSection(driver, 'CORPORATION');
-  await waitUntil(async () => (await textOf(driver, '.corporation-workspace .page-description')) === 'Rook Freight Cooperative · Tamsin Rook',
+  await waitUntil(async () => (await textOf(driver, '.corporation-workspace .page-description')) === 'Rook Freight Cooperative [RFCO] · Tamsin Rook',
     'Tamsin\'s header', 20000);
   await waitUntil(() => driver.executeScript('return document.querySelectorAll(".corp-fit-row").length === 8'), 'eight fit rows', 20000);
   await waitUntil(async () => (await textOf(driver, '.corp-roles'))?.includes('CCP returned no general corporation roles for this character.'),
@@ -146,9 +133,7 @@ test('an operation and a package survive a restart; the clipboard goes with the 
   await mouseClick(driver, await driver.findElement(By.xpath('//button[normalize-space(.)="SAVE LOCAL PACKAGE"]')));
   await waitUntil(async () => (await textOf(driver, '.corp-board-packages .corp-board-row strong')) === 'Armor Abaddon', 'the package row');
 
-  await driver.quit();
-  driver = undefined;
-  await waitUntil(() => appPids().length === 0, 'the app to end');
+  await quitApp(driver);
   let left = '';
   try {
     left = readClipboard();
@@ -157,9 +142,7 @@ test('an operation and a package survive a restart; the clipboard goes with the 
   }
   assert.equal(left, '', 'the copied fit text left with the app');
 
-  driver = await startOnShell({ keepProfile: true });
-  await driver.manage().window().setRect({ width: 1440, height: 900 });
-  await closeTourIfOpen(driver);
+  await startApp(driver, { keepProfile: true, windowSize: WINDOW });
   await openSection(driver, 'CORPORATION');
   await waitUntil(async () => (await textOf(driver, '.corp-board-operations .corp-board-row'))?.startsWith('Sunday armor fleet'), 'the operation');
   assert.match(await textOf(driver, '.corp-board-operations .corp-board-row'), /PVP · time not set · Amarr/);

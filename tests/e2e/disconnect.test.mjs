@@ -2,17 +2,25 @@
 // pilot's cached ESI answers, then the pilot; the last one leaves local mode.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  cacheKeysOf, callHost, closeTourIfOpen, connectedSentence, disconnectPilot, PILOTS, resetSimulator, signIn, simControl,
-  sleep, startOnShell, textOf, waitForConnectionStatus, waitUntil,
+  appForFile, cacheKeysOf, callHost, connectedSentence, disconnectPilot, holdsFor, PILOTS, signIn, simControl, textOf,
+  waitForConnectionStatus, waitUntil,
 } from './app-harness.mjs';
 
 const NO_CONNECTION = 'No protected EVE connection was found. Connect the character again in Settings.';
 
-let driver;
+const driver = appForFile({
+  resetSimulator: true,
+  setup: async () => {
+    await signIn(driver, PILOTS.aura);
+    await waitForCachedAnswers(PILOTS.aura);
+    await signIn(driver, PILOTS.kade);
+    await waitForCachedAnswers(PILOTS.kade);
+  },
+});
 
 const loadToken = (pilot) => callHost(driver, { cmd: 'load_eve_refresh_token', args: { characterId: pilot.id } });
 
@@ -26,20 +34,6 @@ async function assertNoToken(pilot, why = `${pilot.name}'s refresh token is stil
 // The shell's background sync loads the active pilot's assets right after sign-in.
 const waitForCachedAnswers = (pilot) =>
   waitUntil(async () => (await cacheKeysOf(driver, pilot.id)).length > 0, `cached ESI answers of ${pilot.name}`, 20000);
-
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-  await signIn(driver, PILOTS.aura);
-  await waitForCachedAnswers(PILOTS.aura);
-  await signIn(driver, PILOTS.kade);
-  await waitForCachedAnswers(PILOTS.kade);
-});
-
-after(async () => {
-  await driver?.quit();
-});
 
 const selectedInPanel = () => driver.executeScript(
   'const s = document.querySelector(".connection-panel select"); return s ? s.value : null');
@@ -101,7 +95,9 @@ test('a sync still under way when its pilot is disconnected leaves no credential
     const refreshAnswered = async () => (await simControl('GET', '/requests?service=sso')).requests
       .some((entry) => entry.info?.grantType === 'refresh_token' && entry.status === 200);
     await waitUntil(refreshAnswered, 'the held-up refresh to be answered', 10000);
-    await sleep(2000);  // time for the token save and the asset pages
+    // The rotated token and the asset pages would follow that answer within moments.
+    await holdsFor(async () => !(await loadToken(PILOTS.mira)).ok && (await cacheKeysOf(driver, PILOTS.mira.id)).length === 0,
+      'no credential and no cache left for Mira', 2000);
 
     await assertNoToken(PILOTS.mira, 'the rotated refresh token was stored again after the disconnect');
     assert.deepEqual(await cacheKeysOf(driver, PILOTS.mira.id), []);

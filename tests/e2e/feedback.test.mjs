@@ -4,31 +4,14 @@
 // needs: ccp-sim
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  buttonNamed, closeTourIfOpen, mouseClick, openSection, PILOTS, resetSimulator, saveScreenshot as saveScreenshotNow, signIn,
-  startOnShell, textOf, waitUntil,
+  appForFile, buttonNamed, mouseClick, openSection, PILOTS, saveScreenshot, signIn, textOf, waitUntil,
 } from './app-harness.mjs';
 
-// The window's picture can lag the page by a frame: wait until the last change is painted.
-async function screenshotAfterPaint(driver, name) {
-  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 250)))');
-  return saveScreenshotNow(driver, name);
-}
-
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const driver = appForFile({ resetSimulator: true });
 
 const fieldNamed = (label) => driver.findElement(
   By.xpath(`//label[./span[starts-with(normalize-space(.), "${label}")]]/*[self::input or self::textarea or self::select]`));
@@ -68,7 +51,7 @@ test('an eligible pilot saves a report and copies its text', async () => {
   assert.equal(lines[9], 'After a refresh the route list scrolls back to the top.');
   assert.deepEqual([lines[12], lines[15]], ['Not provided.', 'Not provided.']);
   assert.doesNotMatch(text, /90000001|3,?725,?025|eyJ/);
-  await screenshotAfterPaint(driver, 'feedback');
+  await saveScreenshot(driver, 'feedback');
 });
 
 test('a pilot below the threshold sees the form locked and the saved report', async () => {
@@ -80,5 +63,5 @@ test('a pilot below the threshold sees the form locked and the saved report', as
   assert.equal(await driver.executeScript('return document.querySelector(".feedback-form fieldset").disabled'), true);
   assert.equal(await textOf(driver, '.report-card:not(.sample) h3'), 'Route list loses its place');
   await driver.executeScript('window.scrollTo(0, 0)');
-  await screenshotAfterPaint(driver, 'feedback-locked');
+  await saveScreenshot(driver, 'feedback-locked');
 });

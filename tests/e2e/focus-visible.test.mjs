@@ -1,24 +1,18 @@
 // Keyboard focus is visible (the 2 px cyan outline 2 px outside); a mouse
 // click on the same kind of button leaves no ring.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By, Key, until } from 'selenium-webdriver';
 
-import { closeTourIfOpen, meanColour, mouseClick, saveScreenshot, screenRect, sleep, startOnShell } from './app-harness.mjs';
+import { appForFile, meanColour, mouseClick, saveScreenshotShowing, screenRect } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-  // A fresh page, so that Tab starts at the top of the document rather than
-  // where the tour's close button was clicked.
-  await driver.navigate().refresh();
-  await driver.wait(until.elementLocated(By.css('.app-shell')), 15000);
-});
-
-after(async () => {
-  await driver?.quit();
+const driver = appForFile({
+  setup: async () => {
+    // A fresh page, so that Tab starts at the top of the document rather than
+    // where the tour's close button was clicked.
+    await driver.navigate().refresh();
+    await driver.wait(until.elementLocated(By.css('.app-shell')), 15000);
+  },
 });
 
 const ringOf = (element) => driver.executeScript(`
@@ -32,18 +26,12 @@ element);
 // scroll box would clip a ring set outside.
 // On a busy machine the snapshot can lag the page by seconds (it may still show
 // the page before a reload), so a snapshot that lacks `expected` is taken again
-// a few times before the colour counts.
+// for a while before the colour counts.
 async function colourBelow(element, shotName, expected = () => true) {
   const rect = await screenRect(driver, element);
   const row = rect.top + rect.height - 1 * rect.zoom;
-  let colour;
-  for (let attempt = 0; attempt < 8; attempt += 1) {
-    await sleep(1000);  // a fresh snapshot, not the layers of a moment ago
-    const file = await saveScreenshot(driver, shotName);
-    colour = meanColour(file, { left: rect.left + 6, top: row, width: rect.width - 12, height: 1 });
-    if (expected(colour)) break;
-  }
-  return colour;
+  const colourIn = (file) => meanColour(file, { left: rect.left + 6, top: row, width: rect.width - 12, height: 1 });
+  return colourIn(await saveScreenshotShowing(driver, shotName, (file) => expected(colourIn(file)), 10000));
 }
 
 const looksCyan = ([r, g, b]) => g > 120 && b > 120 && r < g - 60;

@@ -3,29 +3,14 @@
 // active-pilot bar and the dark theme.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  closeTourIfOpen, meanColour, openSection, PILOTS, resetSimulator, saveScreenshot, screenRect, signIn, sleep,
-  startOnShell, textOf,
+  appForFile, closeTourIfOpen, meanColour, openSection, PILOTS, saveScreenshotShowing, screenRect, signIn, textOf,
 } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await driver.manage().window().setRect({ width: 1440, height: 900 });
-  await sleep(500);
-});
-
-after(async () => {
-  await driver?.quit();
-});
-
-// WebKit's snapshot can show stale fixed and sticky layers for a moment after a scroll.
-const SETTLE_MS = 1500;
+const driver = appForFile({ resetSimulator: true, keepTour: true, windowSize: { width: 1440, height: 900 } });
 
 const brightness = ([r, g, b]) => (r + g + b) / 3;
 
@@ -44,22 +29,30 @@ async function frameMetrics() {
     };`);
 }
 
-// The sidebar is painted 374 px x 1.07 wide at the left edge; right of it is the content.
-async function assertFrameIn(file) {
+// The sidebar is painted 374 px x 1.07 wide at the left edge; right of it is
+// the content. The picture of the frame is taken until it shows that (WebKit's
+// snapshot can show stale fixed and sticky layers for a moment after a scroll).
+async function assertFrameShown(name) {
   const sidebar = await screenRect(driver, await driver.findElement(By.css('.ops-sidebar')));
   assert.ok(Math.abs(sidebar.left) < 1 && Math.abs(sidebar.width - 374 * 1.07) < 2, JSON.stringify(sidebar));
-  const wholeShot = meanColour(file, { left: 0, top: 0, width: 1440, height: 900 });
-  assert.ok(brightness(wholeShot) < 60, `the screenshot is not dark: rgb(${wholeShot})`);
-  const sidebarShot = meanColour(file, { left: 0, top: 0, width: sidebar.width, height: 900 });
-  assert.ok(brightness(sidebarShot) < 60, `the sidebar is not dark: rgb(${sidebarShot})`);
+  const problems = (file) => {
+    const wholeShot = meanColour(file, { left: 0, top: 0, width: 1440, height: 900 });
+    const sidebarShot = meanColour(file, { left: 0, top: 0, width: sidebar.width, height: 900 });
+    return [
+      ...(brightness(wholeShot) < 60 ? [] : [`the screenshot is not dark: rgb(${wholeShot})`]),
+      ...(brightness(sidebarShot) < 60 ? [] : [`the sidebar is not dark: rgb(${sidebarShot})`]),
+    ];
+  };
+  const file = await saveScreenshotShowing(driver, name, (shot) => problems(shot).length === 0);
+  assert.deepEqual(problems(file), []);
 }
 
 test('the tour is drawn over the frame on first start', async () => {
-  await sleep(SETTLE_MS);
-  const file = await saveScreenshot(driver, 'welcome-tour');
   const tour = await screenRect(driver, await driver.findElement(By.css('.welcome-tour')));
   assert.ok(tour && tour.width > 500, 'the tour dialog is on screen');
-  const backdrop = meanColour(file, { left: 0, top: 0, width: 300, height: 900 });
+  const backdropOf = (file) => meanColour(file, { left: 0, top: 0, width: 300, height: 900 });
+  const file = await saveScreenshotShowing(driver, 'welcome-tour', (shot) => brightness(backdropOf(shot)) < 40);
+  const backdrop = backdropOf(file);
   assert.ok(brightness(backdrop) < 40, `the backdrop is not dark: rgb(${backdrop})`);
   await closeTourIfOpen(driver);
 });
@@ -77,12 +70,10 @@ test('COMMAND and SETTINGS show the sidebar, the squad and the active-pilot bar 
   assert.equal(await textOf(driver, '.pilot-card.active .pilot-card-name'), PILOTS.aura.name);
 
   await driver.executeScript('window.scrollTo(0, 0)');
-  await sleep(SETTLE_MS);
-  await assertFrameIn(await saveScreenshot(driver, 'settings'));
+  await assertFrameShown('settings');
 
   await openSection(driver, 'COMMAND');
   await driver.executeScript('window.scrollTo(0, 0)');
-  await sleep(SETTLE_MS);
   assert.equal(await textOf(driver, '.active-pilot-name'), PILOTS.aura.name);
-  await assertFrameIn(await saveScreenshot(driver, 'frame-command'));
+  await assertFrameShown('frame-command');
 });

@@ -5,34 +5,27 @@
 // the page with every group open, scroll frame times); timings are not
 // asserted here.
 // needs: ccp-sim
+// time limit: 30 min
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
-  cacheKeysOf, closeTourIfOpen, mouseClick, openSection, resetSimulator, saveScreenshot, signIn, simControl, startOnShell,
-  textOf, waitUntil,
+  afterPaint, appForFile, cacheKeysOf, mouseClick, openSection, saveScreenshot, textOf, waitUntil,
 } from './app-harness.mjs';
 
 const ORRIN = { id: '90000005', name: 'Orrin Kael' };
 const ROWS = 100_000;
 const LINE_LIMIT = 200;
+const STATIONS = 5;  // the generated hangar's trade-hub stations
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  await simControl('POST', '/settings', { largeHangarRows: ROWS });
-  driver = await startOnShell();
-  await driver.manage().window().setRect({ width: 1440, height: 900 });
+const driver = appForFile({
+  resetSimulator: true,
+  simulatorSettings: { largeHangarRows: ROWS },
+  windowSize: { width: 1440, height: 900 },
+  signIn: ORRIN,
   // Opening every group of a 100,000-row hangar runs as one script in the page.
-  await driver.manage().setTimeouts({ script: 600_000 });
-  await closeTourIfOpen(driver);
-  await signIn(driver, ORRIN);
-});
-
-after(async () => {
-  await driver?.quit();
+  setup: () => driver.manage().setTimeouts({ script: 600_000 }),
 });
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -75,15 +68,19 @@ test('a search over 100,000 records narrows the inventory keystroke by keystroke
       requestAnimationFrame(() => setTimeout(() => window.__paints.push(performance.now() - start)));
     });`);
   // One key at a time, as a player types, so each paint answers its own key;
-  // the station names and the first drawing settle first.
-  await driver.sleep(2000);
+  // the station names (which re-sort the groups) and the first drawing settle first.
+  const stationsNamed = () => driver.executeScript(
+    'return Object.keys(localStorage).filter((key) => key.startsWith("orvella.station-name.v1.")).length');
+  await waitUntil(async () => (await stationsNamed()) === STATIONS, 'the station names', 30_000);
+  await waitUntil(() => driver.executeScript(`return [...document.querySelectorAll('.inventory-scroll .assets-group-label')]
+    .every((label) => !label.innerText.trim().startsWith('STATION #'))`), 'the station names in the inventory');
+  await afterPaint(driver);
   const query = 'rorqual';
-  for (const key of query) {
+  for (const [typed, key] of [...query].entries()) {
     await driver.actions().sendKeys(key).perform();
-    await driver.sleep(500);
+    await waitUntil(async () => (await driver.executeScript('return window.__paints.length')) > typed,
+      `the paint after "${query.slice(0, typed + 1)}"`, 60_000);
   }
-  await waitUntil(async () => (await driver.executeScript('return window.__paints.length')) >= query.length,
-    'every keystroke to paint', 60_000);
   const paints = await driver.executeScript('return window.__paints');
   console.log(`# MY STUFF keystroke to paint: median ${median(paints).toFixed(1)} ms, max ${Math.max(...paints).toFixed(1)} ms over ${paints.length} keys`);
   await waitUntil(async () => /matching records across 1 location\b/.test(await textOf(driver, '[data-testid="inventory-note"]') ?? ''),
@@ -170,6 +167,5 @@ test('with every group open the page holds only the lines in view, and scrolling
   await driver.executeScript(`
     document.getElementById('assets-inventory-heading').closest('section').scrollIntoView();
     window.scrollBy(0, -80);`);
-  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()))');
   await saveScreenshot(driver, 'my-stuff-large-hangar');
 });

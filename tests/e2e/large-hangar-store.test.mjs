@@ -9,13 +9,16 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 
 import {
-  appPids, cacheKeysOf, callHost, closeTourIfOpen, openSection, resetSimulator, saveScreenshot, signIn, simControl,
-  startOnShell, textOf, waitUntil, webProfileDirs,
+  appForFile, appPids, cacheKeysOf, callHost, openSection, quitApp, resetSimulator, restartApp, saveScreenshot, simControl,
+  startApp, textOf, waitUntil, webProfileDirs,
 } from './app-harness.mjs';
 
 const ORRIN = { id: '90000005', name: 'Orrin Kael' };
 const ASSETS_KEY = `character:${ORRIN.id}:assets`;
 const JWT_SHAPE = /eyJ[\w-]{8,}\.eyJ[\w-]{8,}\.[\w-]{8,}/;
+
+// Each case starts the app itself: the simulator is set up before each start.
+const driver = appForFile({ start: false });
 
 function filesUnder(dir) {
   if (!existsSync(dir)) return [];
@@ -29,23 +32,16 @@ test('a 120,000-row hangar is stored, survives a restart and is served as CACHED
   await resetSimulator();
   // Answers that expire at once: after the restart the app must ask ESI again.
   await simControl('POST', '/settings', { expiresOffsetSeconds: -60 });
-  let driver = await startOnShell();
-  let refreshToken;
-  try {
-    await closeTourIfOpen(driver);
-    await signIn(driver, ORRIN);
-    await waitUntil(async () => (await cacheKeysOf(driver, ORRIN.id)).includes(ASSETS_KEY), 'the stored hangar', 180_000);
-    const stored = await callHost(driver, { cmd: 'load_eve_refresh_token', args: { characterId: ORRIN.id } });
-    assert.equal(stored.ok, true, stored.error);
-    refreshToken = stored.value;
-    // localStorage keeps only the small records: no response under the old prefix.
-    const oldKeys = await driver.executeScript(
-      'return Object.keys(localStorage).filter((key) => key.startsWith("orvella.esi-cache.v1."))');
-    assert.deepEqual(oldKeys, []);
-  } finally {
-    await driver.quit();
-  }
-  await waitUntil(() => appPids().length === 0, 'the first run to end');
+  await startApp(driver, { signIn: ORRIN });
+  await waitUntil(async () => (await cacheKeysOf(driver, ORRIN.id)).includes(ASSETS_KEY), 'the stored hangar', 180_000);
+  const stored = await callHost(driver, { cmd: 'load_eve_refresh_token', args: { characterId: ORRIN.id } });
+  assert.equal(stored.ok, true, stored.error);
+  const refreshToken = stored.value;
+  // localStorage keeps only the small records: no response under the old prefix.
+  const oldKeys = await driver.executeScript(
+    'return Object.keys(localStorage).filter((key) => key.startsWith("orvella.esi-cache.v1."))');
+  assert.deepEqual(oldKeys, []);
+  await quitApp(driver);
 
   const pages = (await simControl('GET', '/requests?service=esi')).requests.filter((entry) => entry.path.includes('/assets/') && entry.status === 200);
   assert.ok(pages.length >= 120, `${pages.length} asset pages were read`);
@@ -63,9 +59,8 @@ test('a 120,000-row hangar is stored, survives a restart and is served as CACHED
 
   await simControl('POST', '/faults', { kind: 'server-error', status: 503, path: '/v*/characters/*', count: 'unlimited' });
   await simControl('DELETE', '/requests');
-  driver = await startOnShell({ keepProfile: true });
   try {
-    await closeTourIfOpen(driver);
+    await startApp(driver, { keepProfile: true });
     await openSection(driver, 'MY STUFF');
     // The count is grouped in the user's locale: compare its digits.
     await waitUntil(async () => ((await textOf(driver, '[data-testid="asset-records"]')) ?? '').replace(/\D/g, '') === '120000',
@@ -79,7 +74,6 @@ test('a 120,000-row hangar is stored, survives a restart and is served as CACHED
     assert.ok(refused.some((entry) => entry.status === 503), 'the restarted app asked ESI and got 503');
     await saveScreenshot(driver, 'large-hangar-cached-after-restart');
   } finally {
-    await driver.quit();
     await simControl('DELETE', '/faults');
   }
 });
@@ -89,7 +83,7 @@ test('a 120,000-row hangar is stored, survives a restart and is served as CACHED
 const SCRATCH = 'orvella-capacity-check';
 const FIFTY_MIB = 50 * 1024 * 1024;
 
-function inScratchDatabase(driver, body) {
+function inScratchDatabase(body) {
   return driver.executeAsyncScript(`
     const done = arguments[arguments.length - 1];
     const open = indexedDB.open(${JSON.stringify(SCRATCH)}, 1);
@@ -104,39 +98,31 @@ function inScratchDatabase(driver, body) {
 }
 
 test('the app\'s IndexedDB takes a 50 MiB value and keeps it across a restart', async () => {
-  let driver = await startOnShell();
-  try {
-    const written = await inScratchDatabase(driver, `
-      const bytes = new Uint8Array(${FIFTY_MIB});
-      for (let index = 0; index < bytes.length; index += 4096) bytes[index] = (index / 4096) % 251;
-      const put = store.put(bytes, 'large');
-      put.onsuccess = () => finish({ ok: true });
-      put.onerror = () => finish({ error: String(put.error) });`);
-    assert.deepEqual(written, { ok: true });
-  } finally {
-    await driver.quit();
-  }
-  await waitUntil(() => appPids().length === 0, 'the first run to end');
+  await startApp(driver, { keepTour: true });
+  const written = await inScratchDatabase(`
+    const bytes = new Uint8Array(${FIFTY_MIB});
+    for (let index = 0; index < bytes.length; index += 4096) bytes[index] = (index / 4096) % 251;
+    const put = store.put(bytes, 'large');
+    put.onsuccess = () => finish({ ok: true });
+    put.onerror = () => finish({ error: String(put.error) });`);
+  assert.deepEqual(written, { ok: true });
 
-  driver = await startOnShell({ keepProfile: true });
-  try {
-    const back = await inScratchDatabase(driver, `
-      const get = store.get('large');
-      get.onsuccess = () => {
-        const bytes = get.result;
-        let intact = bytes instanceof Uint8Array;
-        for (let index = 0; intact && index < bytes.length; index += 4096) intact = bytes[index] === (index / 4096) % 251;
-        finish({ length: bytes?.length, intact });
-      };
-      get.onerror = () => finish({ error: String(get.error) });`);
-    assert.deepEqual(back, { length: FIFTY_MIB, intact: true });
-    await driver.executeAsyncScript(`
-      const done = arguments[arguments.length - 1];
-      const request = indexedDB.deleteDatabase(${JSON.stringify(SCRATCH)});
-      request.onsuccess = request.onerror = () => done();`);
-  } finally {
-    await driver.quit();
-  }
+  await restartApp(driver, { keepTour: true });
+  const back = await inScratchDatabase(`
+    const get = store.get('large');
+    get.onsuccess = () => {
+      const bytes = get.result;
+      let intact = bytes instanceof Uint8Array;
+      for (let index = 0; intact && index < bytes.length; index += 4096) intact = bytes[index] === (index / 4096) % 251;
+      finish({ length: bytes?.length, intact });
+    };
+    get.onerror = () => finish({ error: String(get.error) });`);
+  assert.deepEqual(back, { length: FIFTY_MIB, intact: true });
+  await driver.executeAsyncScript(`
+    const done = arguments[arguments.length - 1];
+    const request = indexedDB.deleteDatabase(${JSON.stringify(SCRATCH)});
+    request.onsuccess = request.onerror = () => done();`);
+  await quitApp(driver);
 });
 
 // WebKit lets its shared JavaScript context go after ten idle seconds; answers
@@ -144,16 +130,13 @@ test('the app\'s IndexedDB takes a 50 MiB value and keeps it across a restart', 
 test('120 asset pages answered only after 12 s are all stored, and the app carries on', async () => {
   await resetSimulator();
   await simControl('POST', '/faults', { kind: 'delay', delayMs: 12_000, path: '/v5/characters/*/assets/*', count: 'unlimited' });
-  const driver = await startOnShell();
   try {
-    await closeTourIfOpen(driver);
-    await signIn(driver, ORRIN);
+    await startApp(driver, { signIn: ORRIN });
     await waitUntil(async () => (await cacheKeysOf(driver, ORRIN.id)).includes(ASSETS_KEY), 'the stored hangar', 90_000);
     assert.equal(appPids().length, 1, 'the app is still running');
     const keys = await driver.executeScript('return Object.keys(localStorage).length');
     assert.ok(keys > 0, 'the page still answers');
   } finally {
-    await driver.quit();
     await simControl('DELETE', '/faults');
   }
 });

@@ -8,12 +8,12 @@
 import assert from 'node:assert/strict';
 import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
-  cacheKeysOf, closeTourIfOpen, mouseClick, openSection, PILOTS, requireEnv, resetSimulator, saveScreenshot,
-  signIn, simControl, startOnShell, textOf, waitUntil,
+  afterPaint, appForFile, cacheKeysOf, mouseClick, openSection, PILOTS, requireEnv, saveScreenshot, signIn, textOf,
+  waitUntil,
 } from './app-harness.mjs';
 
 const ORRIN = { id: '90000005', name: 'Orrin Kael' };
@@ -22,24 +22,17 @@ const JITA_STATION = 'Jita IV - Moon 4 - Caldari Navy Assembly Plant';
 const savedDir = join(requireEnv('ORVELLA_E2E_WORK'), 'saved-files');
 const savedFile = join(savedDir, 'tamsin-dodixie.csv');
 
-let driver;
+// The app answers its save dialog with this file: a setting only a run under automation reads.
+mkdirSync(savedDir, { recursive: true });
+const launcher = join(requireEnv('ORVELLA_E2E_WORK'), 'orvella-with-save-answer');
+writeFileSync(launcher, `#!/bin/sh\nORVELLA_TEST_SAVE_FILE='${savedFile}' exec '${process.env.ORVELLA_E2E_LAUNCHER}' "$@"\n`);
+chmodSync(launcher, 0o755);
+process.env.ORVELLA_E2E_LAUNCHER = launcher;
 
-before(async () => {
-  await resetSimulator();
-  await simControl('POST', '/settings', { largeHangarRows: 120_000 });
-  // The app answers its save dialog with this file: a setting only a run under automation reads.
-  mkdirSync(savedDir, { recursive: true });
-  const launcher = join(requireEnv('ORVELLA_E2E_WORK'), 'orvella-with-save-answer');
-  writeFileSync(launcher, `#!/bin/sh\nORVELLA_TEST_SAVE_FILE='${savedFile}' exec '${process.env.ORVELLA_E2E_LAUNCHER}' "$@"\n`);
-  chmodSync(launcher, 0o755);
-  process.env.ORVELLA_E2E_LAUNCHER = launcher;
-  driver = await startOnShell();
-  await driver.manage().window().setRect({ width: 1440, height: 900 });
-  await closeTourIfOpen(driver);
-});
-
-after(async () => {
-  await driver?.quit();
+const driver = appForFile({
+  resetSimulator: true,
+  simulatorSettings: { largeHangarRows: 120_000 },
+  windowSize: { width: 1440, height: 900 },
 });
 
 const texts = (css) => driver.executeScript('return [...document.querySelectorAll(arguments[0])].map((el) => el.innerText.trim())', css);
@@ -54,8 +47,7 @@ async function search(text) {
 }
 
 async function screenshot(name) {
-  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()))');
-  await driver.sleep(300);
+  await afterPaint(driver);
   await saveScreenshot(driver, name);
 }
 

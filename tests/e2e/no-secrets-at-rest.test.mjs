@@ -5,23 +5,18 @@
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import {
-  cacheKeysOf, callHost, closeTourIfOpen, outputDir, PILOTS, resetSimulator, signIn, startOnShell, waitUntil,
-} from './app-harness.mjs';
+import { appForFile, cacheKeysOf, callHost, outputDir, PILOTS, waitUntil } from './app-harness.mjs';
 
 const JWT_SHAPE = /eyJ[\w-]{8,}\.eyJ[\w-]{8,}\.[\w-]{8,}/;
 const keyringDir = join(process.env.XDG_DATA_HOME, 'keyrings');
 
-let driver;
 let refreshToken;
 
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-  await signIn(driver, PILOTS.aura);
+const driver = appForFile({ resetSimulator: true, signIn: PILOTS.aura, setup: readStoredToken });
+
+async function readStoredToken() {
   // The background sync refreshes the token (a new access token, a rotated
   // refresh token) and caches the assets: wait for it, then read the token.
   await waitUntil(async () => (await cacheKeysOf(driver, PILOTS.aura.id)).length > 0, 'the first asset sync', 20000);
@@ -33,11 +28,7 @@ before(async () => {
   await waitUntil(() => filesUnder(process.env.XDG_DATA_HOME).some((file) => file.includes('com.orvella.companion')
     && readFileSync(file).includes(Buffer.from('orvella.eve-connection.v1', 'utf16le'))), 'localStorage on disk', 15000)
     .catch(() => {});
-});
-
-after(async () => {
-  await driver?.quit();
-});
+}
 
 function filesUnder(dir) {
   if (!existsSync(dir)) return [];

@@ -3,19 +3,11 @@
 // framed document cannot run a script of its own to call the host.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { startOnShell } from './app-harness.mjs';
+import { appForFile } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  driver = await startOnShell();
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const driver = appForFile({ keepTour: true });
 
 // What a page script's fetch() of `url` came to: "ok <status>" or "refused".
 const fetchFromPage = (url) =>
@@ -45,7 +37,17 @@ test('a framed document cannot run a script to call the host', async () => {
   const reached = await driver.executeAsyncScript(
     `const done = arguments[arguments.length - 1];
      const heard = [];
-     window.addEventListener('message', (event) => heard.push(String(event.data)));
+     // A script that ran in a frame posts to this window while the frame is
+     // parsed, before its load event; a message this window posts to itself
+     // once both frames have loaded arrives after any of those.
+     const END = 'orvella-probe-end';
+     window.addEventListener('message', (event) => {
+       if (event.data === END) done(heard);
+       else heard.push(String(event.data));
+     });
+     let loaded = 0;
+     const finish = () => window.postMessage(END, '*');
+     setTimeout(finish, 10000);  // frames that never load ran nothing either
      for (const sandbox of ['allow-scripts', null]) {
        const frame = document.createElement('iframe');
        if (sandbox) frame.setAttribute('sandbox', sandbox);
@@ -55,9 +57,9 @@ test('a framed document cannot run a script to call the host', async () => {
          'if (h) h.postMessage({cmd: "load_eve_refresh_token", args: {characterId: "90000001"}})' +
          '.then((v) => parent.postMessage("answered " + v, "*"), (e) => parent.postMessage("refused " + e, "*"));' +
          '<\\/script>';
+       frame.addEventListener('load', () => { loaded += 1; if (loaded === 2) finish(); });
        document.body.appendChild(frame);
-     }
-     setTimeout(() => done(heard), 1500);`,
+     }`,
   );
   assert.deepEqual(reached, [], 'no script ran inside the frames');
 });

@@ -2,26 +2,12 @@
 // cards make one active, and the open workspace is rebuilt for it.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
-import {
-  closeTourIfOpen, mouseClick, PILOTS, resetSimulator, signIn, startOnShell, textOf, textOfElement, waitUntil,
-} from './app-harness.mjs';
+import { appForFile, mouseClick, PILOTS, signIn, textOf, textOfElement, waitUntil } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-  await signIn(driver, PILOTS.aura);
-  await signIn(driver, PILOTS.kade);
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const driver = appForFile({ resetSimulator: true, signIn: PILOTS.aura, setup: () => signIn(driver, PILOTS.kade) });
 
 async function squad() {
   return driver.executeScript(`

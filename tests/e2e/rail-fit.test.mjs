@@ -1,30 +1,18 @@
 // At the smallest window the app allows (1060 x 700) every rail button is on
 // screen without scrolling the rail.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { closeTourIfOpen, saveScreenshot, screenRect, sleep, startOnShell } from './app-harness.mjs';
+import { appForFile, saveScreenshot, screenRect } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-  await driver.manage().window().setRect({ width: 1060, height: 700 });
-  await sleep(500);
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const driver = appForFile({ windowSize: { width: 1060, height: 700 } });
 
 test('all 16 rail buttons fit inside a 1060 x 700 window', async () => {
   const viewport = await driver.executeScript('return { width: innerWidth, height: innerHeight }');
   assert.ok(viewport.height <= 700, `the window is ${viewport.width} x ${viewport.height}`);
   const buttons = await driver.findElements(By.css('.rail-items .rail-item'));
   assert.equal(buttons.length, 16);
-  await sleep(2000);  // the snapshot lags the page on a busy machine
   await saveScreenshot(driver, 'rail-1060x700');
   const rail = await driver.executeScript(`const rail = document.querySelector(".rail-items");
     return { overflow: rail.scrollHeight - rail.clientHeight, scrolls: getComputedStyle(rail).overflowY }`);

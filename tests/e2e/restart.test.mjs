@@ -7,34 +7,27 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { appPids, clickButton, requireEnv, startOnShell, waitUntil } from './app-harness.mjs';
+import { afterPaint, appForFile, clickButton, quitApp, requireEnv, startApp, waitUntil } from './app-harness.mjs';
 
-const tourShown = async (driver) => (await driver.findElements(By.css('.welcome-tour[role="dialog"]'))).length === 1;
+const driver = appForFile({ keepTour: true });
+
+const tourShown = async () => (await driver.findElements(By.css('.welcome-tour[role="dialog"]'))).length === 1;
 
 test('a finished tour and stored preferences survive a restart', async () => {
-  let driver = await startOnShell();
-  try {
-    await waitUntil(() => tourShown(driver), 'the tour on first start');
-    for (let step = 1; step < 5; step += 1) await clickButton(driver, 'NEXT');
-    await clickButton(driver, 'ENTER ORVELLA');
-    await waitUntil(async () => !(await tourShown(driver)), 'the tour to close');
-    await driver.executeScript(
-      'localStorage.setItem("orvella.preferences.v1", JSON.stringify({ compactMode: false, showWallets: true, preferredMarket: "Hek", favoriteShipIds: [] }))');
-  } finally {
-    await driver.quit();
-  }
-  await waitUntil(() => appPids().length === 0, 'the first run to end');
+  await waitUntil(tourShown, 'the tour on first start');
+  for (let step = 1; step < 5; step += 1) await clickButton(driver, 'NEXT');
+  await clickButton(driver, 'ENTER ORVELLA');
+  await waitUntil(async () => !(await tourShown()), 'the tour to close');
+  await driver.executeScript(
+    'localStorage.setItem("orvella.preferences.v1", JSON.stringify({ compactMode: false, showWallets: true, preferredMarket: "Hek", favoriteShipIds: [] }))');
+  await quitApp(driver);
   assert.ok(existsSync(join(requireEnv('XDG_DATA_HOME'), 'com.orvella.companion')), 'the web profile is on disk');
 
-  driver = await startOnShell({ keepProfile: true });
-  try {
-    const stored = await driver.executeScript(
-      'return [localStorage.getItem("orvella-onboarding-version"), JSON.parse(localStorage.getItem("orvella.preferences.v1")).preferredMarket]');
-    assert.deepEqual(stored, ['1', 'Hek']);
-    // Give the shell time to decide about the tour before saying it stayed closed.
-    await new Promise((resolve) => setTimeout(resolve, 1500));
-    assert.equal(await tourShown(driver), false);
-  } finally {
-    await driver.quit();
-  }
+  await startApp(driver, { keepProfile: true, keepTour: true });
+  const stored = await driver.executeScript(
+    'return [localStorage.getItem("orvella-onboarding-version"), JSON.parse(localStorage.getItem("orvella.preferences.v1")).preferredMarket]');
+  assert.deepEqual(stored, ['1', 'Hek']);
+  // The shell decides about the tour in its first drawing, which has happened by now.
+  await afterPaint(driver);
+  assert.equal(await tourShown(), false);
 });

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the real-app tests: a private D-Bus session with its own unlocked
 # gnome-keyring, Xvfb, the local CCP simulator (tools/ccp-sim) on its default
-# ports, WebKitWebDriver on a free port and the built `orvella` binary.
+# ports, WebKitWebDriver on a free port and the built `orvella` binary. Each
+# file runs on its own under a time limit, with a WebKitWebDriver of its own,
+# and nothing it started outlives it (see the loop at the end).
 #
 #   tests/e2e/run-app-tests.sh [build dir] [test file...]   (default: ./build, every *.test.mjs)
 # (tests/e2e/package/ runs only from scripts/test-package.sh, against the installed package)
@@ -79,9 +81,11 @@ const { appendFileSync, readFileSync } = require('node:fs');
 const { request } = require('node:http');
 
 const url = process.argv[2] ?? '';
-appendFileSync(process.env.ORVELLA_E2E_OPENED, `${url}\n`);
+// The mode is read before the URL is recorded: once a test sees the URL, it
+// may set the mode for the next one.
 let mode = 'follow';
 try { mode = readFileSync(process.env.ORVELLA_E2E_OPENER_MODE, 'utf8').trim() || mode; } catch {}
+appendFileSync(process.env.ORVELLA_E2E_OPENED, `${url}\n`);
 if (!url.startsWith(`${process.env.ORVELLA_E2E_SSO_URL}/`) || mode === 'record') process.exit(0);
 
 // One GET without following redirects, as a browser's first hop; resolves with the Location.
@@ -159,14 +163,44 @@ if [[ "$ORVELLA_E2E_WITH_SIM" == 1 ]]; then
   export ORVELLA_E2E_SIM="$(head -n 1 "$sim_out")"
 fi
 
-port=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close();});')
-WebKitWebDriver --port="$port" --host=127.0.0.1 >"$ORVELLA_E2E_OUT/webdriver.log" 2>&1 &
-pids+=("$!")
-for _ in $(seq 1 100); do
-  (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-  sleep 0.1
-done
-export ORVELLA_WEBDRIVER_URL="http://127.0.0.1:$port"
+# A WebKitWebDriver for one test file, so that a session a stopped file left
+# behind cannot get in the next file's way.
+webdriver=
+start_webdriver() {
+  local port
+  port=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close();});')
+  WebKitWebDriver --port="$port" --host=127.0.0.1 >>"$ORVELLA_E2E_OUT/webdriver.log" 2>&1 &
+  webdriver=$!
+  pids+=("$webdriver")
+  for _ in $(seq 1 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+    sleep 0.1
+  done
+  export ORVELLA_WEBDRIVER_URL="http://127.0.0.1:$port"
+}
+stop_webdriver() {
+  kill "$webdriver" 2>/dev/null || true
+  wait "$webdriver" 2>/dev/null || true
+}
+
+# Stops every copy of the app under test still running (by PID): SIGTERM, then
+# SIGKILL after 5 s.
+stop_leftover_apps() {
+  local binary left
+  for binary in "$ORVELLA_APP" ${ORVELLA_E2E_BUILD_APP:+"$ORVELLA_E2E_BUILD_APP"}; do
+    left=$(pgrep -x -f "$binary( .*)?" | tr '\n' ' ' || true)
+    [[ -n "$left" ]] || continue
+    echo "run-app-tests: $1 left the app running; stopping ${left% }" >&2
+    kill $left 2>/dev/null || true
+    for _ in $(seq 50); do
+      pgrep -x -f "$binary( .*)?" >/dev/null || break
+      sleep 0.1
+    done
+    left=$(pgrep -x -f "$binary( .*)?" | tr '\n' ' ' || true)
+    [[ -z "$left" ]] || kill -KILL $left 2>/dev/null || true
+  done
+}
+
 cd "$here"
 if (($#)); then files=("$@"); else files=(./*.test.mjs); fi
 if [[ "$ORVELLA_E2E_WITH_SIM" != 1 ]]; then
@@ -178,4 +212,36 @@ if ((${#files[@]} == 0)); then
   echo "run-app-tests: no test file to run" >&2
   exit 0
 fi
-node --test --test-concurrency=1 "${files[@]}"
+
+# Every file runs on its own under a time limit: 10 minutes, or what a line
+# "// time limit: N min" in the file says. Node's test runner ends the file at
+# that limit (its after hooks stop the app); `timeout` ends the run a minute
+# later should Node itself not end. One fault thus ends that file with a clear
+# message, and the next file starts on a clean desktop.
+summary=()
+failed=0
+for file in "${files[@]}"; do
+  limit_min=$(sed -n 's|^// time limit: \([0-9][0-9]*\) min$|\1|p' "$file" | head -n 1)
+  limit=$((${limit_min:-10} * 60))
+  start_webdriver
+  started=$SECONDS
+  status=0
+  timeout --kill-after=30 $((limit + 60)) \
+    node --test --test-force-exit --test-timeout=$((limit * 1000)) "$file" || status=$?
+  elapsed=$((SECONDS - started))
+  stop_webdriver
+  stop_leftover_apps "$file"
+  if ((status == 0)); then
+    verdict=passed
+  elif ((elapsed >= limit)); then
+    verdict="STOPPED: did not finish within its time limit of $((limit / 60)) min"
+  else
+    verdict=FAILED
+  fi
+  ((status == 0)) || failed=1
+  summary+=("$(printf '%5d s  %s  %s' "$elapsed" "$file" "$verdict")")
+done
+echo
+echo "run-app-tests: time per file"
+printf '%s\n' "${summary[@]}"
+exit "$failed"

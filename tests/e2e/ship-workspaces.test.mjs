@@ -3,29 +3,15 @@
 // and the hand-over to PLAN. Prints the timings the workspaces are held to.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
-  closeTourIfOpen, mouseClick, openSection, PILOTS, resetSimulator, saveScreenshot, signIn, simControl, sleep,
-  startOnShell, textOf, waitUntil,
+  appForFile, mouseClick, openSection, PILOTS, saveScreenshot, signIn, simControl, textOf, waitUntil,
 } from './app-harness.mjs';
 
-let driver;
+const driver = appForFile({ resetSimulator: true, windowSize: { width: 1440, height: 900 }, signIn: PILOTS.aura });
 
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await driver.manage().window().setRect({ width: 1440, height: 900 });
-  await closeTourIfOpen(driver);
-  await signIn(driver, PILOTS.aura);
-});
-
-after(async () => {
-  await driver?.quit();
-});
-
-const SETTLE_MS = 1500;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const grantsOf = async (id) => (await simControl('GET', '/refresh-tokens')).pilots[id]?.issued ?? 0;
 
@@ -85,7 +71,6 @@ test('SHIPS: Aura finds the Abaddon READY with her fit, compares it and hands th
     ['Mass', '9.7M kg', '103.2M kg'],
     ['Packaged volume', '112K m³', '470K m³'],
   ]);
-  await sleep(SETTLE_MS);
   await saveScreenshot(driver, 'ships');
   console.log(`# SSO refresh grants while SHIPS opened: ${(await grantsOf(PILOTS.aura.id)) - grantsBefore}`);
 
@@ -113,7 +98,6 @@ test('SHIPS: the Providence Aura cannot fly gives her training time and the skil
   const steps = await driver.executeScript(`return [...document.querySelectorAll('.hull-inspector .training-time-steps li')]
     .map((li) => li.textContent)`);
   assert.deepEqual(steps, ['Advanced Spaceship Command 5 (23d 17h)', 'Amarr Hauler 3 (5h 20m)', 'Amarr Freighter 1 (1h 7m)']);
-  await sleep(SETTLE_MS);
   await saveScreenshot(driver, 'ships-training-time');
 });
 
@@ -143,7 +127,6 @@ test('FITTINGS: the catalogue opens on first use and Aura owns 2 Miner II', asyn
   assert.match(await textOf(driver, '.ownership-note'), /^(LIVE|CACHED) DATA$/);
   assert.equal(await textOf(driver, '.module-card.active strong'), 'Miner II');
   assert.equal(await textOf(driver, '.fitting-readiness > strong'), 'READY TO USE');
-  await sleep(SETTLE_MS);
   await saveScreenshot(driver, 'fittings');
   console.log(`# SSO refresh grants while FITTINGS opened: ${(await grantsOf(PILOTS.aura.id)) - grantsBefore}`);
 });
@@ -156,6 +139,8 @@ test('COMBAT: the Abaddon is TOO LARGE at 3/10 and ELIGIBLE at 5/10, and opens P
   const gate = () => driver.executeScript(`return [...document.querySelectorAll('.combat-check')]
     .map((c) => c.querySelector('dt').innerText.trim() + ' | ' + c.querySelector('dd').innerText.trim())`);
   await waitUntil(async () => (await textOf(driver, '.combat-result h2')) === 'Abaddon', 'the Abaddon');
+  // Skills arrive a moment after the hull: wait for the readiness check to settle.
+  await waitUntil(async () => (await gate())[1]?.startsWith('HULL READINESS | READY'), 'the live skills', 20000);
   let checks = await gate();
   assert.match(checks[0], /^OWNERSHIP \| YES · (LIVE|CACHED) DATA CCP ESI asset record$/);
   assert.equal(checks[1], 'HULL READINESS | READY · live skill levels meet this hull’s published requirements');
@@ -163,7 +148,6 @@ test('COMBAT: the Abaddon is TOO LARGE at 3/10 and ELIGIBLE at 5/10, and opens P
   await choose('CURATED SITE RULE', 'ded-5');
   checks = await gate();
   assert.equal(checks[2], 'DED RATED COMPLEX 5/10 GATE | ELIGIBLE · Battleship is within the published BATTLESHIP limit.');
-  await sleep(SETTLE_MS);
   await saveScreenshot(driver, 'combat');
   await mouseClick(driver, await driver.findElement(By.xpath('//button[normalize-space(.)="BUILD MANUAL OPERATION"]')));
   await waitUntil(async () => (await textOf(driver, '.icon-rail button.active')) === 'PLAN', 'PLAN to open');
@@ -197,6 +181,5 @@ test('SHIPS: Kade sees MISSING SKILLS on an Ishkur, and the other pilots timed f
   assert.match(others[0], /^Aura Vesper 14d 13h CACHED DATA /);
   assert.match(others[1], /^Tamsin Rook 21d 12h CACHED DATA /);
   assert.match(others[2], /^Mira Tessaro 23d 22h CACHED DATA /);
-  await sleep(SETTLE_MS);
   await saveScreenshot(driver, 'ships-other-pilots');
 });

@@ -5,32 +5,23 @@
 // needs: ccp-sim
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  callHost, clickButton, closeTourIfOpen, connectedSentence, disconnectPilot, mouseClick, openedUrlsFile, openSection,
-  PILOTS, resetSimulator, saveScreenshot, setOpenerMode, simControl, simulatorUrls, sleep, startOnShell, textOf,
-  waitForConnectionStatus, waitUntil,
+  appForFile, callHost, clickButton, connectedSentence, disconnectPilot, holdsFor, mouseClick, openedUrlsFile, openSection,
+  PILOTS, saveScreenshot, setOpenerMode, simControl, simulatorUrls, textOf, waitForConnectionStatus, waitUntil,
 } from './app-harness.mjs';
 
 const CLIENT_ID = '0a1b2c3d4e5f60718293a4b5c6d7e8f9';
 const WAITING = 'CCP sign-in opened in your browser. ORVELLA is waiting securely for its local return.';
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  // Every stored answer is already stale, so each sync asks CCP for a token.
-  await simControl('POST', '/settings', { expiresOffsetSeconds: -60 });
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-});
+// Every stored answer is already stale, so each sync asks CCP for a token.
+const driver = appForFile({ resetSimulator: true, simulatorSettings: { expiresOffsetSeconds: -60 } });
 
 after(async () => {
   setOpenerMode('follow');
   await simControl('DELETE', '/faults');
-  await driver?.quit();
 });
 
 const openedUrls = () => readFileSync(openedUrlsFile, 'utf8').split('\n').filter(Boolean);
@@ -47,7 +38,6 @@ test('a 503 on the SSO metadata fails one attempt; the next press of CONNECT sig
   await clickButton(driver, 'CONNECT EVE CHARACTER');
   await waitForConnectionStatus(driver, 'CCP SSO metadata is unavailable. Press CONNECT EVE CHARACTER to try again.');
   assert.equal(await alertText(), 'CCP SSO metadata is unavailable. Press CONNECT EVE CHARACTER to try again.');
-  await sleep(2000);  // the snapshot lags the page on a busy machine
   await saveScreenshot(driver, 'sign-in-failed');
 
   await clickButton(driver, 'CONNECT EVE CHARACTER');
@@ -61,9 +51,9 @@ test('an attempt abandoned in the browser does not hold the port: CONNECT again 
   const openedBefore = openedUrls().length;
   await clickButton(driver, 'CONNECT EVE CHARACTER');
   await waitForConnectionStatus(driver, WAITING);
-  // The stand-in browser has read its mode before the next attempt changes it.
+  // The stand-in browser reads its mode before it records the page, so the
+  // next attempt may change the mode once the page is recorded.
   await waitUntil(() => openedUrls().length > openedBefore, 'the sign-in page to be opened');
-  await sleep(1000);
 
   setOpenerMode('follow');
   await clickButton(driver, 'CONNECT EVE CHARACTER');
@@ -81,7 +71,6 @@ test('a pilot whose token CCP revoked is marked SIGN IN AGAIN, is not retried, a
   assert.equal(await textOf(driver, '.active-pilot-identity .pilot-sign-in-again'), 'SIGN IN AGAIN');
   assert.equal(await textOf(driver, '.connection-panel .data-badge'), 'UNAVAILABLE');
   assert.equal((await refreshStats(PILOTS.aura)).refused, 1);
-  await sleep(2000);
   await saveScreenshot(driver, 'pilot-lapsed');
 
   // Switching away and back starts her sync again, but the dead token is not sent again.
@@ -89,7 +78,8 @@ test('a pilot whose token CCP revoked is marked SIGN IN AGAIN, is not retried, a
   await waitUntil(async () => (await textOf(driver, '.active-pilot-name')) === PILOTS.kade.name, 'Kade to be active');
   await mouseClick(driver, await driver.findElement(By.xpath(auraCard)));
   await waitUntil(async () => (await textOf(driver, '.active-pilot-name')) === PILOTS.aura.name, 'Aura to be active');
-  await driver.sleep(2000);
+  // Her sync would send the token within moments of her becoming active.
+  await holdsFor(async () => (await refreshStats(PILOTS.aura)).refused === 1, 'the refused token not being sent again', 2000);
   assert.equal((await refreshStats(PILOTS.aura)).refused, 1, 'the refused token was sent again');
 
   // The bar leads to the reconnect, focused; signing in again replaces the stored token.

@@ -4,25 +4,15 @@
 // needs: ccp-sim
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  callHost, clickButton, closeTourIfOpen, connectedSentence, openSection, openedUrlsFile, PILOTS, resetSimulator,
-  setOpenerMode, simControl, simulatorUrls, startOnShell, textOf, textOfElement, waitForConnectionStatus,
+  appForFile, callHost, clickButton, connectedSentence, openSection, openedUrlsFile, PILOTS, setOpenerMode, simControl,
+  simulatorUrls, textOf, textOfElement, waitForConnectionStatus,
 } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const driver = appForFile({ resetSimulator: true });
 
 test('connecting Aura Vesper lists her as the active pilot and keeps her token in the keyring', async () => {
   assert.equal(await textOf(driver, '.active-pilot-name'), 'NO CHARACTER CONNECTED');

@@ -2,26 +2,14 @@
 // Vesper and its Dodixie and Jita orders.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
-  closeTourIfOpen, mouseClick, openSection, PILOTS, resetSimulator, saveScreenshot, signIn, simControl, startOnShell,
-  textOf, waitUntil,
+  appForFile, holdsFor, mouseClick, openSection, PILOTS, saveScreenshot, simControl, textOf, waitUntil,
 } from './app-harness.mjs';
 
-let driver;
-
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-  await signIn(driver, PILOTS.aura);
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const driver = appForFile({ resetSimulator: true, signIn: PILOTS.aura });
 
 const xpathText = (text) => `normalize-space(.)=${JSON.stringify(text)}`;
 const hasClass = (css) => `contains(concat(' ', @class, ' '), ' ${css} ')`;
@@ -45,13 +33,6 @@ const grouped = (value) => driver.executeScript('return new Intl.NumberFormat().
 
 const texts = (css) => driver.executeScript(
   'return [...document.querySelectorAll(arguments[0])].map((el) => el.innerText.trim())', css);
-
-// The screenshot shows what is painted, which may trail the DOM by a frame or two.
-async function screenshot(name) {
-  await driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()))');
-  await driver.sleep(300);
-  await saveScreenshot(driver, name);
-}
 
 async function waitForText(css, expected, what) {
   try {
@@ -95,14 +76,15 @@ test('MY STUFF finds a station\'s records and names a type only ESI knows', asyn
   await simControl('DELETE', '/requests');
   await mouseClick(driver, header);
   await mouseClick(driver, header);
-  await driver.sleep(500);
-  const asked = (await simControl('GET', '/requests')).requests.filter((entry) => entry.path.startsWith('/v3/universe/types/'));
-  assert.deepEqual(asked, []);
+  const typeRequests = async () => (await simControl('GET', '/requests')).requests.filter((entry) => entry.path.startsWith('/v3/universe/types/'));
+  // A lookup would be asked for right after the group opens.
+  await holdsFor(async () => (await typeRequests()).length === 0, 'no type lookup', 500);
+  assert.deepEqual(await typeRequests(), []);
   // The picture shows the inventory with the opened Dodixie group, below the sticky pilot bar.
   await driver.executeScript(`
     document.getElementById('assets-inventory-heading').closest('section').scrollIntoView();
     window.scrollBy(0, -80);`);
-  await screenshot('my-stuff');
+  await saveScreenshot(driver, 'my-stuff');
 });
 
 test('VIEW HULL stores the hull for SHIPS and opens it', async () => {
@@ -133,7 +115,7 @@ test('MARKET shows Dodixie Tritanium, switches to Jita and suggests items', asyn
   assert.deepEqual(await texts('.market-book-column:first-child .market-price'), ['4.05 ISK', '4.12 ISK', '4.3 ISK']);
   assert.deepEqual(await texts('.market-book-column:first-child .market-volume'),
     [`${await grouped(800000)} available`, `${await grouped(1500000)} available`, `${await grouped(10000000)} available`]);
-  await screenshot('market');
+  await saveScreenshot(driver, 'market');
 
   await typeInto('#market-item', 'Trit');
   await waitUntil(async () => (await texts('.market-suggestion span:first-child')).includes('Tritanium'), 'suggestions for "Trit"');
@@ -167,7 +149,7 @@ test('MINING prices Veldspar at Dodixie, switches to ice, and a small hold holds
   assert.equal(await textOf(driver, '.mining-summary'), `${units} units of Veldspar per hold`);
   assert.match(await textOf(driver, '.mining-market-line'), /^MARKET: DODIXIE \/ Sinq Laison/);
   assert.equal(await textOf(driver, '.mining-field-hint'), '= 14.5 m³ per cycle');
-  await screenshot('mining');
+  await saveScreenshot(driver, 'mining');
 
   await chooseWithKeys('#mining-class', Key.ARROW_DOWN);
   await waitUntil(async () => (await texts('.mining-compare-column h3')).join() === 'Azure Ice,Blue Ice', 'ICE to be chosen');

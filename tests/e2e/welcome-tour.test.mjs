@@ -1,11 +1,11 @@
 // The welcome tour: due on first start, stepped with NEXT and BACK, finished
 // for good by ENTER ORVELLA, replayed from SETTINGS and closed by its X.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
-  buttonNamed, clickButton, mouseClick, openSection, startOnShell, textOf, waitUntil,
+  afterPaint, appForFile, buttonNamed, clickButton, mouseClick, openSection, textOf, waitUntil,
 } from './app-harness.mjs';
 
 const STEPS = [
@@ -16,15 +16,7 @@ const STEPS = [
   ['EXPLORE NEW EDEN', 'Choose an activity, then build an operation'],
 ];
 
-let driver;
-
-before(async () => {
-  driver = await startOnShell();
-});
-
-after(async () => {
-  await driver?.quit();
-});
+const driver = appForFile({ keepTour: true });
 
 const tourOpen = async () => (await driver.findElements(By.css('.welcome-tour[role="dialog"]'))).length === 1;
 
@@ -75,7 +67,8 @@ test('the first start shows the tour; NEXT and BACK step through it; ENTER ORVEL
 
   await driver.navigate().refresh();
   await waitUntil(async () => (await driver.findElements(By.css('.app-shell'))).length === 1, 'the shell after reload');
-  await driver.sleep(500);
+  // The shell decides about the tour in its first drawing.
+  await afterPaint(driver);
   assert.equal(await tourOpen(), false, 'a completed tour stays closed after a reload');
   assert.equal(await textOf(driver, '.icon-rail button.active'), 'COMMAND');
 });

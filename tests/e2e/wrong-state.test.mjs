@@ -2,25 +2,16 @@
 // code exchange; the stored attempt stays and a clean retry still connects.
 // needs: ccp-sim
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 
 import {
-  clickButton, closeTourIfOpen, connectedSentence, openSection, PILOTS, resetSimulator, setOpenerMode, signIn,
-  simControl, startOnShell, textOf, waitForConnectionStatus,
+  appForFile, clickButton, connectedSentence, openSection, PILOTS, setOpenerMode, signIn, simControl, textOf,
+  waitForConnectionStatus,
 } from './app-harness.mjs';
 
-let driver;
+const driver = appForFile({ resetSimulator: true });
 
-before(async () => {
-  await resetSimulator();
-  driver = await startOnShell();
-  await closeTourIfOpen(driver);
-});
-
-after(async () => {
-  setOpenerMode('follow');
-  await driver?.quit();
-});
+after(() => setOpenerMode('follow'));
 
 const tokenRequests = async () =>
   (await simControl('GET', '/requests?service=sso')).requests.filter((entry) => entry.path.startsWith('/v2/oauth/token'));

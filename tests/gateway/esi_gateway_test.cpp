@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/wine.h"
 #include "gateway/transfer_loop.h"
+#include "gateway/user_agent.h"
 #include "local_http_server.h"
 
 namespace orvella {
@@ -47,10 +49,10 @@ TEST(EsiGateway, SendsExactlyTheIdentificationHeaders) {
     const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath, c.token, c.etag);
     ASSERT_TRUE(outcome.ok) << outcome.error;
     ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0], std::string("GET ") + kSkillsPath + " HTTP/1.1\r\n" + "Host: 127.0.0.1:" +
-                                        std::to_string(server.port()) + "\r\n" +
-                                        "X-User-Agent: ORVELLA (local Windows companion)\r\n" +
-                                        "X-Compatibility-Date: 2026-09-15\r\n" + c.extraLines + "\r\n");
+    EXPECT_EQ(test::headWithoutHost(server.requests()[0], server.port()),
+              std::string("GET ") + kSkillsPath + " HTTP/1.1\r\n" + "User-Agent: " + orvellaUserAgent() + "\r\n" +
+                  "X-User-Agent: " + orvellaUserAgent() + "\r\n" + "X-Compatibility-Date: 2026-09-15\r\n" +
+                  c.extraLines + "\r\n");
   }
 }
 
@@ -87,20 +89,22 @@ TEST(EsiGateway, ReturnsEveryStatusWithBodyAndHeaders) {
         "Retry-After: 12"},
        "[{\"skill_id\":3300}]",
        R"({"status":200,"body":"[{\"skill_id\":3300}]","etag":"\"abc\"","expires":"Tue, 15 Dec 2026 11:05:00 GMT",)"
-       R"("retryAfter":"12","errorLimitRemaining":"0","pages":"3"})"},
+       R"("retryAfter":"12","errorLimitRemaining":"0","pages":"3","errorLimitReset":null})"},
       {304,
        {"ETag: \"abc\""},
        "",
-       R"({"status":304,"body":"","etag":"\"abc\"","expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null})"},
+       R"({"status":304,"body":"","etag":"\"abc\"","expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null,)"
+       R"("errorLimitReset":null})"},
       {420,
-       {"X-ESI-Error-Limit-Remain: 0", "Retry-After: 60"},
+       {"X-ESI-Error-Limit-Remain: 0", "X-ESI-Error-Limit-Reset: 37", "Retry-After: 60"},
        "{\"error\":\"limited\"}",
        R"({"status":420,"body":"{\"error\":\"limited\"}","etag":null,"expires":null,"retryAfter":"60",)"
-       R"("errorLimitRemaining":"0","pages":null})"},
+       R"("errorLimitRemaining":"0","pages":null,"errorLimitReset":"37"})"},
       {503,
        {},
        "down",
-       R"({"status":503,"body":"down","etag":null,"expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null})"},
+       R"({"status":503,"body":"down","etag":null,"expires":null,"retryAfter":null,"errorLimitRemaining":null,"pages":null,)"
+       R"("errorLimitReset":null})"},
   };
   for (const auto& c : cases) {
     auto server = answering(httpResponse(c.status, c.headers, c.body));
@@ -134,56 +138,63 @@ TEST(EsiGateway, MissingPagesHeaderIsNullNotOne) {
   EXPECT_EQ(outcome.value.pages, std::nullopt);
 }
 
-TEST(EsiGateway, ReplacesInvalidUtf8InTheBody) {
+// Invalid UTF-8 is repaired where the body is handed on as text (the page
+// bridge, orvella-bridge), so a large body is never copied here.
+TEST(EsiGateway, HandsTheBodyBytesOnAsTheyCame) {
   auto server = answering(httpResponse(200, {}, "ok \xFF\xFE end \xE2\x82"));
   const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
   ASSERT_TRUE(outcome.ok);
-  EXPECT_EQ(outcome.value.body, "ok \xEF\xBF\xBD\xEF\xBF\xBD end \xEF\xBF\xBD");
+  EXPECT_EQ(outcome.value.body, "ok \xFF\xFE end \xE2\x82");
 }
 
-TEST(EsiGateway, TakesHeadersFromTheFinalResponseAfterRedirects) {
+TEST(EsiGateway, FollowsRedirectsWithinTheAllowListAndTakesTheFinalHeaders) {
+  // Each hop is a new request on the same origin, token and all.
   LocalHttpServer server([](ServerConnection& connection) {
     if (connection.target() == "/v4/characters/1/old/") {
-      connection.send(httpResponse(302, {"Location: /v4/characters/1/new/", "ETag: \"from-redirect\"",
-                                         "X-Pages: 9"},
+      connection.send(httpResponse(302, {"Location: /v4/characters/1/moved/", "ETag: \"from-redirect\"", "X-Pages: 9"},
                                    "moved"));
+    } else if (connection.target() == "/v4/characters/1/moved/") {
+      connection.send(httpResponse(308, {"Location: ../new/?page=2"}, ""));
     } else {
       connection.send(httpResponse(200, {"Expires: later"}, "final"));
     }
   });
-  const GatewayOutcome outcome = fetch(server.baseUrl(), "/v4/characters/1/old/");
+  const GatewayOutcome outcome = fetch(server.baseUrl(), "/v4/characters/1/old/", "secret-token");
   ASSERT_TRUE(outcome.ok) << outcome.error;
   EXPECT_EQ(toJson(GatewayResponse(outcome.value)).dump(),
             R"({"status":200,"body":"final","etag":null,"expires":"later","retryAfter":null,)"
-            R"("errorLimitRemaining":null,"pages":null})");
+            R"("errorLimitRemaining":null,"pages":null,"errorLimitReset":null})");
+  const std::vector<std::string> requests = server.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[2].substr(0, requests[2].find("\r\n")), "GET /v4/characters/1/new/?page=2 HTTP/1.1");
+  for (const std::string& request : requests) {
+    EXPECT_NE(request.find("Authorization: Bearer secret-token\r\n"), std::string::npos);
+  }
 }
 
-TEST(EsiGateway, KeepsTheTokenFromOtherOriginsOnRedirect) {
+TEST(EsiGateway, SendsNothingToARedirectOutsideTheAllowList) {
+  // The same host with a path the allow-list refuses, another origin, another
+  // scheme: the call ends as unreadable and the new address never hears of it.
   LocalHttpServer elsewhere([](ServerConnection& connection) { connection.send(httpResponse(200, {}, "[]")); });
-  LocalHttpServer esi([&elsewhere](ServerConnection& connection) {
-    connection.send(httpResponse(302, {"Location: " + elsewhere.baseUrl() + kSkillsPath}, ""));
-  });
-  ASSERT_TRUE(fetch(esi.baseUrl(), kSkillsPath, "secret-token").ok);
-  ASSERT_EQ(esi.requests().size(), 1u);
-  EXPECT_NE(esi.requests()[0].find("Authorization: Bearer secret-token\r\n"), std::string::npos);
-  ASSERT_EQ(elsewhere.requests().size(), 1u);
-  EXPECT_EQ(elsewhere.requests()[0].find("Authorization"), std::string::npos);
-  EXPECT_NE(elsewhere.requests()[0].find("X-User-Agent: ORVELLA"), std::string::npos);
+  for (const std::string& location : {std::string("/v1/status/?leak=1"), std::string("/v4/characters/1/%2e%2e/"),
+                                      elsewhere.baseUrl() + kSkillsPath, std::string("file:///etc/hostname"),
+                                      std::string("/v4/characters/1/\x01/")}) {
+    LocalHttpServer esi([&location](ServerConnection& connection) {
+      connection.send(httpResponse(302, {"Location: " + location}, ""));
+    });
+    const GatewayOutcome outcome = fetch(esi.baseUrl(), kSkillsPath, "secret-token");
+    EXPECT_EQ(outcome.error, kEsiUnreadable) << location;
+    EXPECT_EQ(esi.connectionCount(), 1) << location;
+  }
+  EXPECT_EQ(elsewhere.connectionCount(), 0);
 }
 
-TEST(EsiGateway, FailsToReachOnRefusedConnectionsAndRedirectTrouble) {
+TEST(EsiGateway, FailsToReachOnRefusedConnectionsAndRedirectLoops) {
   const std::string refused = "http://127.0.0.1:" + std::to_string(test::closedPort());
   LocalHttpServer loop([](ServerConnection& connection) {
     connection.send(httpResponse(302, {"Location: " + connection.target()}, ""));
   });
-  LocalHttpServer redirectToNowhere([&refused](ServerConnection& connection) {
-    connection.send(httpResponse(307, {"Location: " + refused + kSkillsPath}, ""));
-  });
-  LocalHttpServer redirectToFile([](ServerConnection& connection) {
-    connection.send(httpResponse(301, {"Location: file:///etc/hostname"}, ""));
-  });
-  for (const std::string& base : {refused, loop.baseUrl(), redirectToNowhere.baseUrl(), redirectToFile.baseUrl(),
-                                  std::string("not a url")}) {
+  for (const std::string& base : {refused, loop.baseUrl(), std::string("not a url")}) {
     const GatewayOutcome outcome = fetch(base, kSkillsPath);
     EXPECT_FALSE(outcome.ok) << base;
     EXPECT_EQ(outcome.error, kEsiUnreachable) << base;
@@ -194,17 +205,28 @@ TEST(EsiGateway, FailsToReachOnRefusedConnectionsAndRedirectTrouble) {
 TEST(EsiGateway, BodyCutOffMidwayIsUnreadable) {
   for (const std::string& response : {
            std::string("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n[{\"skill"),
-           std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n[{\"sk\r\n"),
            std::string("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"),
        }) {
     auto server = answering(response);
     const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.error, kEsiUnreadable);
+    EXPECT_FALSE(outcome.ok) << response;
+    EXPECT_EQ(outcome.error, kEsiUnreadable) << response;
   }
 }
 
+TEST(EsiGateway, ChunkedBodyCutOffMidwayIsUnreadable) {
+  if (test::runningUnderWine()) {
+    GTEST_SKIP() << "Wine 8's WinHTTP ends a chunked body at the connection's close without an error, so the cut "
+                    "cannot be seen through it (a declared length that falls short is, above)";
+  }
+  auto server = answering("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n[{\"sk\r\n");
+  EXPECT_EQ(fetch(server.baseUrl(), kSkillsPath).error, kEsiUnreadable);
+}
+
 TEST(EsiGateway, HeadersCutOffMidwayCountAsNoResponse) {
+  if (test::runningUnderWine()) {
+    GTEST_SKIP() << "Wine 8's WinHTTP takes a header block cut off by the connection's close as a complete response";
+  }
   auto server = answering("HTTP/1.1 200 OK\r\nETag: \"x\"\r\n");
   const GatewayOutcome outcome = fetch(server.baseUrl(), kSkillsPath);
   EXPECT_EQ(outcome.error, kEsiUnreachable);
@@ -227,8 +249,8 @@ TEST(EsiGateway, AbandonsAStalledTransfer) {
 
 TEST(EsiGateway, RefusesTokensAndEtagsThatWouldAddHeaderLines) {
   auto server = answering(httpResponse(200, {}, "[]"));
-  EXPECT_EQ(fetch(server.baseUrl(), kSkillsPath, "token\r\nX-Injected: 1").error, kEsiUnreachable);
-  EXPECT_EQ(fetch(server.baseUrl(), kSkillsPath, std::nullopt, "\"e\"\nX-Injected: 1").error, kEsiUnreachable);
+  EXPECT_EQ(fetch(server.baseUrl(), kSkillsPath, "token\r\nX-Injected: 1").error, kEsiRequestRefused);
+  EXPECT_EQ(fetch(server.baseUrl(), kSkillsPath, std::nullopt, "\"e\"\nX-Injected: 1").error, kEsiRequestRefused);
   EXPECT_EQ(fetch(server.baseUrl(), "/v4/characters/1/ HTTP/1.1\r\nX-Injected: 1\r\n").error, kEsiPathRejected);
   EXPECT_EQ(server.connectionCount(), 0);
 }

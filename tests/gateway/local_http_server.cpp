@@ -1,14 +1,6 @@
 #include "local_http_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace orvella::test {
@@ -17,32 +9,14 @@ namespace {
 // Requests to the local server must never go through a proxy from the
 // environment; child processes inherit this too.
 [[maybe_unused]] const bool kLoopbackBypassesProxies = [] {
-  setenv("no_proxy", "127.0.0.1", 1);
-  setenv("NO_PROXY", "127.0.0.1", 1);
+  setEnvironmentVariable("no_proxy", "127.0.0.1");
+  setEnvironmentVariable("NO_PROXY", "127.0.0.1");
   return true;
 }();
 
-int listenOnLoopback(std::uint16_t& port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("socket failed");
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 64) != 0) {
-    close(fd);
-    throw std::runtime_error("bind/listen failed");
-  }
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  port = ntohs(address.sin_port);
-  return fd;
-}
-
-bool readable(int fd, const std::atomic<bool>& stopping) {
-  pollfd entry{fd, POLLIN, 0};
+bool readable(const TestSocket& socket, const std::atomic<bool>& stopping) {
   while (!stopping.load()) {
-    if (poll(&entry, 1, 50) > 0) return true;
+    if (socket.waitReadable(50)) return true;
   }
   return false;
 }
@@ -59,12 +33,9 @@ std::string ServerConnection::target() const {
 bool ServerConnection::send(std::string_view bytes) {
   while (!bytes.empty()) {
     if (stopping_.load()) return false;
-    pollfd entry{fd_, POLLOUT, 0};
-    if (poll(&entry, 1, 50) <= 0) continue;
-    if (entry.revents & (POLLERR | POLLHUP)) return false;
-    const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-    if (sent <= 0) return false;
+    if (!socket_.waitWritable(50)) continue;
+    const long sent = socket_.sendWithoutWaiting(bytes);
+    if (sent < 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
   return true;
@@ -82,13 +53,15 @@ void ServerConnection::trickle(std::string_view bytes, std::chrono::milliseconds
 
 void ServerConnection::waitForClientClose() {
   char buffer[512];
-  while (readable(fd_, stopping_)) {
-    if (recv(fd_, buffer, sizeof buffer, 0) <= 0) return;
+  while (readable(socket_, stopping_)) {
+    if (socket_.receive(buffer, sizeof buffer) <= 0) return;
   }
 }
 
 LocalHttpServer::LocalHttpServer(Handler handler) : handler_(std::move(handler)) {
-  listenFd_ = listenOnLoopback(port_);
+  listener_ = TestSocket::listenOn(0);
+  port_ = listener_ ? listener_.localPort() : 0;
+  if (port_ == 0) throw std::runtime_error("could not listen on the loopback");
   acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -96,7 +69,6 @@ LocalHttpServer::~LocalHttpServer() {
   stopping_ = true;
   acceptor_.join();
   for (auto& worker : workers_) worker.join();
-  close(listenFd_);
 }
 
 std::vector<std::string> LocalHttpServer::requests() const {
@@ -105,15 +77,18 @@ std::vector<std::string> LocalHttpServer::requests() const {
 }
 
 void LocalHttpServer::acceptLoop() {
-  while (readable(listenFd_, stopping_)) {
-    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+  while (readable(listener_, stopping_)) {
+    TestSocket accepted = listener_.accept();
+    if (!accepted) continue;
     ++connections_;
-    workers_.emplace_back([this, fd] {
+    const int open = ++open_;
+    for (int peak = peakOpen_.load(); open > peak && !peakOpen_.compare_exchange_weak(peak, open);) {
+    }
+    workers_.emplace_back([this, socket = std::move(accepted)]() mutable {
       std::string head;
       char buffer[1024];
-      while (head.find("\r\n\r\n") == std::string::npos && readable(fd, stopping_)) {
-        const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+      while (head.find("\r\n\r\n") == std::string::npos && readable(socket, stopping_)) {
+        const long got = socket.receive(buffer, sizeof buffer);
         if (got <= 0) break;
         head.append(buffer, static_cast<std::size_t>(got));
       }
@@ -122,11 +97,12 @@ void LocalHttpServer::acceptLoop() {
           std::lock_guard lock(mutex_);
           requests_.push_back(head);
         }
-        ServerConnection connection(fd, head, stopping_);
+        ServerConnection connection(socket, head, stopping_);
         handler_(connection);
       }
-      shutdown(fd, SHUT_RDWR);
-      close(fd);
+      socket.shutdownSending();
+      socket.close();
+      --open_;
     });
   }
 }
@@ -145,11 +121,19 @@ std::string chunk(std::string_view data) {
   return size + std::string(data) + "\r\n";
 }
 
+std::string headWithoutHost(const std::string& head, std::uint16_t port) {
+  const std::string hostLine = "\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n";
+  const std::size_t at = head.find(hostLine);
+  if (at == std::string::npos || head.find("\r\nHost:", at + 1) != std::string::npos ||
+      head.find("\r\nhost:") != std::string::npos) {
+    return "<no Host line>";
+  }
+  return head.substr(0, at) + head.substr(at + hostLine.size() - 2);
+}
+
 std::uint16_t closedPort() {
-  std::uint16_t port = 0;
-  const int fd = listenOnLoopback(port);
-  close(fd);
-  return port;
+  const TestSocket probe = TestSocket::listenOn(0);
+  return probe.localPort();
 }
 
 }  // namespace orvella::test

@@ -12,12 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "../support/test_socket.h"
+
 namespace orvella::test {
 
 class ServerConnection {
  public:
-  ServerConnection(int fd, std::string request, const std::atomic<bool>& stopping)
-      : fd_(fd), request_(std::move(request)), stopping_(stopping) {}
+  ServerConnection(const TestSocket& socket, std::string request, const std::atomic<bool>& stopping)
+      : socket_(socket), request_(std::move(request)), stopping_(stopping) {}
 
   const std::string& request() const { return request_; }
   // The path of the request line ("GET /x HTTP/1.1" -> "/x").
@@ -31,7 +33,7 @@ class ServerConnection {
   void waitForClientClose();
 
  private:
-  int fd_;
+  const TestSocket& socket_;
   std::string request_;
   const std::atomic<bool>& stopping_;
 };
@@ -49,15 +51,20 @@ class LocalHttpServer {
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
   std::vector<std::string> requests() const;  // request heads, in order of arrival
   int connectionCount() const { return connections_.load(); }
+  // The most connections this server had open at one moment (from accepting
+  // one until closing it after its handler).
+  int peakOpenConnections() const { return peakOpen_.load(); }
 
  private:
   void acceptLoop();
 
   Handler handler_;
-  int listenFd_ = -1;
+  TestSocket listener_;
   std::uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<int> connections_{0};
+  std::atomic<int> open_{0};
+  std::atomic<int> peakOpen_{0};
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
   std::vector<std::thread> workers_;
@@ -69,6 +76,11 @@ std::string httpResponse(int status, const std::vector<std::string>& headers, st
 
 // Chunked transfer coding of one chunk.
 std::string chunk(std::string_view data);
+
+// The request head without its Host line, which HTTP libraries place where
+// they like (libcurl first, WinHTTP last); "<no Host line>" unless the head
+// holds exactly one, naming the server's own address.
+std::string headWithoutHost(const std::string& head, std::uint16_t port);
 
 // A port on 127.0.0.1 where nothing listens.
 std::uint16_t closedPort();

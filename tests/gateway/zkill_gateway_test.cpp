@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gzip_fixture.h"
+#include "gateway/user_agent.h"
 #include "local_http_server.h"
 
 namespace orvella {
@@ -25,10 +26,9 @@ TEST(ZkillGateway, SendsExactlyTheRequestOfOneSystem) {
   auto server = answering(httpResponse(200, {}, "[]"));
   ASSERT_TRUE(fetchZkillSystemActivity(server.baseUrl(), kJita).ok);
   ASSERT_EQ(server.requests().size(), 1u);
-  EXPECT_EQ(server.requests()[0],
+  EXPECT_EQ(test::headWithoutHost(server.requests()[0], server.port()),
             "GET /api/solarSystemID/30000142/pastSeconds/86400/ HTTP/1.1\r\n"
-            "Host: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"
-            "User-Agent: ORVELLA/0.9 (Windows EVE companion; local desktop app)\r\n"
+            "User-Agent: " + orvellaUserAgent() + "\r\n"
             "Accept-Encoding: gzip\r\n"
             "\r\n");
 }
@@ -47,7 +47,7 @@ TEST(ZkillGateway, ReturnsTheBodyWithoutItsContentCoding) {
       {httpResponse(200, {}, "[]"), 200, "[]"},
       {httpResponse(429, {"Retry-After: 5"}, "slow down"), 429, "slow down"},
       {httpResponse(403, {}, ""), 403, ""},
-      {httpResponse(200, {}, "bad \xC3"), 200, "bad \xEF\xBF\xBD"},
+      {httpResponse(200, {}, "bad \xC3"), 200, "bad \xC3"},  // repaired where it is handed on as text
   };
   for (const auto& c : cases) {
     auto server = answering(c.response);
@@ -60,12 +60,14 @@ TEST(ZkillGateway, ReturnsTheBodyWithoutItsContentCoding) {
 
 TEST(ZkillGateway, KeepsOnlyItsThreeHeaderFields) {
   auto server = answering(httpResponse(
-      200, {"ETag: \"z1\"", "Expires: soon", "Retry-After: 3", "X-Pages: 4", "X-ESI-Error-Limit-Remain: 99"}, "[]"));
+      200, {"ETag: \"z1\"", "Expires: soon", "Retry-After: 3", "X-Pages: 4", "X-ESI-Error-Limit-Remain: 99",
+            "X-ESI-Error-Limit-Reset: 12"},
+      "[]"));
   const GatewayOutcome outcome = fetchZkillSystemActivity(server.baseUrl(), kJita);
   ASSERT_TRUE(outcome.ok);
   EXPECT_EQ(toJson(GatewayResponse(outcome.value)).dump(),
             R"({"status":200,"body":"[]","etag":"\"z1\"","expires":"soon","retryAfter":"3",)"
-            R"("errorLimitRemaining":null,"pages":null})");
+            R"("errorLimitRemaining":null,"pages":null,"errorLimitReset":null})");
 }
 
 TEST(ZkillGateway, RefusesSystemZeroWithoutARequest) {
@@ -88,6 +90,19 @@ TEST(ZkillGateway, TellsUnreadableFromUnreachable) {
   LocalHttpServer silent([](ServerConnection& connection) { connection.waitForClientClose(); });
   EXPECT_EQ(fetchZkillSystemActivity(silent.baseUrl(), kJita, TransferLimits{std::chrono::seconds(1)}).error,
             kZkillUnreachable);
+}
+
+TEST(ZkillGateway, FollowsRedirectsOnlyWithinItsApi) {
+  LocalHttpServer server([](ServerConnection& connection) {
+    if (connection.target().starts_with("/api/solarSystemID/")) {
+      connection.send(httpResponse(301, {"Location: /api/kills/solarSystemID/30000142/"}, ""));
+    } else if (connection.target().starts_with("/api/kills/")) {
+      connection.send(httpResponse(302, {"Location: /robots.txt"}, ""));
+    }
+  });
+  EXPECT_EQ(fetchZkillSystemActivity(server.baseUrl(), kJita).error, kZkillUnreadable);
+  ASSERT_EQ(server.requests().size(), 2u);  // the first hop followed, the second refused
+  EXPECT_EQ(server.requests()[1].substr(0, 44), "GET /api/kills/solarSystemID/30000142/ HTTP/");
 }
 
 TEST(ZkillGateway, RefusesAGzipBombAtTheLimit) {

@@ -1,3 +1,6 @@
+if(WIN32)
+  return()  # the include check is the same on every platform: the Linux build runs it
+endif()
 # The include lines of src/lib keep to the host's layers.
 set(layer_check ${CMAKE_CURRENT_LIST_DIR}/check_host_layers.cmake)
 add_test(NAME host_layers COMMAND ${CMAKE_COMMAND} -DLIB_DIR=${PROJECT_SOURCE_DIR}/src/lib -P ${layer_check})

@@ -1,21 +1,40 @@
 #include "listener/loopback_socket.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "../support/test_socket.h"
 
 namespace orvella {
 namespace {
 
-// A browser that goes away before the answer must not take the host with it:
-// a plain write to a closed peer raises SIGPIPE, which ends the process.
+using test::Family;
+using test::TestSocket;
+
+// A connection accepted from `listener`, waiting at most a few seconds.
+SocketHandle acceptOne(const SocketHandle& listener) {
+  for (int i = 0; i < 300; ++i) {
+    Accepted accepted = acceptWaiting(listener);
+    if (accepted.status == AcceptStatus::accepted) return std::move(accepted.connection);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {};
+}
+
+// A browser that goes away before the answer must not take the host with it
+// (on Linux a plain write to a closed peer raises SIGPIPE).
 TEST(LoopbackSocket, WritingToAVanishedPeerIsQuiet) {
-  int ends[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
-  SocketHandle ours(ends[0]);
-  SocketHandle(ends[1]).reset();
+  std::optional<LoopbackListeners> listeners = listenOnLoopback(0);
+  ASSERT_TRUE(listeners);
+  TestSocket browser = TestSocket::connectTo(listeners->port);
+  ASSERT_TRUE(browser);
+  SocketHandle ours = acceptOne(listeners->v4);
+  ASSERT_TRUE(ours);
+  browser.resetOnClose();
+  browser.close();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   writeIgnoringErrors(ours, "HTTP/1.1 200 OK\r\n");
   writeIgnoringErrors(ours, "more");
   SUCCEED();
@@ -29,30 +48,36 @@ TEST(LoopbackSocket, RequestHeadEndsAtTheFirstLineBreakOrTheLimit) {
   EXPECT_TRUE(requestHeadComplete("0123", 4));
 }
 
-bool ipv6LoopbackAvailable() {
-  const int fd = ::socket(AF_INET6, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in6 address{};
-  address.sin6_family = AF_INET6;
-  address.sin6_addr = in6addr_loopback;
-  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return ok;
-}
-
 TEST(LoopbackSocket, ListensOnBothLoopbackAddressesOnOnePort) {
   std::optional<LoopbackListeners> listeners = listenOnLoopback(0);
   ASSERT_TRUE(listeners);
   EXPECT_NE(listeners->port, 0);
   EXPECT_TRUE(listeners->v4);
-  if (!ipv6LoopbackAvailable()) GTEST_SKIP() << "this machine has no IPv6 loopback";
+  if (!test::ipv6LoopbackAvailable()) GTEST_SKIP() << "this machine has no IPv6 loopback";
   ASSERT_TRUE(listeners->v6);
-  sockaddr_in6 address{};
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::getsockname(listeners->v6.get(), reinterpret_cast<sockaddr*>(&address), &length), 0);
-  EXPECT_EQ(ntohs(address.sin6_port), listeners->port);
+  TestSocket overIpv6 = TestSocket::connectTo(listeners->port, Family::kV6);
+  EXPECT_TRUE(overIpv6);
+  EXPECT_TRUE(acceptOne(listeners->v6));
   // Neither address can be taken while we listen.
   EXPECT_FALSE(listenOnLoopback(listeners->port));
+}
+
+// The listener learns of an abandoned attempt by watching the wake-up signal
+// beside its sockets.
+TEST(LoopbackSocket, WakeSignalMakesTheWaitReturn) {
+  std::optional<WakeSignal> wake = WakeSignal::create();
+  ASSERT_TRUE(wake);
+  std::vector<Watched> watched = {{wake->socket()}, {kNoSocket}};
+  ASSERT_TRUE(waitUntilReady(watched, 0));
+  EXPECT_FALSE(watched[0].ready);
+  std::thread raiser([&wake] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    wake->raise();
+  });
+  ASSERT_TRUE(waitUntilReady(watched, 5000));
+  raiser.join();
+  EXPECT_TRUE(watched[0].ready);
+  EXPECT_FALSE(watched[1].ready);
 }
 
 }  // namespace

@@ -3,26 +3,32 @@
 // covers 8765 itself.
 #include "listener/sso_listener.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#endif
+
+#include <chrono>
 #include <mutex>
 #include <thread>
-
-#include "listener/loopback_socket.h"
 #include <vector>
+
+#include "../support/test_socket.h"
+#include "listener/loopback_socket.h"
 
 namespace orvella {
 namespace {
 
 using namespace std::chrono_literals;
+using test::Family;
+using test::ipv6LoopbackAvailable;
+using test::TestSocket;
 
 const std::string kPortSentence =
     "ORVELLA could not open its local sign-in return port. Close any previous ORVELLA sign-in attempt and try again.";
@@ -49,73 +55,18 @@ class RecordingEvents final : public EventSink {
   std::vector<std::pair<std::string, Json>> events_;
 };
 
-bool ipv6LoopbackAvailable() {
-  const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  sockaddr_in6 address{};
-  address.sin6_family = AF_INET6;
-  address.sin6_addr = in6addr_loopback;
-  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return ok;
-}
-
-enum class Family { kV4, kV6 };
-
-int connectTo(std::uint16_t port, Family family = Family::kV4) {
-  const int fd = ::socket(family == Family::kV4 ? AF_INET : AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  timeval timeout{5, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-  int result;
-  if (family == Family::kV4) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    result = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  } else {
-    sockaddr_in6 address{};
-    address.sin6_family = AF_INET6;
-    address.sin6_port = htons(port);
-    address.sin6_addr = in6addr_loopback;
-    result = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  }
-  if (result != 0) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return -1;
-  }
-  return fd;
-}
-
-// Everything the peer sends until it closes (or 5 s pass).
-std::string readToEnd(int fd) {
-  std::string answer;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-    if (got <= 0) break;
-    answer.append(buffer, static_cast<std::size_t>(got));
-  }
-  return answer;
-}
-
 // Sends the chunks with a pause between them (separate packets), then reads
 // the answer until the listener closes the connection.
 std::string exchange(std::uint16_t port, const std::vector<std::string>& chunks, bool endSending = false,
                      Family family = Family::kV4) {
-  const int fd = connectTo(port, family);
-  if (fd < 0) return "<connect failed>";
+  TestSocket client = TestSocket::connectTo(port, family);
+  if (!client) return "<connect failed>";
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     if (i > 0) std::this_thread::sleep_for(50ms);
-    ::send(fd, chunks[i].data(), chunks[i].size(), MSG_NOSIGNAL);
+    client.sendAll(chunks[i]);
   }
-  if (endSending) ::shutdown(fd, SHUT_WR);
-  std::string answer = readToEnd(fd);
-  ::close(fd);
-  return answer;
+  if (endSending) client.shutdownSending();
+  return client.readToEnd();
 }
 
 // A finished listener closes its socket right after the connection; allow it
@@ -123,61 +74,11 @@ std::string exchange(std::uint16_t port, const std::vector<std::string>& chunks,
 bool nothingListensOn(std::uint16_t port, Family family = Family::kV4) {
   const auto deadline = std::chrono::steady_clock::now() + 3s;
   while (std::chrono::steady_clock::now() < deadline) {
-    const int fd = connectTo(port, family);
-    if (fd < 0 && errno == ECONNREFUSED) return true;
-    if (fd >= 0) ::close(fd);
+    if (TestSocket::refusedOn(port, family)) return true;
     std::this_thread::sleep_for(10ms);
   }
   return false;
 }
-
-// A listening socket held by a separate process, as another program would.
-class OtherProcessHolding {
- public:
-  OtherProcessHolding(std::uint16_t port, Family family) {
-    int ready[2];
-    if (::pipe(ready) != 0) return;
-    child_ = ::fork();
-    if (child_ == 0) {
-      const int fd = ::socket(family == Family::kV4 ? AF_INET : AF_INET6, SOCK_STREAM, 0);
-      const int on = 1;
-      ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-      int bound;
-      if (family == Family::kV4) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      } else {
-        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
-        sockaddr_in6 address{};
-        address.sin6_family = AF_INET6;
-        address.sin6_port = htons(port);
-        address.sin6_addr = in6addr_loopback;
-        bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-      }
-      const char status = bound == 0 && ::listen(fd, 4) == 0 ? '1' : '0';
-      [[maybe_unused]] const ssize_t written = ::write(ready[1], &status, 1);
-      for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char status = '0';
-    listening_ = ::read(ready[0], &status, 1) == 1 && status == '1';
-    ::close(ready[0]);
-  }
-  ~OtherProcessHolding() {
-    if (child_ > 0) {
-      ::kill(child_, SIGKILL);
-      ::waitpid(child_, nullptr, 0);
-    }
-  }
-  bool listening() const { return listening_; }
-
- private:
-  pid_t child_ = -1;
-  bool listening_ = false;
-};
 
 // A port free on both loopback addresses right now.
 std::uint16_t freePort() {
@@ -270,7 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"RequestLineSplitOverPackets",
                     {"GET /callback?code=ab", "c&state=xyz HTTP/1.1\r\n\r\n"},
                     "http://localhost:8765/callback?code=abc&state=xyz"},
-        RequestCase{"SilentClientEndsSending", {}, std::nullopt, true},
         RequestCase{"RequestWithoutLineBreakThenEnd", {"GET /callback?code=1"}, "http://localhost:8765/callback?code=1",
                     true},
         RequestCase{"EightKilobytesOfGarbage", {garbage(8192)}, std::nullopt},
@@ -284,18 +184,16 @@ INSTANTIATE_TEST_SUITE_P(
 // its connections without capturing anything.
 TEST_F(SsoListener, NewStartReplacesAWaitingListenerOfThisProcess) {
   const std::uint16_t port = start();
-  const int oldClient = connectTo(port);
-  ASSERT_GE(oldClient, 0);
-  const std::string partial = "GET /callback?code=old&state=1";  // no line break yet
-  ::send(oldClient, partial.data(), partial.size(), MSG_NOSIGNAL);
+  TestSocket oldClient = TestSocket::connectTo(port);
+  ASSERT_TRUE(oldClient);
+  oldClient.sendAll("GET /callback?code=old&state=1");  // no line break yet
   std::this_thread::sleep_for(50ms);
 
   std::uint16_t again = 0;
   const Outcome<> second = startSsoCallbackListenerWith(state, events, {port, 5000ms}, &again);
   ASSERT_TRUE(second.ok) << second.error;
   EXPECT_EQ(again, port);
-  EXPECT_EQ(readToEnd(oldClient), "");  // closed, no answer page
-  ::close(oldClient);
+  EXPECT_EQ(oldClient.readToEnd(), "");  // closed, no answer page
   EXPECT_EQ(take(), std::nullopt);
   EXPECT_TRUE(events.events().empty());
 
@@ -330,8 +228,8 @@ TEST_P(PortHeldElsewhere, StartFailsWithThePortSentence) {
   }
   const std::uint16_t port = freePort();
   ASSERT_NE(port, 0);
-  OtherProcessHolding other(port, GetParam().heldOn);
-  ASSERT_TRUE(other.listening());
+  const TestSocket other = TestSocket::listenOn(port, GetParam().heldOn);
+  ASSERT_TRUE(other);
   const Outcome<> outcome = startSsoCallbackListenerWith(state, events, {port, 5000ms});
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.error, kPortSentence);
@@ -362,25 +260,22 @@ TEST_F(SsoListener, ReturnOnIpv6LoopbackIsCapturedAndEndsBothSockets) {
 // once its read deadline passes it is closed without an answer or a capture.
 TEST_F(SsoListener, SilentClientsNeitherBlockNorConsumeTheListener) {
   const std::uint16_t port = start(300ms);
-  const int silent = connectTo(port);
-  const int noLineBreak = connectTo(port);
-  ASSERT_GE(silent, 0);
-  ASSERT_GE(noLineBreak, 0);
-  ::send(noLineBreak, "GET /callback?code=squat", 24, MSG_NOSIGNAL);
+  TestSocket silent = TestSocket::connectTo(port);
+  TestSocket noLineBreak = TestSocket::connectTo(port);
+  ASSERT_TRUE(silent);
+  ASSERT_TRUE(noLineBreak);
+  noLineBreak.sendAll("GET /callback?code=squat");
 
   // Past the deadline both are closed with nothing, and the listener still waits.
-  EXPECT_EQ(readToEnd(silent), "");
-  EXPECT_EQ(readToEnd(noLineBreak), "");
-  ::close(silent);
-  ::close(noLineBreak);
+  EXPECT_EQ(silent.readToEnd(), "");
+  EXPECT_EQ(noLineBreak.readToEnd(), "");
   EXPECT_EQ(take(), std::nullopt);
 
-  const int stillSilent = connectTo(port);
-  ASSERT_GE(stillSilent, 0);
+  TestSocket stillSilent = TestSocket::connectTo(port);
+  ASSERT_TRUE(stillSilent);
   EXPECT_EQ(exchange(port, {"GET /callback?code=real HTTP/1.1\r\n\r\n"}), kExpectedPage);
   EXPECT_EQ(take(), "http://localhost:8765/callback?code=real");
-  EXPECT_EQ(readToEnd(stillSilent), "");  // closed with the listener
-  ::close(stillSilent);
+  EXPECT_EQ(stillSilent.readToEnd(), "");  // closed with the listener
   EXPECT_TRUE(nothingListensOn(port));
 }
 
@@ -414,17 +309,102 @@ TEST_F(SsoListener, ANewerCaptureReplacesAnUncollectedOne) {
   EXPECT_EQ(take(), std::nullopt);
 }
 
-TEST_F(SsoListener, ClientThatClosesAtOnceEndsTheListenerQuietly) {
+// A port probe (connect, then close, reset or stop sending without a
+// request) is not a sign-in return: the listener keeps waiting for the browser.
+TEST_F(SsoListener, ConnectionsThatCloseWithoutARequestLeaveTheListenerWaiting) {
   const std::uint16_t port = start();
-  const int fd = connectTo(port);
-  ASSERT_GE(fd, 0);
-  linger abort{1, 0};  // close with a reset, so the answer meets a dead peer
-  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-  ::close(fd);
+  enum class Close { kPlain, kReset, kStopSending };
+  for (const Close how : {Close::kPlain, Close::kReset, Close::kStopSending}) {
+    TestSocket probe = TestSocket::connectTo(port);
+    ASSERT_TRUE(probe);
+    if (how == Close::kReset) probe.resetOnClose();
+    if (how == Close::kStopSending) {
+      probe.shutdownSending();
+      EXPECT_EQ(probe.readToEnd(), "");  // closed without an answer
+    }
+  }
+  EXPECT_EQ(exchange(port, {"GET /callback?code=after-probes HTTP/1.1\r\n\r\n"}), kExpectedPage);
+  EXPECT_EQ(take(), "http://localhost:8765/callback?code=after-probes");
+  ASSERT_EQ(events.events().size(), 1u);
   EXPECT_TRUE(nothingListensOn(port));
-  EXPECT_EQ(take(), std::nullopt);
-  EXPECT_TRUE(events.events().empty());
 }
+
+// No other program can bind the port beside a waiting listener, not even one
+// that asks to share it, so none can take the browser's return.
+TEST_F(SsoListener, NoOtherSocketCanBindBesideTheListener) {
+  const std::uint16_t port = start();
+  for (const Family family : {Family::kV4, Family::kV6}) {
+    if (family == Family::kV6 && !ipv6LoopbackAvailable()) continue;
+    EXPECT_FALSE(TestSocket::listenOn(port, family));
+    EXPECT_FALSE(TestSocket::listenOn(port, family, true));
+  }
+  EXPECT_EQ(exchange(port, {"GET /callback?code=ours HTTP/1.1\r\n\r\n"}), kExpectedPage);
+  EXPECT_EQ(take(), "http://localhost:8765/callback?code=ours");
+}
+
+// Windows has no per-process descriptor limit to lower; its listener takes
+// WSAEMFILE and WSAENOBUFS as the same pause (docs/windows.md).
+#ifndef _WIN32
+// Descriptors of this process that fill its table up to a lowered limit, and
+// give it back (limit and descriptors) when they go.
+class FullDescriptorTable {
+ public:
+  FullDescriptorTable() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    const int spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = static_cast<rlim_t>(spare + 8);
+    ::close(spare);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+    for (;;) {
+      const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (fd < 0) break;
+      held_.push_back(fd);
+    }
+    full_ = errno == EMFILE;
+  }
+  ~FullDescriptorTable() { release(); }
+  bool full() const { return full_; }
+  void release() {
+    for (const int fd : held_) ::close(fd);
+    held_.clear();
+    ::setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+
+ private:
+  rlimit saved_{};
+  std::vector<int> held_;
+  bool full_ = false;
+};
+
+// A process out of descriptors (more transfers than the table holds) cannot
+// take the browser's connection: the listener waits and takes it once there
+// is room, instead of ending and losing the sign-in.
+TEST_F(SsoListener, WaitsOutAFullDescriptorTable) {
+  const std::uint16_t port = start();
+  const int browser = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);  // made while there is room
+  ASSERT_GE(browser, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  timeval timeout{5, 0};
+  ::setsockopt(browser, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  {
+    FullDescriptorTable table;
+    ASSERT_TRUE(table.full());
+    ASSERT_EQ(::connect(browser, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "GET /callback?code=squeezed HTTP/1.1\r\n\r\n";
+    ::send(browser, request.data(), request.size(), MSG_NOSIGNAL);
+    // The listener meets the full table as soon as the connection is queued;
+    // give it several of its retries before making room.
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(take(), std::nullopt);
+  }
+  EXPECT_EQ(TestSocket(browser).readToEnd(), kExpectedPage);
+  EXPECT_EQ(take(), "http://localhost:8765/callback?code=squeezed");
+}
+#endif
 
 TEST_F(SsoListener, ListensOnTheRegisteredPort) {
   const Outcome<> outcome = startSsoCallbackListener(state, events);

@@ -1,3 +1,10 @@
+if(WIN32)
+  # Windows Credential Manager: under Wine each run has a throw-away prefix.
+  orvella_add_test(credential_manager_vault_tests ${CMAKE_CURRENT_LIST_DIR}/credential_manager_vault_test.cpp)
+  target_link_libraries(credential_manager_vault_tests PRIVATE advapi32)
+  return()
+endif()
+
 # The vault tests need a real Secret Service: each ctest entry starts a private
 # D-Bus session with a throwaway gnome-keyring (scripts/with-keyring.sh).
 set(with_keyring ${PROJECT_SOURCE_DIR}/scripts/with-keyring.sh)

@@ -86,7 +86,7 @@ const HELP = {
   'GET /settings': 'current switches',
   'POST /settings': 'partial update of nextPilot, authorizeError, grantedScopes, expiresOffsetSeconds, accessTokenLifetimeSeconds, errorLimitRemain, largeHangarRows',
   'GET /faults': 'active faults',
-  'POST /faults': `add {kind, service?, path?, method?, count?, status?, retryAfter?, delayMs?}; kinds ${FAULT_KINDS.join(', ')}; services ${SERVICES.join(', ')}`,
+  'POST /faults': `add {kind, service?, path?, method?, count?, status?, retryAfter?, delayMs?, resetSeconds?}; kinds ${FAULT_KINDS.join(', ')}; services ${SERVICES.join(', ')}`,
   'DELETE /faults': 'remove all faults',
   'DELETE /faults/{id}': 'remove one fault',
   'GET /requests': 'request log; query service, since (seq), limit',
@@ -121,6 +121,7 @@ async function handle(ctx, req, res) {
   if (method === 'GET' && path === '/state') {
     return reply(res, 200, {
       urls: ctx.urls, settings: ctx.settings, faults: ctx.faults.list(), refreshTokens: ctx.tokens.generations(),
+      errorLimitSpentUntil: ctx.errorLimit.spentUntil > Date.now() ? new Date(ctx.errorLimit.spentUntil).toISOString() : null,
     });
   }
   if (method === 'GET' && path === '/settings') return reply(res, 200, ctx.settings);

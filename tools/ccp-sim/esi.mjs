@@ -3,6 +3,7 @@
 import crypto from 'node:crypto';
 import { createService, etagMatches, httpDate, jsonReply, strongEtag } from './http-common.mjs';
 import { assetPagesOf, isKnownRegion } from './fixtures.mjs';
+import { isPublishedVersion, matchVersionedPath } from './esi-routes.mjs';
 import { verifyJwt } from './tokens.mjs';
 import { GIVEN_NAMES, largeHangarName, marketPrices, regionRecord } from './fixtures-stuff.mjs';
 import { LARGE_HANGAR_PILOT_ID } from './largeHangar.mjs';
@@ -19,10 +20,21 @@ const ERROR_BODIES = {
   504: 'Timeout contacting tranquility',
 };
 
+// ESI counts errors in windows of a minute; Reset says how many seconds the
+// current one has left. Once the limit is spent (ctx.errorLimit.spentUntil)
+// every request is refused until then.
+const ERROR_WINDOW_SECONDS = 60;
+
+function errorLimitSecondsLeft(ctx, now = Date.now()) {
+  return Math.ceil((ctx.errorLimit.spentUntil - now) / 1000);
+}
+
 function baseHeaders(ctx, extra = {}) {
+  const now = Date.now();
+  const spentFor = errorLimitSecondsLeft(ctx, now);
   return {
-    'X-ESI-Error-Limit-Remain': String(ctx.settings.errorLimitRemain),
-    'X-ESI-Error-Limit-Reset': '60',
+    'X-ESI-Error-Limit-Remain': spentFor > 0 ? '0' : String(ctx.settings.errorLimitRemain),
+    'X-ESI-Error-Limit-Reset': String(spentFor > 0 ? spentFor : ERROR_WINDOW_SECONDS - (Math.floor(now / 1000) % ERROR_WINDOW_SECONDS)),
     'X-ESI-Request-ID': crypto.randomUUID(),
     ...extra,
   };
@@ -85,42 +97,51 @@ function pageNumber(query) {
   return Number(raw);
 }
 
+// Protected character data sets: route → [scope, body builder].
 const CHARACTER_DATASETS = {
-  // path version + dataset → [scope, body builder]
-  'v4/skills': ['esi-skills.read_skills.v1', (p) => p.skills],
-  'v1/attributes': ['esi-skills.read_skills.v1', (p) => p.attributes],
-  'v2/skillqueue': ['esi-skills.read_skillqueue.v1', (p) => p.queue],
-  'v2/fittings': ['esi-fittings.read_fittings.v1', (p) => p.fittings],
-  'v3/roles': ['esi-characters.read_corporation_roles.v1', (p) => p.roles],
+  '/characters/{character_id}/skills': ['esi-skills.read_skills.v1', (p) => p.skills],
+  '/characters/{character_id}/attributes': ['esi-skills.read_skills.v1', (p) => p.attributes],
+  '/characters/{character_id}/skillqueue': ['esi-skills.read_skillqueue.v1', (p) => p.queue],
+  '/characters/{character_id}/fittings': ['esi-fittings.read_fittings.v1', (p) => p.fittings],
+  '/characters/{character_id}/roles': ['esi-characters.read_corporation_roles.v1', (p) => p.roles],
 };
 
-function characterRoute(ctx, request, version, id, dataset) {
-  const pilot = ctx.fixtures.pilots.get(id);
-  if (dataset === null) {
-    if (version !== 'v5') return null;
-    const denied = checkToken(ctx, request, { required: false });
-    if (denied) return denied;
-    if (!pilot) return esiError(ctx, 404, 'Character not found');
-    return cached(ctx, request, pilot.info);
-  }
-  if (version === 'v5' && dataset === 'assets') {
-    const denied = checkToken(ctx, request, { characterId: id, scope: 'esi-assets.read_assets.v1' });
-    if (denied) return denied;
-    if (!pilot) return esiError(ctx, 404, 'Character not found');
-    const page = pageNumber(request.query);
-    if (page === null) return esiError(ctx, 400, 'Invalid page');
-    const pages = assetPagesOf(pilot, ctx.settings);
-    if (page > pages.length) return esiError(ctx, 404, 'Requested page does not exist!');
-    return cached(ctx, request, pages[page - 1], {
-      pages: pages.length, expiresShift: PAGE_EXPIRES_SHIFT[(page - 1) % PAGE_EXPIRES_SHIFT.length], isPrivate: true,
-    });
-  }
-  const route = CHARACTER_DATASETS[`${version}/${dataset}`];
-  if (!route) return null;
-  const denied = checkToken(ctx, request, { characterId: id, scope: route[0] });
+const MARKET_PAGE_SIZE = 1000;
+
+// A path parameter that must be an ID: its number, or null.
+function idParam(text) {
+  return /^\d{1,19}$/.test(text) ? Number(text) : null;
+}
+
+function characterData(ctx, request, route, characterId) {
+  const [scope, build] = CHARACTER_DATASETS[route];
+  const denied = checkToken(ctx, request, { characterId, scope });
   if (denied) return denied;
+  const pilot = ctx.fixtures.pilots.get(characterId);
   if (!pilot) return esiError(ctx, 404, 'Character not found');
-  return cached(ctx, request, route[1](pilot), { isPrivate: true });
+  return cached(ctx, request, build(pilot), { isPrivate: true });
+}
+
+function assets(ctx, request, characterId) {
+  const denied = checkToken(ctx, request, { characterId, scope: 'esi-assets.read_assets.v1' });
+  if (denied) return denied;
+  const pilot = ctx.fixtures.pilots.get(characterId);
+  if (!pilot) return esiError(ctx, 404, 'Character not found');
+  const page = pageNumber(request.query);
+  if (page === null) return esiError(ctx, 400, 'Invalid page');
+  const pages = assetPagesOf(pilot, ctx.settings);
+  if (page > pages.length) return esiError(ctx, 404, 'Requested page does not exist!');
+  return cached(ctx, request, pages[page - 1], {
+    pages: pages.length, expiresShift: PAGE_EXPIRES_SHIFT[(page - 1) % PAGE_EXPIRES_SHIFT.length], isPrivate: true,
+  });
+}
+
+// Public records that a token may accompany (it must then be valid).
+function publicRecord(ctx, request, table, id, notFound) {
+  const denied = checkToken(ctx, request, { required: false });
+  if (denied) return denied;
+  const record = table.get(id);
+  return record ? cached(ctx, request, record) : esiError(ctx, 404, notFound);
 }
 
 function marketOrders(ctx, request, regionId) {
@@ -131,11 +152,12 @@ function marketOrders(ctx, request, regionId) {
   const page = pageNumber(request.query);
   if (page === null) return esiError(ctx, 400, 'Invalid page');
   if (!isKnownRegion(regionId)) return esiError(ctx, 404, 'Region not found');
-  if (page > 1) return esiError(ctx, 404, 'Requested page does not exist!');
   const typeId = typeRaw == null ? null : Number(typeRaw);
   const orders = (ctx.fixtures.marketOrders.get(regionId) || []).filter((o) => (typeId == null || o.type_id === typeId)
     && (orderType === 'all' || o.is_buy_order === (orderType === 'buy')));
-  return cached(ctx, request, orders, { pages: 1 });
+  const pages = Math.max(1, Math.ceil(orders.length / MARKET_PAGE_SIZE));
+  if (page > pages) return esiError(ctx, 404, 'Requested page does not exist!');
+  return cached(ctx, request, orders.slice((page - 1) * MARKET_PAGE_SIZE, page * MARKET_PAGE_SIZE), { pages });
 }
 
 // POST /v1/characters/{id}/assets/names/: a JSON list of 1 to 1,000 distinct
@@ -159,63 +181,82 @@ function assetNames(ctx, request, characterId) {
   for (const page of assetPagesOf(pilot, ctx.settings)) for (const row of page) owned.set(row.item_id, row);
   if (!ids.every((id) => owned.has(id))) return esiError(ctx, 404, 'Invalid IDs in the request');
   const nameOf = (row) => GIVEN_NAMES.get(row.item_id) ?? (characterId === LARGE_HANGAR_PILOT_ID ? largeHangarName(row) : null);
-  return jsonReply(200, ids.map((id) => ({ item_id: id, name: nameOf(owned.get(id)) ?? 'None' })), baseHeaders(ctx, {
-    'Cache-Control': 'private',
-  }));
+  return cached(ctx, request, ids.map((id) => ({ item_id: id, name: nameOf(owned.get(id)) ?? 'None' })), { isPrivate: true });
 }
 
-function route(ctx, request) {
-  const path = request.path;
-  const { fixtures } = ctx;
-  let m;
-  if (request.method === 'POST' && (m = /^\/v1\/characters\/(\d{1,12})\/assets\/names\/$/.exec(path))) {
-    return assetNames(ctx, request, Number(m[1]));
-  }
-  if (request.method !== 'GET' && request.method !== 'HEAD') return esiError(ctx, 405, 'Method not allowed');
+function killmail(ctx, request, params) {
+  const kill = ctx.fixtures.killmails.get(idParam(params.killmail_id));
+  if (!kill || kill.hash !== params.killmail_hash) return esiError(ctx, 422, 'Invalid killmail_id and/or killmail_hash');
+  return cached(ctx, request, kill.esi);
+}
 
-  if ((m = /^\/(v[1-5])\/characters\/(\d{1,12})\/(?:([a-z_]+)\/)?$/.exec(path))) {
-    const reply = characterRoute(ctx, request, m[1], Number(m[2]), m[3] ?? null);
-    if (reply) return reply;
-  }
-  if ((m = /^\/v4\/corporations\/(\d{1,12})\/$/.exec(path))) {
+// Route → handler(ctx, request, params, route). Only these routes exist, and
+// only under the versions esi-routes.mjs lists for them.
+const HANDLERS = {
+  '/characters/{character_id}': (ctx, request, p) => {
     const denied = checkToken(ctx, request, { required: false });
     if (denied) return denied;
-    const corp = fixtures.corporations.get(Number(m[1]));
-    return corp ? cached(ctx, request, corp) : esiError(ctx, 404, 'Corporation not found');
-  }
-  if ((m = /^\/v4\/alliances\/(\d{1,12})\/$/.exec(path))) {
-    const denied = checkToken(ctx, request, { required: false });
-    if (denied) return denied;
-    const alliance = fixtures.alliances.get(Number(m[1]));
-    return alliance ? cached(ctx, request, alliance) : esiError(ctx, 404, 'Alliance not found');
-  }
-  if ((m = /^\/v3\/universe\/stations\/(\d{1,12})\/$/.exec(path))) {
-    const station = fixtures.stations.get(Number(m[1]));
+    const pilot = ctx.fixtures.pilots.get(idParam(p.character_id));
+    return pilot ? cached(ctx, request, pilot.info) : esiError(ctx, 404, 'Character not found');
+  },
+  '/characters/{character_id}/assets': (ctx, request, p) => assets(ctx, request, idParam(p.character_id)),
+  '/characters/{character_id}/skills': (ctx, request, p, r) => characterData(ctx, request, r, idParam(p.character_id)),
+  '/characters/{character_id}/attributes': (ctx, request, p, r) => characterData(ctx, request, r, idParam(p.character_id)),
+  '/characters/{character_id}/skillqueue': (ctx, request, p, r) => characterData(ctx, request, r, idParam(p.character_id)),
+  '/characters/{character_id}/fittings': (ctx, request, p, r) => characterData(ctx, request, r, idParam(p.character_id)),
+  '/characters/{character_id}/roles': (ctx, request, p, r) => characterData(ctx, request, r, idParam(p.character_id)),
+  '/corporations/{corporation_id}': (ctx, request, p) => publicRecord(ctx, request, ctx.fixtures.corporations, idParam(p.corporation_id), 'Corporation not found'),
+  '/alliances/{alliance_id}': (ctx, request, p) => publicRecord(ctx, request, ctx.fixtures.alliances, idParam(p.alliance_id), 'Alliance not found'),
+  '/universe/stations/{station_id}': (ctx, request, p) => {
+    const station = ctx.fixtures.stations.get(idParam(p.station_id));
     return station ? cached(ctx, request, station) : esiError(ctx, 404, 'Station not found');
-  }
-  if ((m = /^\/v3\/universe\/types\/(\d{1,12})\/$/.exec(path))) {
-    const type = fixtures.types.get(Number(m[1]));
+  },
+  '/universe/types/{type_id}': (ctx, request, p) => {
+    const type = ctx.fixtures.types.get(idParam(p.type_id));
     if (!type) return esiError(ctx, 404, 'Type not found');
     const { categoryId, ...body } = type;
     return cached(ctx, request, body);
-  }
-  if (path === '/v2/universe/system_kills/') return cached(ctx, request, fixtures.systemKills);
-  if (path === '/v1/universe/system_jumps/') return cached(ctx, request, fixtures.systemJumps);
-  if ((m = /^\/v1\/markets\/(\d{1,12})\/orders\/$/.exec(path))) return marketOrders(ctx, request, Number(m[1]));
-  if (path === '/v1/markets/prices/') return cached(ctx, request, marketPrices(fixtures.types));
-  if ((m = /^\/v1\/universe\/regions\/(\d{1,12})\/$/.exec(path))) {
-    const region = regionRecord(Number(m[1]));
+  },
+  '/universe/system_kills': (ctx, request) => cached(ctx, request, ctx.fixtures.systemKills),
+  '/universe/system_jumps': (ctx, request) => cached(ctx, request, ctx.fixtures.systemJumps),
+  '/markets/{region_id}/orders': (ctx, request, p) => {
+    const regionId = idParam(p.region_id);
+    return regionId === null ? esiError(ctx, 404, 'Region not found') : marketOrders(ctx, request, regionId);
+  },
+  '/markets/prices': (ctx, request) => cached(ctx, request, marketPrices(ctx.fixtures.types)),
+  '/universe/regions/{region_id}': (ctx, request, p) => {
+    const region = regionRecord(idParam(p.region_id));
     return region ? cached(ctx, request, region) : esiError(ctx, 404, 'Region not found');
-  }
+  },
+  '/killmails/{killmail_id}/{killmail_hash}': killmail,
+};
 
-  return esiError(ctx, 404, 'Not found');
+// The POST routes, under the versions esi-routes.mjs lists for them.
+const POST_HANDLERS = {
+  '/characters/{character_id}/assets/names': (ctx, request, p) => assetNames(ctx, request, idParam(p.character_id)),
+};
+
+function route(ctx, request) {
+  const method = request.method === 'HEAD' ? 'GET' : request.method;
+  if (method !== 'GET' && method !== 'POST') return esiError(ctx, 405, 'Method not allowed');
+  const handlers = method === 'POST' ? POST_HANDLERS : HANDLERS;
+  const match = matchVersionedPath(request.path, Object.keys(handlers));
+  if (!match || !isPublishedVersion(match.route, match.version, method)) return esiError(ctx, 404, 'Not found');
+  const ids = Object.entries(match.params).filter(([name]) => name.endsWith('_id'));
+  if (ids.some(([, value]) => idParam(value) === null)) return esiError(ctx, 404, 'Not found');
+  return handlers[match.route](ctx, request, match.params, match.route);
 }
 
 export function createEsiServer(ctx) {
   return createService(ctx, 'esi', (request) => route(ctx, request), {
+    hold: () => (errorLimitSecondsLeft(ctx) > 0
+      ? { reply: esiError(ctx, 420, ERROR_BODIES[420]), label: 'error-limit-spent' }
+      : null),
     faultReply: (fault, status) => {
+      if (fault.kind === 'error-limit-spent') ctx.errorLimit.spentUntil = Date.now() + fault.resetSeconds * 1000;
       const reply = esiError(ctx, status, ERROR_BODIES[status] || `Simulated status ${status}`);
       if (status === 420) reply.headers['X-ESI-Error-Limit-Remain'] = '0';
+      if (fault.resetSeconds) reply.headers['X-ESI-Error-Limit-Reset'] = String(fault.resetSeconds);
       return reply;
     },
   });

@@ -1,5 +1,6 @@
 // Injected faults: each one names a service, a path pattern and how many
 // matching requests it spoils. The first matching fault with budget left wins.
+import { HOSTILE_BODY_KINDS, parseHostileBody } from './hostile-bodies.mjs';
 
 export const FAULT_KINDS = [
   'not-modified', // 304 with no body, whatever If-None-Match said
@@ -8,15 +9,19 @@ export const FAULT_KINDS = [
   'server-error', // 5xx, default 503
   'status', // any 4xx/5xx given by "status"
   'error-limit-zero', // the normal answer, but X-ESI-Error-Limit-Remain "0"
+  'error-limit-spent', // 420, then every ESI request 420 until the limit resets (resetSeconds)
   'drop', // headers and half the body, then the connection is cut
   'bad-gzip', // Content-Encoding gzip over bytes that do not inflate
   'delay', // the normal answer after delayMs
   'headers', // the normal answer with headers set ("set") or removed ("remove")
   'body', // the normal status and headers over the text in "body"
+  'redirect', // 302 to "location", whatever was asked
+  ...HOSTILE_BODY_KINDS, // huge, endless or bomb bodies (hostile-bodies.mjs)
 ];
 export const SERVICES = ['esi', 'sso', 'zkill', 'images'];
 
 const MAX_DELAY_MS = 120_000;
+const MAX_RESET_SECONDS = 3600;
 const HEADER_NAME = /^[A-Za-z0-9!#$%&'*+.^_`|~-]{1,100}$/;
 const HEADER_VALUE = /^[\t\x20-\x7e\x80-\xff]{0,1000}$/;
 
@@ -54,6 +59,13 @@ export function parseFault(input, nextId) {
     if (!Number.isInteger(retryAfter) || retryAfter < 0) return { error: 'retryAfter must be a non-negative integer.' };
     fault.retryAfter = retryAfter;
   }
+  if (['error-limited', 'error-limit-zero', 'error-limit-spent'].includes(kind)) {
+    const resetSeconds = input.resetSeconds ?? (kind === 'error-limit-spent' ? 60 : null);
+    if (resetSeconds !== null && (!Number.isInteger(resetSeconds) || resetSeconds < 1 || resetSeconds > MAX_RESET_SECONDS)) {
+      return { error: `resetSeconds must be an integer from 1 to ${MAX_RESET_SECONDS}.` };
+    }
+    if (resetSeconds !== null) fault.resetSeconds = resetSeconds;
+  }
   if (kind === 'delay') {
     if (!Number.isInteger(input.delayMs) || input.delayMs < 0 || input.delayMs > MAX_DELAY_MS) {
       return { error: `delay needs delayMs from 0 to ${MAX_DELAY_MS}.` };
@@ -77,9 +89,19 @@ export function parseFault(input, nextId) {
     fault.set = { ...set };
     fault.remove = [...remove];
   }
+  if (kind === 'redirect') {
+    if (typeof input.location !== 'string' || !HEADER_VALUE.test(input.location) || input.location.length === 0) {
+      return { error: 'redirect needs "location" as a non-empty string without control characters.' };
+    }
+    fault.location = input.location;
+  }
   if (kind === 'body') {
     if (typeof input.body !== 'string' || input.body.length > 65536) return { error: 'body needs "body" as a string of at most 65536 characters.' };
     fault.body = input.body;
+  }
+  if (HOSTILE_BODY_KINDS.includes(kind)) {
+    const error = parseHostileBody(input, fault);
+    if (error) return { error };
   }
   return { fault };
 }

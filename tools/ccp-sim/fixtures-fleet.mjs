@@ -3,9 +3,9 @@
 // Vexor (a Cruiser) and a Brutix (a battlecruiser group). Miner II sits fitted,
 // in a hangar stack split over two entries and in a container; her saved fits
 // are all for hulls she does not own. Ten of them, so CORPORATION shows its
-// first eight: one with subsystems, one with a flag outside the slot list and
-// one holding a type CCP's static data does not name yet. Her corporation has
-// no ticker, and her queue still leads with a skill that finished.
+// first eight: one with subsystems, one with CCP's "Invalid" flag (outside
+// every slot list) and one holding a type CCP's static data does not name
+// yet. Her queue still leads with a skill that finished.
 
 export const FLEET_PILOT_ID = 90000004;
 export const FLEET_CORPORATION_ID = 98000004;
@@ -66,8 +66,8 @@ export function addFleetPilot(pilots, now, { skillRow, skillsBody, attributesBod
 export function addFleetCorporation(corporations) {
   corporations.set(FLEET_CORPORATION_ID, {
     ceo_id: FLEET_PILOT_ID, creator_id: FLEET_PILOT_ID, date_founded: '2024-05-02T16:00:00Z',
-    description: 'Newly founded; the ticker was never set.', home_station_id: 60011866, member_count: 1,
-    name: 'Rook Freight Cooperative', shares: 1000, tax_rate: 0.1, url: '', war_eligible: false,
+    description: 'Newly founded.', home_station_id: 60011866, member_count: 1,
+    name: 'Rook Freight Cooperative', shares: 1000, tax_rate: 0.1, ticker: 'RFCO', url: '', war_eligible: false,
   });
 }
 
@@ -102,11 +102,11 @@ function fleetFittings() {
       ship_type_id: 29984,
     },
     {
-      description: 'Carries a scout frigate in the escape bay.',
+      description: 'Carries a scout frigate in the escape bay (CCP flags that bay Invalid).',
       fitting_id: 54004,
       items: [
         fitItem('HiSlot0', 19739), fitItem('HiSlot1', 19739), fitItem('MedSlot0', 3841), fitItem('LoSlot0', 2048),
-        fitItem('FrigateEscapeBay', 605), fitItem('DroneBay', 2456, 5), fitItem('Cargo', 202, 1000),
+        fitItem('Invalid', 605), fitItem('DroneBay', 2456, 5), fitItem('Cargo', 202, 1000),
       ],
       name: 'Raven - escape bay',
       ship_type_id: 638,

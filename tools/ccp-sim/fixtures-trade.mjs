@@ -48,3 +48,28 @@ export function addTradeOrders(add, dodixie) {
   add(...dodixie, 40, false, 912.5, 48000);
   add(...dodixie, 40, false, 948, 12500);
 }
+
+// ESI gives market orders 1,000 to a page.
+export const PAGED_MARKET = {
+  regionId: 10000002,
+  // 2,600 orders on 3 pages: the best buy is on page 2, the cheapest sell on page 3.
+  threePages: { typeId: 36, orders: 2600 },
+  // 20,500 orders on 21 pages: more than a reader that stops at 20 pages sees;
+  // the cheapest sell of all sits on page 21.
+  pastTheCap: { typeId: 37, orders: 20500 },
+};
+
+/**
+ * Jita orders for the two busy items above, sells and buys alternating; sell
+ * prices fall along the list, buy prices peak in its middle.
+ * `add(regionId, stationId, systemId, typeId, isBuy, price, remain, range)`.
+ */
+export function addPagedOrders(add, jita) {
+  for (const { typeId, orders } of [PAGED_MARKET.threePages, PAGED_MARKET.pastTheCap]) {
+    for (let i = 0; i < orders; i++) {
+      const fromMiddle = Math.abs(i - orders / 2);
+      if (i % 2 === 0) add(...jita, typeId, false, Math.round((90 - i * 0.003) * 100) / 100, 1000 + (i % 500));
+      else add(...jita, typeId, true, Math.round((60 - fromMiddle * 0.002) * 100) / 100, 2000 + (i % 700), 'station');
+    }
+  }
+}

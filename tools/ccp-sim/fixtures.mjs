@@ -2,12 +2,13 @@
 // public data (stations, types, activity, market orders) that ESI and
 // zKillboard hand out. Type, system and station IDs are real EVE IDs; pilots,
 // corporations and the alliance are invented.
-import { addTradeOrders, addTradeTypes, withTradeAssets } from './fixtures-trade.mjs';
+import { addPagedOrders, addTradeOrders, addTradeTypes, withTradeAssets } from './fixtures-trade.mjs';
 //
 // Everything is built once per simulator start so bodies (and ETags) stay
 // stable for the life of the process; times are placed relative to that start.
 import { addFleetCorporation, addFleetPilot, FLEET_PILOT_ID, FLEET_TYPE_ROWS } from './fixtures-fleet.mjs';
 import { COMMAND_TYPE_ROWS, withCommandAssets } from './fixtures-command.mjs';
+import { createKillmails } from './fixtures-kills.mjs';
 
 import { LARGE_HANGAR_PILOT_ID, largeHangarPages } from './largeHangar.mjs';
 
@@ -477,6 +478,7 @@ export function createFixtures(now = Date.now()) {
     systemKills,
     systemJumps,
     marketOrders: createMarketOrders(now),
+    killmails: createKillmails(now),
   };
 }
 
@@ -537,39 +539,10 @@ function createMarketOrders(now) {
   add(...RENS, 34, false, 4.6, 300000);
   add(...HEK, 34, true, 3.7, 150000, 'station');
   addTradeOrders(add, DODI);
+  addPagedOrders(add, JITA);
 
   return regions;
 }
-
-// zKillboard killmails per system; ages in hours before the request.
-export const ZKILL_LOSSES = {
-  30000142: [
-    { id: 129000001, hoursAgo: 0.5, npc: false, totalValue: 1843000000.5, solo: true },
-    { id: 129000002, hoursAgo: 1.2, npc: true, totalValue: 0, solo: false },
-    { id: 129000003, hoursAgo: 3.7, npc: false, totalValue: 10250000, solo: false },
-    { id: 129000004, hoursAgo: 9.1, npc: false, totalValue: 625500.25, solo: true },
-    { id: 129000005, hoursAgo: 20.4, npc: true, totalValue: 2100000, solo: false },
-  ],
-  30002768: [
-    { id: 129000101, hoursAgo: 0.1, npc: false, totalValue: 3900000000, solo: false },
-    { id: 129000102, hoursAgo: 2.0, npc: false, totalValue: 45000000, solo: false },
-    { id: 129000103, hoursAgo: 6.6, npc: false, totalValue: 1200000, solo: true },
-  ],
-  30002659: [
-    { id: 129000201, hoursAgo: 14.0, npc: false, totalValue: 88000000, solo: true },
-  ],
-  // Amarr's list is not newest first: the newest loss is the second entry.
-  30002187: [
-    { id: 129000401, hoursAgo: 5.0, npc: false, totalValue: 42000000, solo: true },
-    { id: 129000402, hoursAgo: 0.8, npc: false, totalValue: 310000000, solo: false },
-    { id: 129000403, hoursAgo: 11.5, npc: false, totalValue: 1500000, solo: true },
-  ],
-  // Every loss in Niarja is an NPC kill.
-  30003504: [
-    { id: 129000301, hoursAgo: 1.0, npc: true, totalValue: 5000000, solo: false },
-    { id: 129000302, hoursAgo: 4.0, npc: true, totalValue: 7500000, solo: false },
-  ],
-};
 
 export function isKnownRegion(id) {
   return (id >= 10000001 && id <= 10000070) || (id >= 11000001 && id <= 11000033)

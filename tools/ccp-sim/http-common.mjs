@@ -4,6 +4,8 @@ import http from 'node:http';
 import crypto from 'node:crypto';
 import zlib from 'node:zlib';
 
+import { HOSTILE_BODY_KINDS, sendHostileBody } from './hostile-bodies.mjs';
+
 const MAX_BODY_BYTES = 64 * 1024;
 
 // Request headers worth keeping in the log. Authorization is reduced to a
@@ -96,7 +98,8 @@ export function cancelDelays(ctx) {
  * Builds one service's HTTP server.
  * handler(request) → reply {status, headers, body: Buffer} (may be async), where
  * request = {method, path, query (URLSearchParams), target, headers, body: Buffer}.
- * hooks.faultReply(fault, request) → reply for status-type faults (service specific bodies).
+ * hooks.faultReply(fault, status, request) → reply for status-type faults (service specific bodies).
+ * hooks.hold(request) → {reply, label} to answer before faults and handler, or null.
  * hooks.logPath(request) → the text logged for the path (lets SSO hide its query).
  */
 export function createService(ctx, service, handler, hooks = {}) {
@@ -124,6 +127,13 @@ export function createService(ctx, service, handler, hooks = {}) {
       return;
     }
 
+    // A service-wide state (ESI's spent error limit) answers before any fault.
+    const held = hooks.hold?.(request);
+    if (held) {
+      entry.fault = held.label;
+      send(res, held.reply, req.method);
+      return;
+    }
     const fault = ctx.faults.take(service, request);
     if (fault) {
       entry.fault = fault.kind;
@@ -132,6 +142,10 @@ export function createService(ctx, service, handler, hooks = {}) {
     try {
       if (fault?.kind === 'delay') await sleep(ctx, fault.delayMs);
       if (res.destroyed) return;
+      if (fault && HOSTILE_BODY_KINDS.includes(fault.kind)) {
+        sendHostileBody(res, fault);
+        return;
+      }
 
       const early = fault && statusFaultReply(ctx, fault, request, hooks);
       let reply = early || (await handler(request));
@@ -155,7 +169,9 @@ export function createService(ctx, service, handler, hooks = {}) {
 }
 
 function statusFaultReply(ctx, fault, request, hooks) {
-  const codes = { 'error-limited': 420, 'rate-limited': 429, 'server-error': fault.status || 503, status: fault.status };
+  const codes = {
+    'error-limited': 420, 'error-limit-spent': 420, 'rate-limited': 429, 'server-error': fault.status || 503, status: fault.status,
+  };
   const status = codes[fault.kind];
   if (!status) return null;
   const reply = hooks.faultReply ? hooks.faultReply(fault, status, request) : jsonReply(status, { error: 'Simulated failure' });
@@ -170,6 +186,7 @@ function applyBodyFault(fault, reply) {
       return { status: 304, headers: withoutBodyHeaders(headers), body: Buffer.alloc(0) };
     case 'error-limit-zero':
       headers['X-ESI-Error-Limit-Remain'] = '0';
+      if (fault.resetSeconds) headers['X-ESI-Error-Limit-Reset'] = String(fault.resetSeconds);
       return { ...reply, headers };
     case 'headers': {
       const drop = new Set(fault.remove.map((n) => n.toLowerCase()));
@@ -183,6 +200,8 @@ function applyBodyFault(fault, reply) {
     case 'body':
       delete headers['Content-Encoding'];
       return { ...reply, status: reply.status === 304 ? 200 : reply.status, headers, body: Buffer.from(fault.body, 'utf8') };
+    case 'redirect':
+      return { status: 302, headers: { Location: fault.location }, body: Buffer.alloc(0) };
     case 'bad-gzip':
       headers['Content-Encoding'] = 'gzip';
       return { ...reply, headers, body: brokenGzip() };

@@ -60,6 +60,7 @@ export async function startSimulator(options = {}) {
     faults: new FaultTable(),
     requestLog: new RequestLog(logger),
     imageCache: new Map(),
+    errorLimit: { spentUntil: 0 },
     pendingDelays: new Set(),
     urls: {},
     logger,
@@ -67,6 +68,7 @@ export async function startSimulator(options = {}) {
   ctx.reset = () => {
     ctx.settings = defaultSettings(options);
     ctx.faults.clear();
+    ctx.errorLimit.spentUntil = 0;
     ctx.requestLog.clear();
     ctx.tokens.clear();
   };

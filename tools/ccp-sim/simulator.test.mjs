@@ -303,8 +303,12 @@ test('ESI token checks: missing, malformed, expired, wrong pilot, missing scope'
     ['/v2/characters/90000001/attributes/', aura, 404, /Not found/],
     ['/v5/characters/90000001/', null, 200, null],
     ['/v5/characters/90000001/', expired, 401, /expired/],
-    ['/v4/corporations/98000002/', null, 200, null],
+    ['/v5/corporations/98000002/', null, 200, null],
     ['/v1/characters/90000001/skills/', aura, 404, /Not found/],
+    // Versions CCP never published answer like paths it never had.
+    ['/v4/corporations/98000002/', null, 404, /Not found/],
+    ['/v3/universe/stations/60003760/', null, 404, /Not found/],
+    ['/v2/universe/types/34/', null, 404, /Not found/],
     ['/v4/characters/90000001/wallet/', aura, 404, /Not found/],
   ]) {
     const res = await esi(path, token);
@@ -338,9 +342,9 @@ test('public identity and lookups: alliance only for Aura, stations, types, mark
   const kade = await (await esi('/v5/characters/90000002/')).json();
   assert.equal(aura.alliance_id, 99000001);
   assert.equal(kade.alliance_id, undefined);
-  assert.equal((await (await esi(`/v4/corporations/${kade.corporation_id}/`)).json()).alliance_id, undefined);
+  assert.equal((await (await esi(`/v5/corporations/${kade.corporation_id}/`)).json()).alliance_id, undefined);
   assert.equal((await (await esi('/v4/alliances/99000001/')).json()).ticker, 'OTA');
-  const station = await (await esi('/v3/universe/stations/60011866/')).json();
+  const station = await (await esi('/v2/universe/stations/60011866/')).json();
   assert.deepEqual([station.name, station.system_id], ['Dodixie IX - Moon 20 - Federation Navy Assembly Plant', 30002659]);
   assert.equal((await (await esi('/v3/universe/types/28352/')).json()).name, 'Rorqual');
   assert.equal((await esi('/v3/universe/types/999999999/')).status, 404);
@@ -431,7 +435,7 @@ test('MY STUFF\'s reads: given item names by POST, every type\'s price, region n
 });
 
 test('injected faults hit the matching requests, for their count only', async () => {
-  const path = '/v3/universe/stations/60003760/';
+  const path = '/v2/universe/stations/60003760/';
   const cases = [
     [{ kind: 'not-modified' }, async (res) => { assert.equal(res.status, 304); assert.equal(await res.text(), ''); }],
     [{ kind: 'error-limited' }, async (res) => { assert.equal(res.status, 420); assert.equal(res.headers.get('x-esi-error-limit-remain'), '0'); }],
@@ -448,6 +452,10 @@ test('injected faults hit the matching requests, for their count only', async ()
       assert.equal(res.status, 200);
       assert.equal(await res.text(), '{"name": ');
     }],
+    [{ kind: 'redirect', location: '/v1/status/?leak=1' }, async (res) => {
+      assert.ok(res.redirected);
+      assert.equal(new URL(res.url).pathname + new URL(res.url).search, '/v1/status/?leak=1');
+    }],
     [{ kind: 'error-limit-zero' }, async (res) => {
       assert.equal(res.status, 200);
       assert.equal(res.headers.get('x-esi-error-limit-remain'), '0');
@@ -455,7 +463,7 @@ test('injected faults hit the matching requests, for their count only', async ()
     }],
   ];
   for (const [fault, check] of cases) {
-    await control('POST', '/faults', { service: 'esi', path: '/v3/universe/stations/*', ...fault });
+    await control('POST', '/faults', { service: 'esi', path: '/v2/universe/stations/*', ...fault });
     await check(await esi(path));
     const normal = await esi(path);
     assert.equal(normal.status, 200, `${fault.kind} is spent after one request`);
@@ -487,7 +495,7 @@ test('injected faults hit the matching requests, for their count only', async ()
   assert.equal(browser.status, 403);
 });
 
-test('zKillboard: gzip when asked, NPC and player losses of the last day, [] elsewhere, bad gzip fault', async () => {
+test('zKillboard: gzip when asked, entries in its own shape, the last day only, [] elsewhere, bad gzip fault', async () => {
   const path = '/api/solarSystemID/30000142/pastSeconds/86400/';
   const gz = await rawGet(urls.zkill + path, { 'accept-encoding': 'gzip', 'user-agent': 'test' });
   assert.equal(gz.status, 200);
@@ -495,11 +503,26 @@ test('zKillboard: gzip when asked, NPC and player losses of the last day, [] els
   const kills = JSON.parse(zlib.gunzipSync(gz.body));
   assert.ok(kills.some((k) => k.zkb.npc) && kills.some((k) => !k.zkb.npc));
   for (const k of kills) {
-    const age = Date.now() - Date.parse(k.killmail_time);
+    assert.deepEqual(Object.keys(k), ['killmail_id', 'zkb'], 'no killmail_time, as zKillboard sends');
+    assert.deepEqual(Object.keys(k.zkb), [
+      'locationID', 'hash', 'fittedValue', 'droppedValue', 'destroyedValue', 'totalValue', 'points', 'npc', 'solo', 'awox', 'labels', 'href',
+    ]);
+    assert.match(k.zkb.hash, /^[0-9a-f]{40}$/);
+    assert.equal(k.zkb.href, `${urls.esi}/v1/killmails/${k.killmail_id}/${k.zkb.hash}/`);
+    // The time is ESI's: the killmail read by ID and hash.
+    const full = await (await esi(`/v1/killmails/${k.killmail_id}/${k.zkb.hash}/`)).json();
+    assert.equal(full.killmail_id, k.killmail_id);
+    assert.equal(full.solar_system_id, 30000142);
+    const age = Date.now() - Date.parse(full.killmail_time);
     assert.ok(age >= 0 && age < 86400_000, 'within the last 24 hours');
-    assert.equal(typeof k.zkb.totalValue, 'number');
-    assert.ok(Number.isInteger(k.killmail_id));
   }
+  const times = await Promise.all(kills.map(async (k) => Date.parse((await (await esi(`/v1/killmails/${k.killmail_id}/${k.zkb.hash}/`)).json()).killmail_time)));
+  const byId = kills.map((k, i) => [k.killmail_id, times[i]]).sort((a, b) => a[0] - b[0]);
+  assert.ok(byId.every(([, t], i) => i === 0 || t >= byId[i - 1][1]), 'a higher killmail ID is never older');
+  const wrongHash = await esi(`/v1/killmails/${kills[0].killmail_id}/${'0'.repeat(40)}/`);
+  assert.equal(wrongHash.status, 422);
+  assert.match((await wrongHash.json()).error, /killmail_hash/);
+
   const plain = await rawGet(urls.zkill + path);
   assert.equal(plain.headers['content-encoding'], undefined);
   assert.deepEqual(JSON.parse(plain.body), kills);
@@ -511,6 +534,96 @@ test('zKillboard: gzip when asked, NPC and player losses of the last day, [] els
   const broken = await rawGet(urls.zkill + path, { 'accept-encoding': 'gzip' });
   assert.equal(broken.headers['content-encoding'], 'gzip');
   assert.throws(() => zlib.gunzipSync(broken.body));
+});
+
+test('market orders come 1,000 to a page, with X-Pages on every page', async () => {
+  const base = '/v1/markets/10000002/orders/?order_type=all&type_id=';
+  for (const [typeId, pages, lastRows] of [[36, 3, 600], [37, 21, 500], [34, 1, 6]]) {
+    const first = await esi(base + typeId);
+    assert.equal(first.headers.get('x-pages'), String(pages));
+    assert.equal((await first.json()).length, pages === 1 ? lastRows : 1000);
+    const last = await esi(`${base}${typeId}&page=${pages}`);
+    assert.equal(last.headers.get('x-pages'), String(pages));
+    assert.equal((await last.json()).length, lastRows);
+    assert.equal((await esi(`${base}${typeId}&page=${pages + 1}`)).status, 404);
+  }
+});
+
+test('a spent error limit answers every ESI request 420 until its reset', async () => {
+  const path = '/v2/universe/stations/60003760/';
+  const normal = await esi(path);
+  const reset = Number(normal.headers.get('x-esi-error-limit-reset'));
+  assert.ok(reset >= 1 && reset <= 60, `reset ${reset} within the minute`);
+
+  await control('POST', '/faults', { kind: 'error-limit-spent', path: '/v2/universe/system_kills/', resetSeconds: 2 });
+  const spent = await esi('/v2/universe/system_kills/');
+  assert.deepEqual([spent.status, spent.headers.get('x-esi-error-limit-remain'), spent.headers.get('x-esi-error-limit-reset')], [420, '0', '2']);
+  for (const other of [path, '/v4/alliances/99000001/']) {
+    const refused = await esi(other);
+    assert.equal(refused.status, 420, `${other} refused while the limit is spent`);
+    assert.equal(refused.headers.get('x-esi-error-limit-remain'), '0');
+    assert.ok(Number(refused.headers.get('x-esi-error-limit-reset')) <= 2);
+    assert.ok((await refused.json()).error);
+  }
+  assert.ok((await control('GET', '/state')).errorLimitSpentUntil);
+  const log = (await control('GET', '/requests?service=esi&limit=3')).requests;
+  assert.deepEqual(log.map((r) => [r.status, r.fault]), [[420, 'error-limit-spent'], [420, 'error-limit-spent'], [420, 'error-limit-spent']]);
+
+  await new Promise((resolve) => setTimeout(resolve, 2100));
+  const after = await esi(path);
+  assert.equal(after.status, 200);
+  assert.equal(after.headers.get('x-esi-error-limit-remain'), '100');
+  assert.equal((await control('GET', '/state')).errorLimitSpentUntil, null);
+});
+
+test('hostile bodies: large ones with or without a length, gzip, endless, a bomb', async () => {
+  const path = '/v3/universe/types/34/';
+  const large = async (fault, check) => {
+    await control('POST', '/faults', { path, ...fault });
+    await check(await rawGet(urls.esi + path));
+  };
+  await large({ kind: 'large-body', size: 3 << 20, fill: 0xff }, async (res) => {
+    assert.equal(res.status, 200);
+    assert.equal(res.headers['content-length'], String(3 << 20));
+    assert.ok(res.body.length === 3 << 20 && res.body.every((byte) => byte === 0xff));
+  });
+  await large({ kind: 'large-body', size: 1 << 20, chunked: true }, async (res) => {
+    assert.equal(res.headers['content-length'], undefined);
+    assert.equal(res.headers['transfer-encoding'], 'chunked');
+    assert.ok(res.body.length === 1 << 20 && res.body.every((byte) => byte === 1));
+  });
+  await large({ kind: 'large-body', size: 2 << 20, gzip: true }, async (res) => {
+    assert.equal(res.headers['content-encoding'], 'gzip');
+    assert.ok(res.body.length < 64 * 1024);
+    assert.equal(zlib.gunzipSync(res.body).length, 2 << 20);
+  });
+  await large({ kind: 'gzip-bomb', size: 128 << 20 }, async (res) => {
+    assert.equal(res.headers['content-encoding'], 'gzip');
+    assert.ok(res.body.length < 1 << 20, `${res.body.length} bytes on the wire`);
+    assert.equal(zlib.gunzipSync(res.body, { maxOutputLength: 256 << 20 }).length, 128 << 20);
+  });
+
+  // An endless body goes on past anything a client would read.
+  await control('POST', '/faults', { path, kind: 'endless-body' });
+  const received = await new Promise((resolve, reject) => {
+    http.get(urls.esi + path, (res) => {
+      let bytes = 0;
+      res.on('data', (chunk) => {
+        bytes += chunk.length;
+        if (bytes >= 8 << 20) {
+          res.destroy();
+          resolve(bytes);
+        }
+      });
+      res.on('end', () => reject(new Error(`the body ended after ${bytes} bytes`)));
+    }).on('error', reject);
+  });
+  assert.ok(received >= 8 << 20);
+
+  const bad = await fetch(urls.control + '/faults', {
+    method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ kind: 'large-body', size: -1 }),
+  });
+  assert.equal(bad.status, 400);
 });
 
 test('image server: valid PNGs of the asked size for known ids, 404 otherwise', async () => {

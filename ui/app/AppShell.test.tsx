@@ -30,6 +30,8 @@ beforeEach(() => {
   localStorage.clear();
   localStorage.setItem(ONBOARDING_STORAGE_KEY, '1');
   vi.mocked(refreshAssetSnapshot).mockClear();
+  // jsdom has no scrolling; the shell scrolls to the top of each section it opens.
+  window.scrollTo = vi.fn();
 });
 afterEach(() => {
   cleanup();

@@ -1,5 +1,6 @@
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useState } from 'react';
 import { ActivePilotBar } from '../shell/frame/ActivePilotBar';
+import { EsiPauseNotice } from '../shell/frame/EsiPauseNotice';
 import { NavigationRail } from '../shell/frame/NavigationRail';
 import { PilotSquad } from '../shell/frame/PilotSquad';
 import { loadPreferences, savePreferences, type Preferences } from '../shell/preferences';
@@ -31,6 +32,11 @@ export function AppShell() {
 
   useBackgroundAssetSync(activePilot?.characterId ?? null);
 
+  // Another section opens at its top, not at the scroll position of the page before it.
+  useLayoutEffect(() => {
+    window.scrollTo(0, 0);
+  }, [section]);
+
   // CONNECT PILOT and MANAGE PILOTS lead to the connection panel itself, not the top of SETTINGS.
   const openSettings = useCallback(() => {
     requestConnectionPanelFocus();
@@ -49,6 +55,7 @@ export function AppShell() {
       </aside>
       <main className="content-frame">
         <ActivePilotBar onManagePilots={openSettings} />
+        <EsiPauseNotice />
         {/* Keyed on the pilot so nothing of the previous pilot survives in a workspace. */}
         <div className="workspace-frame" key={activePilotKey} data-pilot-key={activePilotKey}>
           <SectionView section={section} context={context} />

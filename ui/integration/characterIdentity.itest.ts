@@ -34,7 +34,7 @@ describe('character identity against the simulator', () => {
     const aura = await signInAs(90000001);
     let since = await lastSeq();
     const auraIdentity = await loadCharacterIdentity(aura, { now: clock.now });
-    expect(await esiPathsSince(since)).toEqual(['/v5/characters/90000001/', '/v4/corporations/98000001/', '/v4/alliances/99000001/']);
+    expect(await esiPathsSince(since)).toEqual(['/v5/characters/90000001/', '/v5/corporations/98000001/', '/v4/alliances/99000001/']);
     expect(auraIdentity).toMatchObject({
       characterName: 'Aura Vesper',
       corporation: { id: 98000001, name: 'Vesper Deep Industries', ticker: 'VDI' },
@@ -45,7 +45,7 @@ describe('character identity against the simulator', () => {
     const kade = await signInAs(90000002);
     since = await lastSeq();
     const kadeIdentity = await loadCharacterIdentity(kade, { now: clock.now });
-    expect(await esiPathsSince(since)).toEqual(['/v5/characters/90000002/', '/v4/corporations/98000002/']);
+    expect(await esiPathsSince(since)).toEqual(['/v5/characters/90000002/', '/v5/corporations/98000002/']);
     expect(kadeIdentity.alliance).toBeUndefined();
 
     // Fresh now: served from the store without a request.
@@ -59,7 +59,7 @@ describe('character identity against the simulator', () => {
     const key = identityCacheKey(aura);
     const stored = await loadEntry(key);
     await seedEntry(key, { ...stored!, expiresAt: new Date(clock.now() - 60_000).toISOString() });
-    await world.sim.addFault({ kind: 'server-error', status: 503, path: '/v4/corporations/98000001/' });
+    await world.sim.addFault({ kind: 'server-error', status: 503, path: '/v5/corporations/98000001/' });
     const identity = await loadCharacterIdentity(aura, { now: clock.now });
     expect(identity).toMatchObject({ characterName: 'Aura Vesper', status: 'CACHED DATA', fetchedAt: stored!.fetchedAt });
   });

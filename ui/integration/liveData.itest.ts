@@ -10,6 +10,7 @@ import { EsiClient, EsiClientError, type EsiReadResult } from '../core/esi/esiCl
 import { EsiTransport, headerValue, type EsiHttpResponse } from '../core/esi/esiTransport';
 import { loadEntry, removeStoredValue, seedEntry, storedValue } from '../core/esi/responseStoreTestKit';
 import { loadSavedFittings } from '../core/esi/savedFittings';
+import { esiPausedUntil } from '../core/host/esiErrorLimit';
 import { getCharacterAccessToken } from '../core/session/accessToken';
 import { webStores } from './harness/memoryStorage';
 import { keysHoldingSecrets, signInPilot, startWorld, TestClock, type World } from './harness/world';
@@ -163,18 +164,14 @@ describe('revalidation', () => {
 
 // Each fault spoils one skills read (EsiClient) and one asset page (asset
 // loader), both over expired entries. Unless the outcome is live, the stored
-// entry must stay byte for byte.
+// entry must stay byte for byte. A spent error limit pauses every ESI read, so
+// the asset read after it never leaves: its fault is not served.
 type Expected = { status: 'CACHED DATA' | 'LIVE DATA' } | { error: Partial<EsiClientError> };
 const cached: Expected = { status: 'CACHED DATA' };
 const live: Expected = { status: 'LIVE DATA' };
-const faults: { name: string; fault: Record<string, unknown>; client: Expected; assets: Expected; assetPage?: number }[] = [
+const faults: { name: string; fault: Record<string, unknown>; client: Expected; assets: Expected; assetPage?: number; served?: number }[] = [
   { name: '304 forced', fault: { kind: 'not-modified' }, client: cached, assets: cached },
-  {
-    name: '420 error limited',
-    fault: { kind: 'error-limited' },
-    client: { error: { kind: 'ERROR_LIMIT_REACHED', message: 'ESI error limit reached. Requests are paused until CCP resets it.' } },
-    assets: cached,
-  },
+  { name: '420 error limited', fault: { kind: 'error-limited' }, client: cached, assets: cached, served: 1 },
   {
     name: '429 with Retry-After',
     fault: { kind: 'rate-limited', retryAfter: 17 },
@@ -189,13 +186,8 @@ const faults: { name: string; fault: Record<string, unknown>; client: Expected; 
     assets: cached,
     assetPage: 2,
   },
-  {
-    name: 'error limit "0" on a 200',
-    fault: { kind: 'error-limit-zero' },
-    client: { error: { kind: 'ERROR_LIMIT_REACHED', message: 'ESI error limit reached. Requests are paused until CCP resets it.' } },
-    // The asset loader only looks at the status; the rows of a 200 are good.
-    assets: live,
-  },
+  // The answer is discarded; the stored one stands.
+  { name: 'error limit "0" on a 200', fault: { kind: 'error-limit-zero' }, client: cached, assets: cached, served: 1 },
   { name: 'connection dropped mid-body', fault: { kind: 'drop' }, client: cached, assets: cached },
   { name: 'gzip that does not inflate', fault: { kind: 'bad-gzip' }, client: cached, assets: cached, assetPage: 2 },
   { name: 'body that is not JSON', fault: { kind: 'body', body: '<html>Down for maintenance</html>' }, client: cached, assets: cached },
@@ -226,11 +218,17 @@ async function expectOutcome(
   }
 }
 
+/** Waits out a pause of ESI reads, if one is on. */
+async function waitForEsi() {
+  const until = esiPausedUntil();
+  if (until !== null) await new Promise((resolve) => setTimeout(resolve, until - Date.now() + 20));
+}
+
 const settle = <T>(promise: Promise<T>): Promise<{ value?: T; error?: unknown }> =>
   promise.then((value) => ({ value }), (error: unknown) => ({ error }));
 
 describe('injected faults over expired entries', () => {
-  it.each(faults)('$name', async ({ fault, client: clientExpected, assets: assetsExpected, assetPage }) => {
+  it.each(faults)('$name', async ({ fault, client: clientExpected, assets: assetsExpected, assetPage, served = 2 }) => {
     clock.advance(HOUR_MS);
     const token = await accessToken();
     const since = await lastSeq();
@@ -252,8 +250,7 @@ describe('injected faults over expired entries', () => {
       expect(assetRows(assets.value.table)).toEqual(assetRows(assetTableFromPacked((assetsBefore.data as { table: unknown }).table)!));
     }
 
-    // Both faults were actually served.
-    expect((await esiRequestsSince(since)).filter((entry) => entry.fault === fault.kind)).toHaveLength(2);
+    expect((await esiRequestsSince(since)).filter((entry) => entry.fault === fault.kind)).toHaveLength(served);
   });
 
   it('with nothing stored, a failed read ends in the no-saved-response errors and stores nothing', async () => {
@@ -279,7 +276,8 @@ describe('outages show the last good value', () => {
   const training = () => createCharacterSync({ now: clock.now }).loadTrainingSnapshot(AURA);
   const outages = [
     { name: '503', fault: { kind: 'server-error', count: 'unlimited' }, message: 'ESI returned 503.' },
-    { name: '420', fault: { kind: 'error-limited', count: 'unlimited' }, message: 'ESI error limit reached. Requests are paused until CCP resets it.' },
+    // CCP's reset comes a second later; reads wait for it.
+    { name: '420', fault: { kind: 'error-limited', count: 'unlimited', resetSeconds: 1 }, message: 'ESI error limit reached. Requests are paused until CCP resets it.' },
   ];
 
   it.each(outages)('$name: training and assets come from the store as CACHED DATA with the stored time', async ({ fault }) => {
@@ -313,10 +311,11 @@ describe('outages show the last good value', () => {
   it.each(outages)('$name with nothing stored: the error of the read, and the asset sentence', async ({ fault, message }) => {
     for (const key of [SKILLS_KEY, QUEUE_KEY, ATTRIBUTES_KEY, ASSETS_KEY]) await removeStoredValue(key);
     await world.sim.addFault({ ...fault, path: '/v*/characters/*' });
-    await expect(training()).rejects.toMatchObject({ message });
-    await expect(loadCharacterAttributes(AURA, { now: clock.now })).rejects.toMatchObject({ message });
+    await expect(training()).rejects.toMatchObject({ message: expect.stringContaining(message) });
+    await expect(loadCharacterAttributes(AURA, { now: clock.now })).rejects.toMatchObject({ message: expect.stringContaining(message) });
     await expect(loadAssets()).rejects.toThrow('CCP assets are unavailable and no saved asset response exists.');
     await world.sim.control('DELETE', '/faults');
+    await waitForEsi();
     await expect(training()).resolves.toMatchObject({ status: 'LIVE DATA' });
     await expect(loadAssets()).resolves.toMatchObject({ status: 'LIVE DATA' });
   });

@@ -71,21 +71,37 @@ describe('route activity snapshot', () => {
 describe('zKillboard system context', () => {
   const load = (systemId: number) => loadSystemActivity(systemId, { now: clock.now });
 
-  it('gives Jita 3 PvP losses of 5, with the newest first in the list', async () => {
+  it('gives Jita 3 PvP losses of 5, the newest player loss\'s time read from ESI\'s killmail', async () => {
     const jita = await load(JITA);
     expect(jita).toMatchObject({ systemId: JITA, status: 'COMMUNITY DATA', reportedPvpLosses: 3, sourceName: 'zKillboard' });
     expect(jita.estimatedDestroyedValue).toBeCloseTo(1843000000.5 + 10250000 + 625500.25, 2);
-    expect(Date.now() - Date.parse(jita.newestLossAt!)).toBeLessThan(1.5 * HOUR_MS);
+    // The newest entry is an NPC loss; the newest player loss is the highest ID after it.
+    expect(jita).toMatchObject({ newestKillmailId: 129000004, newestLossNote: null });
+    const age = Date.now() - Date.parse(jita.newestLossAt!);
+    expect(age).toBeGreaterThan(0.4 * HOUR_MS);
+    expect(age).toBeLessThan(0.7 * HOUR_MS);
     expect(jita.sourceUrl).toBe(`http://127.0.0.1:${Number(process.env.ORVELLA_SIM_PORT_BASE) + 2}/system/${JITA}/`);
     const requests = await world.sim.requests('zkill');
     expect(requests.at(-1)?.path).toBe(`/api/solarSystemID/${JITA}/pastSeconds/86400/`);
+    const killmailRead = (await world.sim.requests('esi')).at(-1);
+    expect(killmailRead).toMatchObject({ status: 200, authorization: false });
+    expect(killmailRead?.path).toMatch(/^\/v1\/killmails\/129000004\/[0-9a-f]{40}\/$/);
   });
 
   it('takes the newest loss from a list that is not newest first', async () => {
     const amarr = await load(AMARR);
-    expect(amarr.reportedPvpLosses).toBe(3);
+    expect(amarr).toMatchObject({ reportedPvpLosses: 3, newestKillmailId: 129000403 });
     const age = Date.now() - Date.parse(amarr.newestLossAt!);
     expect(age).toBeLessThan(1.8 * HOUR_MS);
+  });
+
+  it('counts the losses and says why the time is missing when ESI cannot give the killmail', async () => {
+    await world.sim.addFault({ kind: 'server-error', status: 503, path: '/v1/killmails/*' });
+    expect(await load(AMARR)).toMatchObject({
+      reportedPvpLosses: 3,
+      newestLossAt: null,
+      newestLossNote: 'CCP ESI returned 503 for the newest report\'s killmail, so its time is unknown.',
+    });
   });
 
   it('gives Niarja, where every loss is an NPC kill, 0 losses and no newest report', async () => {

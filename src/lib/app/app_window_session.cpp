@@ -14,15 +14,19 @@ AppWindowSession::AppWindowSession(GtkApplication* application, CommandDispatche
       events_(events),
       options_(options),
       callbacks_(std::move(callbacks)),
-      context_(createWebContext(options)),
+      replyTexts_(std::make_shared<ReplyTexts>()),
+      context_(createWebContext(options, replyTexts_)),
       contentManager_(createContentManager()),
-      bridge_(std::make_unique<CommandBridge>(dispatcher, contentManager_)) {
+      bridge_(std::make_unique<CommandBridge>(dispatcher, contentManager_, replyTexts_)) {
   if (options_.automation) allowAutomation(context_, &view_);
 }
 
 AppWindowSession::~AppWindowSession() {
   events_.detach();
-  if (view_ != nullptr) g_signal_handlers_disconnect_by_data(view_, this);
+  if (view_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    endWebProcess(view_);
+  }
   if (window_ != nullptr) {
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
@@ -55,6 +59,8 @@ bool AppWindowSession::open() {
 
 void AppWindowSession::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* session = static_cast<AppWindowSession*>(self);
+  // A new page never reads the reply texts its predecessor left.
+  if (event == WEBKIT_LOAD_STARTED) session->replyTexts_->clear();
   if (event != WEBKIT_LOAD_FINISHED || session->pageLoaded_) return;
   session->pageLoaded_ = true;
   if (session->callbacks_.pageLoaded) session->callbacks_.pageLoaded();
@@ -81,8 +87,21 @@ void AppWindowSession::onViewClose(WebKitWebView*, gpointer self) {
   if (session->window_ != nullptr) gtk_widget_destroy(session->window_);
 }
 
+// A web process left to end on its own takes one to ten seconds after the
+// window has gone (tearing down its software GL compositor), and the app's
+// desktop session waits for it. What the page stored is already with WebKit's
+// network process, which writes it out and ends on its own, so the page's
+// process is ended at once.
+void AppWindowSession::endWebProcess(WebKitWebView* view) {
+  if (view != nullptr) webkit_web_view_terminate_web_process(view);
+}
+
 void AppWindowSession::onWindowDestroyed(GtkWidget*, gpointer self) {
   auto* session = static_cast<AppWindowSession*>(self);
+  if (session->view_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(session->view_, session);
+    endWebProcess(session->view_);
+  }
   session->events_.detach();
   session->bridge_->setView(nullptr);
   session->window_ = nullptr;

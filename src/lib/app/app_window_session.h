@@ -9,6 +9,7 @@
 
 #include "app/command_bridge.h"
 #include "app/page_events.h"
+#include "app/reply_texts.h"
 #include "app/web_view_setup.h"
 
 namespace orvella::app {
@@ -35,11 +36,13 @@ class AppWindowSession {
   static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
   static void onViewClose(WebKitWebView*, gpointer self);
   static void onWindowDestroyed(GtkWidget*, gpointer self);
+  static void endWebProcess(WebKitWebView* view);
 
   GtkApplication* application_;
   PageEventSink& events_;
   WebViewOptions options_;
   Callbacks callbacks_;
+  std::shared_ptr<ReplyTexts> replyTexts_;  // shared by the scheme and the bridge
   WebKitWebContext* context_;
   WebKitUserContentManager* contentManager_;
   std::unique_ptr<CommandBridge> bridge_;

@@ -1,7 +1,5 @@
 #include "app/command_bridge.h"
 
-#include <string.h>
-
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +7,7 @@
 
 #include "app/app_identity.h"
 #include "app/app_origin.h"
+#include "app/page_message.h"
 #include "bridge/bounded_json.h"
 #include "common/utf8_text.h"
 
@@ -25,21 +24,27 @@ ReplyHandle holdReply(WebKitScriptMessageReply* reply) {
   return ReplyHandle(webkit_script_message_reply_ref(reply), &webkit_script_message_reply_unref);
 }
 
-// The page's message as JSON text, wiped before it is freed: it may carry a
-// refresh token.
-struct MessageText {
-  gchar* text = nullptr;
-  ~MessageText() {
-    if (text != nullptr) {
-      explicit_bzero(text, strlen(text));
-      g_free(text);
-    }
+// Texts at least this long leave the reply for the app's scheme (ReplyTexts):
+// inside a reply, WebKit would copy them into a JavaScript string and again
+// into the message to the page.
+constexpr std::size_t kLongTextBytes = 64 * 1024;
+
+// Moves every long text out of the reply into `texts`, leaving in its place
+// {"$hostText": path}. The page's transport reads the bytes from there and
+// decodes them as UTF-8, invalid sequences becoming U+FFFD.
+void moveOutLongTexts(Json& value, ReplyTexts& texts) {
+  if (value.is_string()) {
+    std::string& text = value.get_ref<std::string&>();
+    if (text.size() >= kLongTextBytes) value = Json{{kHostTextKey, texts.keep(std::move(text))}};
+  } else if (value.is_structured()) {
+    for (Json& member : value) moveOutLongTexts(member, texts);
   }
-};
+}
 
 // Builds the reply as a JavaScript value directly. Going through JSON text
-// would hold the escaped form of a large body (up to six times its size) on
-// top of the value itself.
+// would hold the escaped form of a body (up to six times its size) on top of
+// the value itself. Strings are repaired here: bodies arrive as the bytes the
+// server sent.
 JSCValue* toJsValue(JSCContext* context, const Json& value) {
   switch (value.type()) {
     case Json::value_t::object: {
@@ -97,6 +102,7 @@ constexpr const char* kHostWorld = "orvella-host";
 // world, asked for once for all answers that are ready. Main thread only.
 class CommandBridge::ReplyQueue : public std::enable_shared_from_this<ReplyQueue> {
  public:
+  explicit ReplyQueue(std::shared_ptr<ReplyTexts> texts) : texts_(std::move(texts)) {}
   ~ReplyQueue() { setView(nullptr); }
 
   void setView(WebKitWebView* view) {
@@ -146,6 +152,7 @@ class CommandBridge::ReplyQueue : public std::enable_shared_from_this<ReplyQueue
       bool answered = false;
       if (context != nullptr) {
         try {
+          moveOutLongTexts(item.outcome.value, *texts_);
           JSCValue* value = toJsValue(context, item.outcome.value);
           webkit_script_message_reply_return_value(item.reply.get(), value);
           g_object_unref(value);
@@ -159,15 +166,17 @@ class CommandBridge::ReplyQueue : public std::enable_shared_from_this<ReplyQueue
     }
   }
 
+  std::shared_ptr<ReplyTexts> texts_;
   std::vector<Ready> ready_;
   bool asking_ = false;
   WebKitWebView* view_ = nullptr;  // weak
 };
 
-CommandBridge::CommandBridge(CommandDispatcher& dispatcher, WebKitUserContentManager* contentManager)
+CommandBridge::CommandBridge(CommandDispatcher& dispatcher, WebKitUserContentManager* contentManager,
+                             std::shared_ptr<ReplyTexts> replyTexts)
     : dispatcher_(dispatcher),
       contentManager_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(contentManager))),
-      replies_(std::make_shared<ReplyQueue>()) {
+      replies_(std::make_shared<ReplyQueue>(std::move(replyTexts))) {
   webkit_user_content_manager_register_script_message_handler_with_reply(contentManager_, kBridgeHandlerName,
                                                                           nullptr);
   const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandlerName;
@@ -202,34 +211,29 @@ void CommandBridge::handle(JSCValue* message, WebKitScriptMessageReply* rawReply
     webkit_script_message_reply_return_error_message(rawReply, kForeignSender);
     return;
   }
-  BoundedJson call;
-  if (jsc_value_is_object(message)) {
-    MessageText text{jsc_value_to_json(message, 0)};
-    if (text.text != nullptr) call = parseBoundedJson(text.text);
-  }
-  // The parsed call holds a token too until the command has taken what it needs.
+  PageCall call = readPageCall(message);
+  // The arguments hold a token too until the command has taken what it needs.
   struct WipeOnExit {
-    Json& call;
-    ~WipeOnExit() { wipeStrings(call); }
-  } wipeCall{call.value};
+    Json& args;
+    ~WipeOnExit() { wipeStrings(args); }
+  } wipeArgs{call.args};
 
-  const Json& value = call.value;
-  const bool readable = value.is_object() && value.contains("cmd") && value["cmd"].is_string() &&
-                        (!value.contains("args") || value["args"].is_object() || value["args"].is_null());
-  if (!readable) {
-    webkit_script_message_reply_return_error_message(rawReply, kUnreadableCall);
-    return;
+  switch (call.status) {
+    case PageCall::Status::unreadable:
+      webkit_script_message_reply_return_error_message(rawReply, kUnreadableCall);
+      return;
+    case PageCall::Status::tooDeep:
+      webkit_script_message_reply_return_error_message(rawReply, tooDeeplyNestedText(call.command).c_str());
+      return;
+    case PageCall::Status::tooLarge:
+      webkit_script_message_reply_return_error_message(rawReply, tooLargeArgumentsText(call.command).c_str());
+      return;
+    case PageCall::Status::ok:
+      break;
   }
-  const std::string& name = value["cmd"].get_ref<const std::string&>();
-  if (call.tooDeep) {
-    webkit_script_message_reply_return_error_message(rawReply, tooDeeplyNestedText(name).c_str());
-    return;
-  }
-  static const Json kNoArguments = Json::object();
-  const Json& args = value.contains("args") && value["args"].is_object() ? value["args"] : kNoArguments;
 
   ReplyHandle reply = holdReply(rawReply);
-  dispatcher_.dispatch(name, args, [reply, replies = replies_](CommandOutcome outcome) {
+  dispatcher_.dispatch(call.command, call.args, [reply, replies = replies_](CommandOutcome outcome) {
     replies->answer(reply, std::move(outcome));
   });
 }

@@ -5,13 +5,16 @@
 
 #include <memory>
 
+#include "app/reply_texts.h"
 #include "bridge/command_dispatcher.h"
 
 namespace orvella::app {
 
 class CommandBridge {
  public:
-  CommandBridge(CommandDispatcher& dispatcher, WebKitUserContentManager* contentManager);
+  // Large texts of replies are left in `replyTexts` for the page to read.
+  CommandBridge(CommandDispatcher& dispatcher, WebKitUserContentManager* contentManager,
+                std::shared_ptr<ReplyTexts> replyTexts);
   ~CommandBridge();
   CommandBridge(const CommandBridge&) = delete;
   CommandBridge& operator=(const CommandBridge&) = delete;

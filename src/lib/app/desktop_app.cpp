@@ -27,8 +27,8 @@ DesktopApp::DesktopApp(bool automation, bool keepSingleInstance)
   host.saveDialog = saveDialog_.get();
   dispatcher_ = std::make_unique<CommandDispatcher>(std::move(host));
   g_signal_connect(application_, "command-line", G_CALLBACK(onCommandLine), this);
-  // A session logout or `kill` closes the window the normal way, so the web
-  // view's storage is written out.
+  // A session logout or `kill` ends the app the normal way (see the destructor),
+  // so the web view's storage is written out.
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     g_unix_signal_add(signal, [](gpointer app) -> gboolean {
       g_application_quit(G_APPLICATION(app));
@@ -37,7 +37,13 @@ DesktopApp::DesktopApp(bool automation, bool keepSingleInstance)
   }
 }
 
+// The way out, after the window closed or a signal asked to quit: no sign-in
+// return is taken any more (the port is free at once), then the page and its
+// web process end, then the commands' threads (transfers still running are
+// abandoned). Vault writes run on the main thread inside their command, so
+// none is cut short.
 DesktopApp::~DesktopApp() {
+  stopSsoCallbackListener(ssoState_);
   session_.reset();
   dispatcher_.reset();
   g_object_unref(application_);

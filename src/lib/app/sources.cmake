@@ -85,9 +85,11 @@ add_library(orvella_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/glib_main_thread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_events.cpp
   ${CMAKE_CURRENT_LIST_DIR}/content_security_policy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reply_texts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui_scheme_handler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/link_click_script.cpp
   ${CMAKE_CURRENT_LIST_DIR}/navigation_policy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/page_message.cpp
   ${CMAKE_CURRENT_LIST_DIR}/command_bridge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/automation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/web_view_setup.cpp

@@ -1,13 +1,16 @@
 #include "app/web_view_setup.h"
 
+#include <utility>
+
 #include "app/app_identity.h"
 #include "app/link_click_script.h"
 #include "app/navigation_policy.h"
 #include "app/ui_scheme_handler.h"
+#include "graphics/gpu_presence.h"
 
 namespace orvella::app {
 
-WebKitWebContext* createWebContext(const WebViewOptions& options) {
+WebKitWebContext* createWebContext(const WebViewOptions& options, std::shared_ptr<ReplyTexts> replyTexts) {
   gchar* dataDirectory = g_build_filename(g_get_user_data_dir(), kApplicationId, "webkit", nullptr);
   gchar* cacheDirectory = g_build_filename(g_get_user_cache_dir(), kApplicationId, "webkit", nullptr);
   WebKitWebsiteDataManager* dataManager = webkit_website_data_manager_new(
@@ -18,7 +21,7 @@ WebKitWebContext* createWebContext(const WebViewOptions& options) {
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(dataManager);
   g_object_unref(dataManager);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  registerUiScheme(context, options.uiFiles);
+  registerUiScheme(context, options.uiFiles, std::move(replyTexts));
   return context;
 }
 
@@ -32,6 +35,11 @@ WebKitWebView* createWebView(WebKitWebContext* context, WebKitUserContentManager
   WebKitSettings* settings = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-back-forward-navigation-gestures", FALSE, nullptr);
+  // Without a GPU, GL compositing runs on a software rasteriser and each change
+  // on screen costs several frames; plain drawing keeps the page responsive.
+  if (!graphics::gpuAvailable()) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   // is-controlled-by-automation is construct-only.
   GObject* object = static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                                        "user-content-manager", contentManager, "settings", settings,

@@ -2,6 +2,9 @@
 // The web context (persistent profile, UI scheme) and the one web view.
 #include <webkit2/webkit2.h>
 
+#include <memory>
+
+#include "app/reply_texts.h"
 #include "embedded/embedded_file.h"
 
 namespace orvella::app {
@@ -12,8 +15,9 @@ struct WebViewOptions {
 };
 
 // The context keeps localStorage and the HTTP cache below the user's data and
-// cache folders, under the application ID. Caller owns the reference.
-WebKitWebContext* createWebContext(const WebViewOptions& options);
+// cache folders, under the application ID; its scheme serves the UI files and
+// the reply texts. Caller owns the reference.
+WebKitWebContext* createWebContext(const WebViewOptions& options, std::shared_ptr<ReplyTexts> replyTexts);
 
 // Caller owns the user content manager reference.
 WebKitUserContentManager* createContentManager();

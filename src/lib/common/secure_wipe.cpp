@@ -1,7 +1,5 @@
 #include "common/secure_wipe.h"
 
-#include <string.h>
-
 namespace orvella {
 
 void secureWipe(std::string& secret) noexcept {
@@ -9,10 +7,6 @@ void secureWipe(std::string& secret) noexcept {
   secret.resize(secret.capacity());
   secureWipe(secret.data(), secret.size());
   secret.clear();
-}
-
-void secureWipe(void* bytes, std::size_t size) noexcept {
-  if (bytes != nullptr) explicit_bzero(bytes, size);
 }
 
 }  // namespace orvella

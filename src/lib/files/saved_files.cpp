@@ -1,5 +1,7 @@
 #include "files/saved_files.h"
 
+#include "files/new_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -73,8 +75,7 @@ Outcome<SaveTicket> SavedFiles::begin(const std::filesystem::path& target) {
   // Beside the chosen file, so putting it in place is a rename on one file system.
   pending->temporary = target.parent_path() / ("." + target.filename().string() + "." + randomHex(8) + ".orvella-part");
   errno = 0;
-  // "x": never opens a file that already exists.
-  pending->file = std::fopen(pending->temporary.c_str(), "wbx");
+  pending->file = openNewFile(pending->temporary);
   if (pending->file == nullptr) return Outcome<SaveTicket>::failure(sentenceFor(errno));
   SaveTicket ticket{randomHex(16), target.filename().string()};
   pending_.emplace(ticket.saveId, std::move(pending));

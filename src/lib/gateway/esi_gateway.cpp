@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "gateway/esi_path_allow_list.h"
-#include "gateway/transfer_loop.h"
 #include "common/secure_wipe.h"
 #include "common/utf8_text.h"
+#include "gateway/esi_path_allow_list.h"
+#include "gateway/transfer_loop.h"
+#include "gateway/user_agent.h"
 
 namespace orvella {
 namespace {
 
+// X-User-Agent is the form browsers may send; both carry the same text.
 std::vector<std::string> identificationHeaders() {
   return {
-      "X-User-Agent: ORVELLA (local Windows companion)",
+      "User-Agent: " + orvellaUserAgent(),
+      "X-User-Agent: " + orvellaUserAgent(),
       "X-Compatibility-Date: 2026-09-15",
   };
 }
@@ -54,6 +57,7 @@ std::optional<HttpGetRequest> esiRequest(const std::string& esiBaseUrl, EsiFetch
   if (isAllowedEsiPath(fetch.path)) {
     request.emplace();
     request->url = esiBaseUrl + fetch.path;
+    request->redirects = {esiBaseUrl, &isAllowedEsiPath};
     request->headers = identificationHeaders();
     if (fetch.accessToken) request->headers.push_back("Authorization: Bearer " + *fetch.accessToken);
     if (fetch.etag) request->headers.push_back("If-None-Match: " + *fetch.etag);
@@ -69,14 +73,15 @@ GatewayOutcome esiOutcome(HttpGetResult&& result) {
       break;
     case TransferOutcome::unreadable:
       return GatewayOutcome::failure(kEsiUnreadable);
+    case TransferOutcome::refused:
+      return GatewayOutcome::failure(kEsiRequestRefused);
     case TransferOutcome::unreachable:
     case TransferOutcome::cancelled:
       return GatewayOutcome::failure(kEsiUnreachable);
   }
   GatewayResponse response;
   response.status = result.status;
-  response.body = toValidUtf8(result.body);
-  std::string().swap(result.body);  // one copy of a large body at a time
+  response.body = std::move(result.body);
   readHeaderFields(result.headers, response);
   return GatewayOutcome::success(std::move(response));
 }

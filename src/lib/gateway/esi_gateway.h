@@ -34,8 +34,12 @@ inline constexpr const char* kEsiPathRejected = "ORVELLA rejected an unexpected 
 inline constexpr const char* kEsiUnreachable =
     "ORVELLA could not reach CCP ESI. Check your internet connection and try again.";
 inline constexpr const char* kEsiUnreadable = "CCP ESI returned a response that ORVELLA could not read.";
+inline constexpr const char* kEsiRequestRefused =
+    "ORVELLA refused to send this request to CCP ESI because it contained characters that are not allowed in a "
+    "request.";
 
 // The request to send, or nothing when the path is refused (kEsiPathRejected).
+// It follows redirects only to allowed paths on the base's own origin.
 // The token and ETag are wiped from `fetch` either way; the request's headers
 // carry them until the transfer ends.
 std::optional<HttpGetRequest> esiRequest(const std::string& esiBaseUrl, EsiFetch& fetch);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "gateway/plain_path.h"
+
 namespace orvella {
 namespace {
 
@@ -13,21 +15,16 @@ constexpr std::array<std::string_view, 3> kExactPaths = {
 };
 
 constexpr std::array<std::string_view, 9> kPathPrefixes = {
-    "/v2/characters/",      "/v3/characters/",  "/v4/characters/",
-    "/v5/characters/",      "/v1/markets/",     "/v3/universe/stations/",
-    "/v3/universe/types/",  "/v4/corporations/", "/v4/alliances/",
+    "/v2/characters/",      "/v3/characters/",   "/v4/characters/",
+    "/v5/characters/",      "/v1/markets/",      "/v2/universe/stations/",
+    "/v3/universe/types/",  "/v5/corporations/", "/v4/alliances/",
 };
 
-// After the prefix only plain IDs, names and the query's key=value pairs may
-// follow. No dot, percent sign, semicolon, backslash or fragment: an encoded
-// or dotted separator could make the client or a server resolve the path to
-// somewhere outside the prefix that was checked, with the pilot's token attached.
-bool isPlainPathByte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '/' ||
-         c == '-';
-}
-
-bool isPlainQueryByte(char c) { return isPlainPathByte(c) ? c != '/' : (c == '=' || c == '&'); }
+// A killmail is read by its ID and hash and nothing else may follow:
+// "/v1/killmails/{digits}/{40 hex digits}/".
+constexpr std::string_view kKillmailPrefix = "/v1/killmails/";
+constexpr std::size_t kKillmailHashLength = 40;
+constexpr std::size_t kMaxIdDigits = 19;
 
 // prefix + a plain decimal ID (1 to 19 digits) + suffix, matched whole.
 bool isIdRoute(std::string_view path, std::string_view prefix, std::string_view suffix) {
@@ -35,7 +32,7 @@ bool isIdRoute(std::string_view path, std::string_view prefix, std::string_view 
     return false;
   }
   const std::string_view id = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
-  return id.size() <= 19 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return id.size() <= kMaxIdDigits && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Whole routes of a version no prefix covers: the character attributes and a
@@ -44,22 +41,28 @@ bool isIdRouteGet(std::string_view path) {
   return isIdRoute(path, "/v1/characters/", "/attributes/") || isIdRoute(path, "/v1/universe/regions/", "/");
 }
 
-bool isPlainRest(std::string_view rest) {
-  const std::size_t question = rest.find('?');
-  const std::string_view path = rest.substr(0, question);
-  if (!std::all_of(path.begin(), path.end(), isPlainPathByte)) return false;
-  if (question == std::string_view::npos) return true;
-  const std::string_view query = rest.substr(question + 1);
-  return std::all_of(query.begin(), query.end(), isPlainQueryByte);
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool isKillmailPath(std::string_view path) {
+  if (!path.starts_with(kKillmailPrefix)) return false;
+  std::string_view rest = path.substr(kKillmailPrefix.size());
+  const std::size_t slash = rest.find('/');
+  if (slash == 0 || slash == std::string_view::npos || slash > kMaxIdDigits) return false;
+  if (!std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(slash), isDigit)) return false;
+  const std::string_view hash = rest.substr(slash + 1);
+  return hash.size() == kKillmailHashLength + 1 && hash.back() == '/' &&
+         std::all_of(hash.begin(), hash.end() - 1, isHexDigit);
 }
 
 }  // namespace
 
 bool isAllowedEsiPath(std::string_view path) {
   if (std::find(kExactPaths.begin(), kExactPaths.end(), path) != kExactPaths.end()) return true;
+  if (isKillmailPath(path)) return true;
   if (isIdRouteGet(path)) return true;
   return std::any_of(kPathPrefixes.begin(), kPathPrefixes.end(), [path](std::string_view prefix) {
-    return path.starts_with(prefix) && isPlainRest(path.substr(prefix.size()));
+    return path.starts_with(prefix) && isPlainPathRest(path.substr(prefix.size()));
   });
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <climits>
 
+#include "gateway/body_buffer.h"
+
 namespace orvella {
 namespace {
 
@@ -45,7 +47,7 @@ std::optional<std::string> gunzip(std::string_view compressed, std::size_t maxBy
     const int status = inflate(&stream, Z_NO_FLUSH);
     const std::size_t produced = chunk.size() - stream.avail_out;
     if (produced > maxBytes - text.size()) return std::nullopt;  // a bomb: stop before it grows
-    text.append(chunk.data(), produced);
+    appendToBody(text, chunk.data(), produced, maxBytes);
     if (status == Z_STREAM_END) {
       if (stream.avail_in == 0) return text;
       // Another gzip member follows.

@@ -1,6 +1,7 @@
 #pragma once
-// One HTTP GET (or a POST of a JSON body) on a connection of its own: a new connection per call, HTTP/1.1,
-// redirects followed up to 10 hops, proxies from the environment, no reuse.
+// One HTTP GET (or a POST of a JSON body) on a connection of its own: a new
+// connection per call, HTTP/1.1, proxies from the environment, no reuse;
+// redirects followed by the gateway's own rule (redirect_hops.h).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "config/build_settings.h"
+#include "gateway/redirect_hops.h"
 #include "gateway/response_headers.h"
 
 namespace orvella {
@@ -19,6 +21,9 @@ struct HttpGetRequest {
   // apart from Host: no User-Agent, Accept or Accept-Encoding of the library's own.
   // They may hold a token: they are wiped once the transfer ends.
   std::vector<std::string> headers;
+  // Where a redirect may lead; every hop is checked before it is requested.
+  // Without a scope a redirect is the answer (always so for a POST).
+  RedirectScope redirects;
   // When given, the request POSTs this body as application/json instead of a GET.
   std::optional<std::string> jsonBody;
 };
@@ -36,8 +41,10 @@ struct TransferLimits {
 
 enum class TransferOutcome {
   received,     // a complete response
-  unreachable,  // no response: address, connection, TLS, redirects, stall, deadline
-  unreadable,   // the response arrived but its body could not be read in full, or was too large
+  unreachable,  // no response: address, connection, TLS, too many redirects, stall, deadline
+  unreadable,   // the response arrived but its body could not be read in full, or was too large,
+                // or it redirected outside the call's scope (nothing was sent there)
+  refused,      // not sent: the request held bytes that cannot travel on a request line or header
   cancelled,    // the transfer was abandoned
 };
 

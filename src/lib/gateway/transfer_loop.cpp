@@ -10,10 +10,13 @@
 #include <future>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 
 #include "common/secure_wipe.h"
+#include "gateway/admission_queue.h"
+#include "gateway/body_buffer.h"
 
 namespace orvella {
 namespace {
@@ -34,17 +37,32 @@ struct HeaderListDeleter {
   }
 };
 
-// What has arrived so far. Redirects and interim answers produce several
-// header blocks; each new status line starts over, so the last block wins.
+// What has arrived so far from the address asked. Interim answers produce
+// several header blocks; each new status line starts over, so the last block
+// wins. A redirect ends the reception once its header block is complete: the
+// loop checks the hop before anything goes to the new address.
 struct Reception {
   CURL* easy = nullptr;
   std::size_t maxBodyBytes = 0;
+  bool followsRedirects = false;
   ResponseHeaders headers;
   bool headerBlockComplete = false;
   long blockStatus = 0;
-  bool blockHasLocation = false;
+  std::optional<std::string> blockLocation;  // the block's first Location field
+  std::optional<std::string> redirectTo;     // set when the answer redirects
   bool bodyTooLarge = false;
   std::string body;
+
+  // Ready for the next hop's answer.
+  void restart() {
+    headers.clear();
+    headerBlockComplete = false;
+    blockStatus = 0;
+    blockLocation.reset();
+    redirectTo.reset();
+    bodyTooLarge = false;
+    std::string().swap(body);
+  }
 };
 
 long statusOfLine(std::string_view statusLine) {
@@ -67,14 +85,19 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user) {
       reception.headers.clear();
       reception.headerBlockComplete = false;
       reception.blockStatus = statusOfLine(line);
-      reception.blockHasLocation = false;
+      reception.blockLocation.reset();
     } else if (reception.headerBlockComplete) {
       // Trailer fields after the body: not part of the response headers.
     } else if (line == "\r\n" || line == "\n") {
       reception.headerBlockComplete = true;
+      if (reception.followsRedirects && isRedirectStatus(reception.blockStatus) && reception.blockLocation) {
+        reception.redirectTo = std::move(reception.blockLocation);
+        return 0;  // ends this hop: its body is not wanted
+      }
     } else if (auto header = parseHeaderLine(line)) {
-      if (header->name.size() == 8 && strncasecmp(header->name.c_str(), "location", 8) == 0) {
-        reception.blockHasLocation = true;
+      if (!reception.blockLocation && header->name.size() == 8 &&
+          strncasecmp(header->name.c_str(), "location", 8) == 0) {
+        reception.blockLocation = header->value;
       }
       reception.headers.push_back(std::move(*header));
     }
@@ -101,7 +124,7 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
         reception.body.reserve(static_cast<std::size_t>(declared));
       }
     }
-    reception.body.append(data, length);
+    appendToBody(reception.body, data, length, reception.maxBodyBytes);
   } catch (...) {
     return 0;
   }
@@ -110,22 +133,22 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
 
 TransferOutcome classifyFailure(CURLcode code, const Reception& reception) {
   if (reception.bodyTooLarge) return TransferOutcome::unreadable;
-  if (code == CURLE_OPERATION_TIMEDOUT || code == CURLE_TOO_MANY_REDIRECTS) return TransferOutcome::unreachable;
-  // A complete final header block means the response had arrived and its body
-  // failed. A completed redirect block does not count: the failure then
-  // happened on the way to the next hop.
-  const bool redirecting = reception.blockStatus >= 300 && reception.blockStatus < 400 && reception.blockHasLocation;
-  if (reception.headerBlockComplete && reception.blockStatus >= 200 && !redirecting) {
-    return TransferOutcome::unreadable;
-  }
+  if (code == CURLE_OPERATION_TIMEDOUT) return TransferOutcome::unreachable;
+  // A complete final header block means the response had arrived and its body failed.
+  if (reception.headerBlockComplete && reception.blockStatus >= 200) return TransferOutcome::unreadable;
   return TransferOutcome::unreachable;
 }
 
+using Clock = std::chrono::steady_clock;
+
 // One GET in flight: everything libcurl points at lives here until it ends.
 struct Transfer {
-  HttpGetRequest request;
+  HttpGetRequest request;  // its URL is the current hop's
   TransferLoop::Finished finished;
   Reception reception;
+  RedirectHops hops{request.redirects};
+  std::chrono::milliseconds deadline{};  // of the whole call, every hop included
+  Clock::time_point startedAt{};         // when the first hop started
   std::unique_ptr<CURL, EasyHandleDeleter> easy;
   std::unique_ptr<curl_slist, HeaderListDeleter> headerList;
 
@@ -136,17 +159,17 @@ struct Transfer {
 };
 
 // A control character would let the caller change the request line or add
-// header lines of its own.
-bool requestIsSafe(const HttpGetRequest& request) {
-  if (!isSafeHeaderValue(request.url) ||
-      std::any_of(request.url.begin(), request.url.end(), [](char c) { return c == ' '; })) {
-    return false;
-  }
+// header lines of its own. An address that cannot travel on the request line
+// is no address at all (unreachable); header bytes that cannot are refused.
+bool urlIsUsable(const std::string& url) {
+  return isSafeHeaderValue(url) && std::none_of(url.begin(), url.end(), [](char c) { return c == ' '; });
+}
+
+bool headersAreSafe(const HttpGetRequest& request) {
   return std::all_of(request.headers.begin(), request.headers.end(), isSafeHeaderValue);
 }
 
 bool prepare(Transfer& transfer, const TransferLimits& limits) {
-  if (!requestIsSafe(transfer.request)) return false;
   transfer.easy.reset(curl_easy_init());
   if (!transfer.easy) return false;
 
@@ -166,14 +189,14 @@ bool prepare(Transfer& transfer, const TransferLimits& limits) {
   }
 
   transfer.reception.maxBodyBytes = limits.maxBodyBytes;
+  transfer.reception.followsRedirects = transfer.request.redirects.follows();
   transfer.reception.easy = transfer.easy.get();
   const long stallSeconds = std::max<long>(1, static_cast<long>(limits.stall.count()));
-  const long deadlineMs = std::max<long>(1, static_cast<long>(
-                                                std::chrono::duration_cast<std::chrono::milliseconds>(limits.deadline).count()));
+  transfer.deadline = std::max(std::chrono::milliseconds(1),
+                               std::chrono::duration_cast<std::chrono::milliseconds>(limits.deadline));
 
   CURL* handle = transfer.easy.get();
   curl_easy_setopt(handle, CURLOPT_PRIVATE, &transfer);
-  curl_easy_setopt(handle, CURLOPT_URL, transfer.request.url.c_str());
   if (const auto& body = transfer.request.jsonBody) {
     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body->data());
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
@@ -182,19 +205,19 @@ bool prepare(Transfer& transfer, const TransferLimits& limits) {
   }
   curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);  // hops are checked and made by the loop
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, transfer.headerList.get());
   curl_easy_setopt(handle, CURLOPT_HTTP_CONTENT_DECODING, 0L);
   curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
   curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  // An abandoned transfer (the app quitting) does not wait for a name lookup
+  // still running on the resolver's thread.
+  curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, stallSeconds);
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stallSeconds);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, deadlineMs);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &onHeaderLine);
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer.reception);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &onBodyData);
@@ -229,11 +252,30 @@ void finish(TransferLoop::Finished& finished, HttpGetResult result) {
   }
 }
 
+// Points the transfer at its next hop (or its first) with the time left of
+// the call's deadline. False when none is left.
+bool aimAt(Transfer& transfer, std::string url) {
+  const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - transfer.startedAt);
+  const auto left = transfer.deadline - spent;
+  if (left.count() <= 0) return false;
+  secureWipe(transfer.request.url);
+  transfer.request.url = std::move(url);
+  transfer.reception.restart();
+  CURL* handle = transfer.easy.get();
+  curl_easy_setopt(handle, CURLOPT_URL, transfer.request.url.c_str());
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+  return true;
+}
+
 }  // namespace
 
+// Runs every admitted transfer on one thread; at most kMaxTransfersInFlight
+// at once, the rest wait their turn in order.
 class TransferLoop::Network {
  public:
-  Network() : multi_(curl_multi_init()) { thread_ = std::thread([this] { run(); }); }
+  explicit Network(std::size_t maxInFlight) : multi_(curl_multi_init()), admission_(maxInFlight) {
+    thread_ = std::thread([this] { run(); });
+  }
 
   ~Network() {
     {
@@ -250,7 +292,7 @@ class TransferLoop::Network {
   void start(std::unique_ptr<Transfer> transfer) {
     {
       std::lock_guard lock(mutex_);
-      waiting_.push_back(std::move(transfer));
+      arriving_.push_back(std::move(transfer));
     }
     if (multi_ != nullptr) curl_multi_wakeup(multi_);
   }
@@ -262,22 +304,54 @@ class TransferLoop::Network {
       {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
-        arrived.swap(waiting_);
+        arrived.swap(arriving_);
       }
-      for (auto& transfer : arrived) begin(std::move(transfer));
+      for (auto& transfer : arrived) admission_.push(std::move(transfer));
+      beginAdmitted();
       int stillRunning = 0;
       curl_multi_perform(multi_, &stillRunning);
       collectFinished();
+      beginAdmitted();  // places freed just now; the poll returns at once for them
       curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
   }
 
-  void begin(std::unique_ptr<Transfer> transfer) {
-    if (multi_ == nullptr || curl_multi_add_handle(multi_, transfer->easy.get()) != CURLM_OK) {
-      finish(transfer->finished, HttpGetResult{});
-      return;
+  void beginAdmitted() {
+    while (std::optional<std::unique_ptr<Transfer>> admitted = admission_.admit()) {
+      std::unique_ptr<Transfer> transfer = std::move(*admitted);
+      transfer->startedAt = Clock::now();
+      std::string url = std::move(transfer->request.url);
+      if (multi_ == nullptr || !aimAt(*transfer, std::move(url)) ||
+          curl_multi_add_handle(multi_, transfer->easy.get()) != CURLM_OK) {
+        admission_.release();
+        finish(transfer->finished, HttpGetResult{});
+        continue;
+      }
+      running_.push_back(std::move(transfer));
     }
-    running_.push_back(std::move(transfer));
+  }
+
+  // The next hop of a redirect, or the call's end: refused when the hop
+  // leaves the call's scope (nothing is sent there), unreachable after ten
+  // hops or at the deadline.
+  std::optional<HttpGetResult> followRedirect(Transfer& transfer) {
+    std::string next;
+    HttpGetResult ended;
+    switch (transfer.hops.next(transfer.request.url, *transfer.reception.redirectTo, next)) {
+      case RedirectHops::Step::follow:
+        if (aimAt(transfer, std::move(next)) && curl_multi_add_handle(multi_, transfer.easy.get()) == CURLM_OK) {
+          return std::nullopt;
+        }
+        ended.outcome = TransferOutcome::unreachable;
+        return ended;
+      case RedirectHops::Step::refused:
+        ended.outcome = TransferOutcome::unreadable;
+        return ended;
+      case RedirectHops::Step::tooMany:
+        break;
+    }
+    ended.outcome = TransferOutcome::unreachable;
+    return ended;
   }
 
   void collectFinished() {
@@ -289,21 +363,30 @@ class TransferLoop::Network {
       auto it = std::find_if(running_.begin(), running_.end(),
                              [easy](const std::unique_ptr<Transfer>& t) { return t->easy.get() == easy; });
       if (it == running_.end()) continue;
+      curl_multi_remove_handle(multi_, easy);
+      std::optional<HttpGetResult> result;
+      if ((*it)->reception.redirectTo) {
+        result = followRedirect(**it);
+        if (!result) continue;  // the next hop keeps the call's place
+      } else {
+        result = resultOf(**it, code);
+      }
       std::unique_ptr<Transfer> transfer = std::move(*it);
       running_.erase(it);
-      curl_multi_remove_handle(multi_, easy);
-      HttpGetResult result = resultOf(*transfer, code);
+      admission_.release();
       TransferLoop::Finished finished = std::move(transfer->finished);
       transfer.reset();  // wipes the request's headers
-      finish(finished, std::move(result));
+      finish(finished, std::move(*result));
     }
   }
 
   CURLM* multi_;
   std::mutex mutex_;
   bool stopping_ = false;
-  std::deque<std::unique_ptr<Transfer>> waiting_;
-  std::list<std::unique_ptr<Transfer>> running_;  // touched by the network thread only
+  std::deque<std::unique_ptr<Transfer>> arriving_;
+  // Touched by the network thread only.
+  AdmissionQueue<std::unique_ptr<Transfer>> admission_;
+  std::list<std::unique_ptr<Transfer>> running_;
   std::thread thread_;
 };
 
@@ -314,9 +397,9 @@ bool isSafeHeaderValue(const std::string& value) {
   });
 }
 
-TransferLoop::TransferLoop() {
+TransferLoop::TransferLoop(std::size_t maxInFlight) {
   initialiseCurlOnce();
-  network_ = std::make_unique<Network>();
+  network_ = std::make_unique<Network>(maxInFlight);
 }
 
 TransferLoop::~TransferLoop() = default;
@@ -325,10 +408,18 @@ void TransferLoop::start(HttpGetRequest request, const TransferLimits& limits, F
   auto transfer = std::make_unique<Transfer>();
   transfer->request = std::move(request);
   transfer->finished = std::move(finished);
-  if (!prepare(*transfer, limits)) {
+  std::optional<TransferOutcome> notSent;
+  if (!headersAreSafe(transfer->request)) {
+    notSent = TransferOutcome::refused;
+  } else if (!urlIsUsable(transfer->request.url) || !prepare(*transfer, limits)) {
+    notSent = TransferOutcome::unreachable;
+  }
+  if (notSent) {
     Finished refused = std::move(transfer->finished);
     transfer.reset();
-    finish(refused, HttpGetResult{});
+    HttpGetResult result;
+    result.outcome = *notSent;
+    finish(refused, std::move(result));
     return;
   }
   network_->start(std::move(transfer));

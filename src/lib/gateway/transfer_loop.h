@@ -1,10 +1,13 @@
 #pragma once
 // Every gateway transfer runs on one network thread that drives libcurl's multi
 // interface, so a slow or endless answer holds only its own connection: never a
-// thread that other calls would have to wait for.
+// thread that other calls would have to wait for. At most kMaxTransfersInFlight
+// run at once (each holds a socket); the rest wait their turn in order.
+#include <cstddef>
 #include <functional>
 #include <memory>
 
+#include "gateway/admission_queue.h"
 #include "gateway/http_get.h"
 
 namespace orvella {
@@ -13,15 +16,16 @@ class TransferLoop {
  public:
   using Finished = std::function<void(HttpGetResult)>;
 
-  TransferLoop();
+  explicit TransferLoop(std::size_t maxInFlight = kMaxTransfersInFlight);
   // Abandons transfers still running; their `finished` is never called.
   ~TransferLoop();
   TransferLoop(const TransferLoop&) = delete;
   TransferLoop& operator=(const TransferLoop&) = delete;
 
-  // Starts the GET at once, beside any others. `finished` runs exactly once:
-  // on the network thread (so it should hand heavy work elsewhere), or at once
-  // for a request that is refused before anything is sent.
+  // Starts the GET beside the others, or queues it until a place is free.
+  // Redirects are followed within the request's scope. `finished` runs exactly
+  // once: on the network thread (so it should hand heavy work elsewhere), or at
+  // once for a request that is refused before anything is sent.
   void start(HttpGetRequest request, const TransferLimits& limits, Finished finished);
 
  private:

@@ -4,9 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "common/utf8_text.h"
 #include "gateway/gzip_decoding.h"
+#include "gateway/plain_path.h"
 #include "gateway/transfer_loop.h"
+#include "gateway/user_agent.h"
 
 namespace orvella {
 namespace {
@@ -31,14 +32,20 @@ bool isGzipCoded(const ResponseHeaders& headers) {
 
 }  // namespace
 
+bool isAllowedZkillPath(std::string_view path) {
+  constexpr std::string_view kApi = "/api/";
+  return path.starts_with(kApi) && isPlainPathRest(path.substr(kApi.size()));
+}
+
 std::optional<HttpGetRequest> zkillRequest(const std::string& zkillBaseUrl, std::uint64_t solarSystemId) {
   if (solarSystemId == 0) return std::nullopt;
   HttpGetRequest request;
   request.url = zkillBaseUrl + "/api/solarSystemID/" + std::to_string(solarSystemId) + "/pastSeconds/86400/";
   request.headers = {
-      "User-Agent: ORVELLA/0.9 (Windows EVE companion; local desktop app)",
+      "User-Agent: " + orvellaUserAgent(),
       "Accept-Encoding: gzip",
   };
+  request.redirects = {zkillBaseUrl, &isAllowedZkillPath};
   return request;
 }
 
@@ -48,6 +55,8 @@ GatewayOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits
       break;
     case TransferOutcome::unreadable:
       return GatewayOutcome::failure(kZkillUnreadable);
+    case TransferOutcome::refused:
+      return GatewayOutcome::failure(kZkillRequestRefused);
     case TransferOutcome::unreachable:
     case TransferOutcome::cancelled:
       return GatewayOutcome::failure(kZkillUnreachable);
@@ -62,11 +71,11 @@ GatewayOutcome zkillOutcome(HttpGetResult&& result, const TransferLimits& limits
 
   GatewayResponse response;
   response.status = result.status;
-  response.body = toValidUtf8(content);
-  std::string().swap(content);
+  response.body = std::move(content);
   readHeaderFields(result.headers, response);
-  // errorLimitRemaining and pages stay null whatever zKillboard sends.
+  // The error-limit fields and pages stay null whatever zKillboard sends.
   response.errorLimitRemaining.reset();
+  response.errorLimitReset.reset();
   response.pages.reset();
   return GatewayOutcome::success(std::move(response));
 }

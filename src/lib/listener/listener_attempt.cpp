@@ -1,22 +1,14 @@
 #include "listener/listener_attempt.h"
 
-#include <cstdint>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 namespace orvella {
 
 std::shared_ptr<ListenerAttempt> ListenerAttempt::create() {
-  SocketHandle wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  std::optional<WakeSignal> wake = WakeSignal::create();
   if (!wake) return nullptr;
-  return std::make_shared<ListenerAttempt>(std::move(wake));
+  return std::make_shared<ListenerAttempt>(std::move(*wake));
 }
 
-void ListenerAttempt::abandon() {
-  const std::uint64_t one = 1;
-  // Only fails when the counter is already far from zero: it is readable then.
-  [[maybe_unused]] const ssize_t written = ::write(wake_.get(), &one, sizeof one);
-}
+void ListenerAttempt::abandon() { wake_.raise(); }
 
 void ListenerAttempt::markClosed() {
   {

@@ -14,11 +14,11 @@ namespace orvella {
 
 class ListenerAttempt {
  public:
-  // Nothing when the system cannot give the attempt its wake-up descriptor.
+  // Nothing when the system cannot give the attempt its wake-up signal.
   static std::shared_ptr<ListenerAttempt> create();
 
-  // Polled by the listener thread beside its sockets; readable once abandoned.
-  int wakeFd() const { return wake_.get(); }
+  // Watched by the listener thread beside its sockets; ready once abandoned.
+  NativeSocket wakeSocket() const { return wake_.socket(); }
 
   void abandon();
   // The listener thread calls this after its last socket is closed.
@@ -26,10 +26,10 @@ class ListenerAttempt {
   // True once the thread has closed its sockets (at once when it already has).
   bool waitUntilClosed(std::chrono::milliseconds limit);
 
-  explicit ListenerAttempt(SocketHandle wake) : wake_(std::move(wake)) {}
+  explicit ListenerAttempt(WakeSignal wake) : wake_(std::move(wake)) {}
 
  private:
-  SocketHandle wake_;
+  WakeSignal wake_;
   std::mutex mutex_;
   std::condition_variable closedChanged_;
   bool closed_ = false;

@@ -1,11 +1,8 @@
 #include "listener/sso_listener.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <deque>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,6 +28,9 @@ constexpr std::size_t kRequestHeadLimit = 8192;
 constexpr std::size_t kMaxWaitingConnections = 16;
 // An abandoned listener closes in microseconds; this only bounds a stuck one.
 constexpr std::chrono::milliseconds kCloseWait{2000};
+// When the process is out of file descriptors the waiting connection stays in
+// the queue; accepting is tried again after this pause instead of at once.
+constexpr std::chrono::milliseconds kAcceptBackoff{100};
 
 struct WaitingConnection {
   SocketHandle socket;
@@ -49,8 +49,8 @@ class ListenerThread {
         attempt_(std::move(attempt)) {}
 
   // Serves exactly one request, from either address, then closes every
-  // socket. Nothing may escape this thread: an uncaught exception would end
-  // the host.
+  // socket (a connection that closes without sending one does not count).
+  // Nothing may escape this thread: an uncaught exception would end the host.
   void run() noexcept {
     try {
       serve();
@@ -66,51 +66,61 @@ class ListenerThread {
   enum class Step { kContinue, kDone };
 
   void serve() {
-    std::vector<pollfd> fds;
+    std::vector<Watched> watched;
     for (;;) {
-      fds.clear();
-      fds.push_back({attempt_->wakeFd(), POLLIN, 0});
-      fds.push_back({sockets_.v4.get(), POLLIN, 0});
-      fds.push_back({sockets_.v6 ? sockets_.v6.get() : -1, POLLIN, 0});
-      for (const WaitingConnection& connection : waiting_) fds.push_back({connection.socket.get(), POLLIN, 0});
+      watched.clear();
+      // While accepting is paused the listening sockets are left out.
+      const bool accepting = Clock::now() >= acceptPausedUntil_;
+      watched.push_back({attempt_->wakeSocket()});
+      watched.push_back({accepting ? sockets_.v4.get() : kNoSocket});
+      watched.push_back({accepting && sockets_.v6 ? sockets_.v6.get() : kNoSocket});
+      for (const WaitingConnection& connection : waiting_) watched.push_back({connection.socket.get()});
 
-      const int ready = ::poll(fds.data(), fds.size(), pollTimeoutMs());
-      if (ready < 0) {
-        if (errno == EINTR) continue;
-        return;
-      }
-      if (fds[0].revents != 0) return;  // abandoned: close without a capture
+      if (!waitUntilReady(watched, waitTimeoutMs())) return;
+      if (watched[0].ready) return;  // abandoned: close without a capture
 
       // Connections first (their indexes shift once new ones are accepted).
       for (std::size_t i = waiting_.size(); i-- > 0;) {
-        if (fds[3 + i].revents == 0) continue;
+        if (!watched[3 + i].ready) continue;
         if (readFrom(i) == Step::kDone) return;
       }
-      if (fds[1].revents != 0 && acceptFrom(sockets_.v4) == Step::kDone) return;
-      if (fds[2].revents != 0 && acceptFrom(sockets_.v6) == Step::kDone) return;
+      if (watched[1].ready && acceptFrom(sockets_.v4) == Step::kDone) return;
+      if (watched[2].ready && acceptFrom(sockets_.v6) == Step::kDone) return;
       dropExpired();
     }
   }
 
-  int pollTimeoutMs() const {
-    if (waiting_.empty()) return -1;
-    Clock::time_point first = waiting_.front().deadline;
-    for (const WaitingConnection& connection : waiting_) first = std::min(first, connection.deadline);
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - Clock::now()).count();
+  int waitTimeoutMs() const {
+    const Clock::time_point now = Clock::now();
+    std::optional<Clock::time_point> first;
+    if (acceptPausedUntil_ > now) first = acceptPausedUntil_;
+    for (const WaitingConnection& connection : waiting_) {
+      first = std::min(first.value_or(connection.deadline), connection.deadline);
+    }
+    if (!first) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*first - now).count();
     return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
   }
 
   Step acceptFrom(const SocketHandle& listener) {
     for (;;) {
-      std::optional<SocketHandle> connection = acceptWaiting(listener);
-      if (!connection) {
-        // Nothing more waiting, or a connection that went away before it was
-        // taken; anything else means accepting failed, which ends the listener.
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED || errno == EPROTO) return Step::kContinue;
-        return Step::kDone;
+      Accepted accepted = acceptWaiting(listener);
+      switch (accepted.status) {
+        case AcceptStatus::accepted:
+          break;
+        case AcceptStatus::noneWaiting:
+          return Step::kContinue;
+        case AcceptStatus::outOfResources:
+          // Out of descriptors or memory for a moment (many transfers at
+          // once): the browser's connection waits in the queue; try again shortly.
+          acceptPausedUntil_ = Clock::now() + kAcceptBackoff;
+          return Step::kContinue;
+        case AcceptStatus::failed:
+          // The socket itself failed, which ends the listener.
+          return Step::kDone;
       }
       if (waiting_.size() >= kMaxWaitingConnections) waiting_.pop_front();
-      waiting_.push_back({std::move(*connection), {}, Clock::now() + readDeadline_});
+      waiting_.push_back({std::move(accepted.connection), {}, Clock::now() + readDeadline_});
     }
   }
 
@@ -118,17 +128,18 @@ class ListenerThread {
     WaitingConnection& connection = waiting_[index];
     char buffer[4096];
     const std::size_t wanted = std::min(sizeof buffer, kRequestHeadLimit - connection.bytes.size());
-    const ssize_t got = ::recv(connection.socket.get(), buffer, wanted, 0);
-    if (got < 0) {
-      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return Step::kContinue;
-      // A connection that failed before sending anything ends the listener
-      // without an answer; a later failure keeps what had arrived.
-      if (connection.bytes.empty()) return Step::kDone;
-      answer(connection);
-      return Step::kDone;
+    const Received got = receiveSome(connection.socket, buffer, wanted);
+    if (got.status == ReceiveStatus::wouldBlock) return Step::kContinue;
+    if (got.status != ReceiveStatus::received && connection.bytes.empty()) {
+      // Closed or reset before sending anything (a port probe): no request,
+      // so it does not use up the listener, which keeps waiting for the browser.
+      waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(index));
+      return Step::kContinue;
     }
-    connection.bytes.append(buffer, static_cast<std::size_t>(got));
-    if (got == 0 || requestHeadComplete(connection.bytes, kRequestHeadLimit)) {
+    if (got.status == ReceiveStatus::received) connection.bytes.append(buffer, got.size);
+    // A peer that ends or fails after sending part of a request is answered
+    // with what had arrived.
+    if (got.status != ReceiveStatus::received || requestHeadComplete(connection.bytes, kRequestHeadLimit)) {
       answer(connection);
       return Step::kDone;
     }
@@ -162,6 +173,7 @@ class ListenerThread {
   EventSink& events_;
   std::shared_ptr<ListenerAttempt> attempt_;
   std::deque<WaitingConnection> waiting_;
+  Clock::time_point acceptPausedUntil_{};
 };
 
 void endWaitingAttempt(SsoCallbackState& state) {

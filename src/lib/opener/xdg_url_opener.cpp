@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "opener/open_url_command.h"
+#include "opener/platform_opener.h"
 
 extern char** environ;
 
@@ -72,5 +73,7 @@ std::optional<std::string> XdgUrlOpener::open(const std::string& url, const std:
   // because only http, https, mailto and tel links get this far.
   return spawn_({"xdg-open", url});
 }
+
+std::unique_ptr<UrlOpener> makePlatformUrlOpener() { return std::make_unique<XdgUrlOpener>(); }
 
 }  // namespace orvella

@@ -5,7 +5,9 @@
 
 namespace orvella {
 
-// The refresh-token vault of this platform (the system keyring on Linux).
+// The refresh-token vault of this platform: the system keyring through the
+// Secret Service on Linux (secret_service_vault.cpp), Windows Credential
+// Manager on Windows (credential_manager_vault.cpp).
 std::unique_ptr<Vault> makePlatformVault();
 
 }  // namespace orvella

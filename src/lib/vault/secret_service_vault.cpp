@@ -1,4 +1,6 @@
-#include "vault/secret_service_vault.h"
+// Refresh tokens in the freedesktop Secret Service (gnome-keyring, KWallet)
+// through libsecret: one item per character in the default collection.
+#include "vault/platform_vault.h"
 
 #include <libsecret/secret.h>
 
@@ -7,18 +9,10 @@
 #include <string_view>
 
 #include "common/secure_wipe.h"
+#include "vault/credential_names.h"
 
 namespace orvella {
 namespace {
-
-// The one answer of load for every failure to read, whatever the cause.
-constexpr std::string_view kNoProtectedConnection =
-    "No protected EVE connection was found. Connect the character again in Settings.";
-
-// Identifies ORVELLA's entries; the account is "character:" + the ID unchanged.
-constexpr std::string_view kVaultServiceName = "ORVELLA EVE SSO";
-
-std::string vaultAccountName(std::string_view characterId) { return "character:" + std::string(characterId); }
 
 // Far above any real value (a character ID has about ten digits, a refresh
 // token well under 4 KiB), far below what makes the keyring drop the
@@ -65,6 +59,10 @@ struct Unref {
 template <typename T>
 using Owned = std::unique_ptr<T, Unref>;
 
+// How long a process without a main loop waits for a closed bus to let go: 2 s.
+constexpr int kClosedNoticeAttempts = 100;
+constexpr gulong kClosedNoticeWaitMicroseconds = 20'000;
+
 // GLib shares one session bus connection per process and hands it out for as
 // long as anything holds it, even once it is closed (a keyring drops the
 // connection of a client that sends it something outrageous): every later call
@@ -86,11 +84,22 @@ SecretService* openService(GError** error) {
     if (*error) return nullptr;
     secret_service_disconnect();
     // Inside the app's main loop the notification has long been delivered;
-    // a process without a running loop (the command-line runner) delivers it here.
+    // a process without a running loop (the command-line runner) delivers it
+    // here. GDBus queues it from its own thread, so on a busy machine it may
+    // arrive a little later: wait for it a bounded while.
     if (g_main_depth() == 0) {
-      while (g_main_context_iteration(nullptr, FALSE)) {
+      for (int attempt = 0; attempt < kClosedNoticeAttempts; ++attempt) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        secret_service_disconnect();
+        if (!sessionBusIsOpen(error) && !*error) {
+          g_usleep(kClosedNoticeWaitMicroseconds);
+          continue;
+        }
+        break;
       }
     }
+    if (*error) return nullptr;
     if (!sessionBusIsOpen(error)) {
       if (!*error) *error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CLOSED, "the session bus connection is closed");
       return nullptr;
@@ -164,7 +173,7 @@ class SecretServiceVault final : public Vault {
     // keeps a token byte for byte, NULs included.
     Owned<SecretValue> value(secret_value_new(refreshToken.data(), static_cast<gssize>(refreshToken.size()), "text/plain"));
     secureWipe(refreshToken);
-    const std::string label = entry->account + "." + std::string(kVaultServiceName);
+    const std::string label = vaultTargetName(characterId);
     ErrorHolder e;
     if (!secret_service_store_sync(entry->service.get(), refreshTokenSchema(), entry->attributes.get(),
                                    SECRET_COLLECTION_DEFAULT, label.c_str(), value.get(), nullptr, &e.error)) {
@@ -207,6 +216,6 @@ class SecretServiceVault final : public Vault {
 
 }  // namespace
 
-std::unique_ptr<Vault> makeSecretServiceVault() { return std::make_unique<SecretServiceVault>(); }
+std::unique_ptr<Vault> makePlatformVault() { return std::make_unique<SecretServiceVault>(); }
 
 }  // namespace orvella

@@ -1,3 +1,5 @@
-target_sources(orvella_host PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/platform_vault.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/secret_service_vault.cpp)
+if(WIN32)
+  target_sources(orvella_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/credential_manager_vault.cpp)
+else()
+  target_sources(orvella_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/secret_service_vault.cpp)
+endif()

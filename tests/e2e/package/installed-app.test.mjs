@@ -2,59 +2,29 @@
 // entry, its window grouped with the entry, and sign-in links handed to it by
 // the desktop. Run by scripts/test-package.sh with ORVELLA_APP=/usr/bin/orvella.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn, spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { test } from 'node:test';
-import { Builder, By, until } from 'selenium-webdriver';
+import { afterEach, test } from 'node:test';
 
-import { appPath, appPids, outputDir, requireEnv, sleep, waitUntil } from '../app-harness.mjs';
+import {
+  appForFile, appPath, appPids, looksDrawn, orvellaWindows, outputDir, quitApp, requireEnv, startApp, stopAppProcesses,
+  stopProcess, waitForWindowOf, waitUntil, windowLooks, windowProperty,
+} from '../app-harness.mjs';
 
 const APP_ID = 'com.orvella.companion';
 const installedEntry = `/usr/share/applications/${APP_ID}.desktop`;
 const SCHEME_TYPE = 'x-scheme-handler/eveauth-orvella';
+const buildTreeApp = requireEnv('ORVELLA_E2E_BUILD_APP');
 
-// The app's windows titled "ORVELLA" on this test's own X server, with their WM_CLASS.
-function orvellaWindows() {
-  const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
-  return [...tree.matchAll(/^\s*(0x[0-9a-f]+) "ORVELLA": \("([^"]*)" "([^"]*)"\)\s+(\d+)x(\d+)/gm)]
-    .map(([, id, instance, windowClass, width, height]) => ({ id, instance, windowClass, width: Number(width), height: Number(height) }))
-    // GDK's 10×10 client-leader window carries the title too.
-    .filter((w) => w.width > 100 && w.height > 100);
-}
+// The second case drives the app; the others start it as a desktop would.
+const driver = appForFile({ start: false });
 
-const xprop = (id, property) =>
-  execFileSync('xprop', ['-id', id, property], { encoding: 'utf8', maxBuffer: 64 << 20 });
-
-function windowPid(id) {
-  const match = /= (\d+)/.exec(xprop(id, '_NET_WM_PID'));
-  return match ? Number(match[1]) : undefined;
-}
-
-// Mean and spread of the window's pixels (0-1): the page is drawn once the
-// window turns from the web view's empty white to the dark theme with content.
-function windowLooks(id, file) {
-  execFileSync('import', ['-window', id, file]);
-  const [mean, spread] = execFileSync('convert', [file, '-colorspace', 'Gray', '-format', '%[fx:mean] %[fx:standard_deviation]', 'info:'],
-    { encoding: 'utf8' }).trim().split(' ').map(Number);
-  return { mean, spread };
-}
-
-async function stopProcess(pid) {
-  try {
-    process.kill(pid, 'SIGTERM');
-  } catch {
-    return;
-  }
-  await waitUntil(() => {
-    try {
-      process.kill(pid, 0);
-      return false;
-    } catch {
-      return true;
-    }
-  }, `process ${pid} to end`, 10000);
-}
+// A copy left running by a failed case would take the next case's start
+// over (single instance): whatever a case started ends with it.
+afterEach(async () => {
+  for (const binary of [appPath, buildTreeApp]) await stopAppProcesses({ binary, settleMs: 0 });
+});
 
 test('started from its desktop entry, the installed ORVELLA shows the embedded page in a window grouped with the entry', async () => {
   const entry = readFileSync(installedEntry, 'utf8');
@@ -68,22 +38,24 @@ test('started from its desktop entry, the installed ORVELLA shows the embedded p
   // (No pipes: the app would inherit them and keep a synchronous call waiting.)
   const launched = spawnSync('gio', ['launch', installedEntry], { stdio: 'ignore', timeout: 20000 });
   assert.equal(launched.status, 0, 'gio launch');
-  const window = await waitUntil(() => orvellaWindows()[0], 'the ORVELLA window', 20000);
-  const pid = windowPid(window.id);
-  assert.ok(pid, 'the window names its process');
+  // The launched process first, so that it is stopped whatever happens next;
+  // then its own window (short-lived windows come and go while it starts).
+  const [pid] = await waitUntil(() => { const pids = appPids(); return pids.length > 0 && pids; }, 'the launched ORVELLA process', 20000);
+  assert.deepEqual(appPids(), [pid], 'one running copy');
   try {
+    const window = await waitForWindowOf(pid);
     // The launcher matches the window to the entry by WM_CLASS and application ID.
     assert.equal(window.instance, APP_ID);
     assert.equal(window.windowClass, APP_ID);
-    assert.match(xprop(window.id, '_GTK_APPLICATION_ID'), new RegExp(`"${APP_ID.replaceAll('.', '\\.')}"`));
-    assert.match(xprop(window.id, '_NET_WM_ICON'), /Icon \(32 x 32\)/);
+    assert.match(windowProperty(window.id, '_GTK_APPLICATION_ID') ?? '', new RegExp(`"${APP_ID.replaceAll('.', '\\.')}"`));
+    assert.match(windowProperty(window.id, '_NET_WM_ICON') ?? '', /Icon \(32 x 32\)/);
     assert.ok(window.width >= 1060 && window.height >= 700, `window ${window.width}×${window.height}`);
 
     mkdirSync(join(outputDir, 'screenshots'), { recursive: true });
     const shot = join(outputDir, 'screenshots', 'installed-app.png');
     const looks = await waitUntil(() => {
       const seen = windowLooks(window.id, shot);
-      return seen.mean < 0.25 && seen.spread > 0.03 ? seen : undefined;
+      return looksDrawn(seen) ? seen : undefined;
     }, 'the embedded page to be drawn (dark theme with content)', 30000);
     assert.ok(looks.mean < 0.25, `screenshot ${shot}`);
   } finally {
@@ -107,18 +79,9 @@ test('xdg-open hands an eveauth-orvella link to the running copy through the des
   assert.equal(query(privateOnly), `${APP_ID}.desktop`);
 
   // The running copy keeps the single-instance rule under the driver.
-  const driver = await new Builder()
-    .usingServer(requireEnv('ORVELLA_WEBDRIVER_URL'))
-    .withCapabilities({
-      browserName: 'orvella',
-      'webkitgtk:browserOptions': {
-        binary: process.env.ORVELLA_E2E_LAUNCHER || appPath,
-        args: ['--automation', '--keep-single-instance'],
-      },
-    })
-    .build();
+  assert.deepEqual(appPids(), [], 'no ORVELLA may be running before this case');
+  await startApp(driver, { appArgs: ['--keep-single-instance'], keepTour: true });
   try {
-    await driver.wait(until.elementLocated(By.css('.app-shell')), 20000, 'the shell to render');
     const running = appPids();
     assert.equal(running.length, 1, `one running copy, found ${running}`);
     await driver.executeScript(`
@@ -137,23 +100,25 @@ test('xdg-open hands an eveauth-orvella link to the running copy through the des
     assert.deepEqual(delivered, [[link]]);
     assert.deepEqual(appPids(), running, 'the second start left no process behind');
   } finally {
-    await driver.quit();
+    await quitApp(driver);
   }
 });
 
 test('start-up: the installed binary against the build tree\'s', async () => {
   // Figures only (no limit): time from exec to the mapped window, interleaved runs.
-  const binaries = { installed: appPath, 'build tree': requireEnv('ORVELLA_E2E_BUILD_APP') };
+  const binaries = { installed: appPath, 'build tree': buildTreeApp };
   const times = Object.fromEntries(Object.keys(binaries).map((name) => [name, []]));
   for (let round = 0; round < 3; round += 1) {
     for (const [name, binary] of Object.entries(binaries)) {
       const t0 = performance.now();
       const child = spawn(binary, [], { stdio: 'ignore' });
-      await waitUntil(() => orvellaWindows().length > 0, `${name} window`, 20000);
-      times[name].push(performance.now() - t0);
-      await stopProcess(child.pid);
+      try {
+        await waitForWindowOf(child.pid);
+        times[name].push(performance.now() - t0);
+      } finally {
+        await stopProcess(child.pid);
+      }
       await waitUntil(() => orvellaWindows().length === 0, 'the window to close');
-      await sleep(200);
     }
   }
   const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];

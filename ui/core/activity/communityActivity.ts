@@ -1,9 +1,11 @@
 // zKillboard's losses of the past day in one system, kept an hour per system
-// and served at any age when zKillboard cannot be read.
+// and served at any age when zKillboard cannot be read. zKillboard's list
+// carries no times: the newest loss's time comes from CCP's killmail.
 import { ZKILL_BASE_URL } from '../buildSettings';
 import { fetchZkillSystemActivity } from '../host/commands';
 import { isPlainObject, readStoredJson, writeStoredJson } from '../storage/storage';
 import { isSystemId, parseTime } from './activityCounts';
+import { killmailRef, readKillmailTime, type KillmailRef } from './killmailTime';
 
 const FRESH_MS = 3_600_000;
 
@@ -11,7 +13,12 @@ export interface SystemCommunityActivity {
   systemId: number;
   reportedPvpLosses: number;
   estimatedDestroyedValue: number;
+  /** The newest non-NPC loss: the highest killmail ID of the list. */
+  newestKillmailId: number | null;
+  /** Its time, from CCP's killmail. */
   newestLossAt: string | null;
+  /** Why the newest loss has no time although losses were reported. */
+  newestLossNote: string | null;
   fetchedAt: string;
   status: 'COMMUNITY DATA' | 'CACHED DATA';
   sourceName: 'zKillboard';
@@ -41,7 +48,7 @@ function readStoredRecord(systemId: number, now: number): SystemCommunityActivit
   if (!isPlainObject(stored) || stored.systemId !== systemId) return undefined;
   const fetchedAtMs = parseTime(stored.fetchedAt);
   if (fetchedAtMs === undefined || fetchedAtMs > now) return undefined;
-  const { reportedPvpLosses, estimatedDestroyedValue, newestLossAt } = stored;
+  const { reportedPvpLosses, estimatedDestroyedValue, newestLossAt, newestKillmailId, newestLossNote } = stored;
   if (typeof reportedPvpLosses !== 'number' || !Number.isSafeInteger(reportedPvpLosses) || reportedPvpLosses < 0) {
     return undefined;
   }
@@ -50,7 +57,10 @@ function readStoredRecord(systemId: number, now: number): SystemCommunityActivit
     systemId,
     reportedPvpLosses,
     estimatedDestroyedValue,
+    newestKillmailId: typeof newestKillmailId === 'number' && Number.isSafeInteger(newestKillmailId) && newestKillmailId > 0
+      ? newestKillmailId : null,
     newestLossAt: parseTime(newestLossAt) === undefined ? null : (newestLossAt as string),
+    newestLossNote: typeof newestLossNote === 'string' && newestLossNote !== '' ? newestLossNote : null,
     fetchedAt: stored.fetchedAt as string,
     status: 'CACHED DATA',
     sourceName: 'zKillboard',
@@ -58,34 +68,62 @@ function readStoredRecord(systemId: number, now: number): SystemCommunityActivit
   };
 }
 
-/** Builds the record from zKillboard's list; NPC losses are left out. */
-export function summariseKillmails(systemId: number, killmails: readonly unknown[], fetchedAt: string): SystemCommunityActivity {
+export interface KillmailSummary {
+  reportedPvpLosses: number;
+  estimatedDestroyedValue: number;
+  /** The non-NPC entry with the highest killmail ID, when there is one. */
+  newest: { entry: unknown; killmailId: number } | undefined;
+}
+
+/** Counts zKillboard's list; NPC losses are left out. */
+export function summariseKillmails(killmails: readonly unknown[]): KillmailSummary {
   let reportedPvpLosses = 0;
   let estimatedDestroyedValue = 0;
-  let newest: { at: number; text: string } | undefined;
+  let newest: KillmailSummary['newest'];
   for (const killmail of killmails) {
     if (!isPlainObject(killmail)) continue;
     const zkb = isPlainObject(killmail.zkb) ? killmail.zkb : {};
     if (zkb.npc === true) continue;
     reportedPvpLosses += 1;
     if (isValue(zkb.totalValue)) estimatedDestroyedValue += zkb.totalValue;
-    // The latest time, whatever order zKillboard returned the list in.
-    const at = parseTime(killmail.killmail_time);
-    if (at !== undefined && (!newest || at > newest.at)) newest = { at, text: killmail.killmail_time as string };
+    // Killmail IDs grow with time, whatever order zKillboard listed them in.
+    const id = killmail.killmail_id;
+    if (typeof id === 'number' && Number.isSafeInteger(id) && (!newest || id > newest.killmailId)) {
+      newest = { entry: killmail, killmailId: id };
+    }
   }
-  return {
-    systemId,
-    reportedPvpLosses,
-    estimatedDestroyedValue,
-    newestLossAt: newest?.text ?? null,
-    fetchedAt,
-    status: 'COMMUNITY DATA',
-    sourceName: 'zKillboard',
-    sourceUrl: zkillSystemUrl(systemId),
-  };
+  return { reportedPvpLosses, estimatedDestroyedValue, newest };
 }
 
-async function fetchRecord(systemId: number, fetchedAt: string): Promise<SystemCommunityActivity> {
+const NO_HASH_NOTE = 'zKillboard did not give the newest report\'s killmail hash, so its time is unknown.';
+
+/**
+ * The newest loss's time: the one already stored for that killmail when there
+ * is one, else CCP's killmail. A failure leaves the time out and says why.
+ */
+async function newestLossTime(
+  newest: KillmailSummary['newest'],
+  stored: SystemCommunityActivity | undefined,
+): Promise<Pick<SystemCommunityActivity, 'newestKillmailId' | 'newestLossAt' | 'newestLossNote'>> {
+  if (!newest) return { newestKillmailId: null, newestLossAt: null, newestLossNote: null };
+  const { killmailId } = newest;
+  if (stored?.newestKillmailId === killmailId && stored.newestLossAt) {
+    return { newestKillmailId: killmailId, newestLossAt: stored.newestLossAt, newestLossNote: null };
+  }
+  const ref: KillmailRef | undefined = killmailRef(newest.entry);
+  if (!ref) return { newestKillmailId: killmailId, newestLossAt: null, newestLossNote: NO_HASH_NOTE };
+  try {
+    return { newestKillmailId: killmailId, newestLossAt: await readKillmailTime(ref), newestLossNote: null };
+  } catch (error) {
+    return { newestKillmailId: killmailId, newestLossAt: null, newestLossNote: (error as Error).message };
+  }
+}
+
+async function fetchRecord(
+  systemId: number,
+  fetchedAt: string,
+  stored: SystemCommunityActivity | undefined,
+): Promise<SystemCommunityActivity> {
   let response;
   try {
     response = await fetchZkillSystemActivity(systemId);
@@ -101,7 +139,17 @@ async function fetchRecord(systemId: number, fetchedAt: string): Promise<SystemC
   }
   // A 200 that is not a list says nothing about losses; it is a failed read, never "0 losses".
   if (!Array.isArray(body)) throw new Error('zKillboard returned a response that ORVELLA could not read.');
-  return summariseKillmails(systemId, body, fetchedAt);
+  const { reportedPvpLosses, estimatedDestroyedValue, newest } = summariseKillmails(body);
+  return {
+    systemId,
+    reportedPvpLosses,
+    estimatedDestroyedValue,
+    ...(await newestLossTime(newest, stored)),
+    fetchedAt,
+    status: 'COMMUNITY DATA',
+    sourceName: 'zKillboard',
+    sourceUrl: zkillSystemUrl(systemId),
+  };
 }
 
 export async function loadSystemActivity(
@@ -111,9 +159,11 @@ export async function loadSystemActivity(
   if (!isSystemId(systemId)) throw new Error('ORVELLA rejected an invalid solar-system ID.');
   const now = (options.now ?? Date.now)();
   const stored = readStoredRecord(systemId, now);
-  if (stored && now - Date.parse(stored.fetchedAt) < FRESH_MS) return stored;
+  // A record whose newest loss went without its time is asked for again at once.
+  const complete = stored !== undefined && (stored.reportedPvpLosses === 0 || stored.newestLossAt !== null);
+  if (stored && complete && now - Date.parse(stored.fetchedAt) < FRESH_MS) return stored;
   try {
-    const record = await fetchRecord(systemId, new Date(now).toISOString());
+    const record = await fetchRecord(systemId, new Date(now).toISOString(), stored);
     try {
       writeStoredJson(communityActivityKey(systemId), record);
     } catch {

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { GatewayResponse } from '../host/commands';
+import { noteErrorLimit } from '../host/esiErrorLimit';
 import { installFakeHost, type FakeHost } from '../host/fakeHost';
 import { findSystemByName, type SolarSystem } from '../../static/systems';
 import {
@@ -24,6 +25,7 @@ const gateway = (status: number, body: unknown): GatewayResponse => ({
   retryAfter: null,
   errorLimitRemaining: null,
   pages: null,
+  errorLimitReset: null,
 });
 
 const system = (name: string) => findSystemByName(name) as SolarSystem;
@@ -172,35 +174,45 @@ describe('loadSystemActivity', () => {
   let host: FakeHost;
   let now = T0;
   const load = (id = JITA) => loadSystemActivity(id, { now: () => now });
-  const killmail = (time: string, npc: boolean, totalValue?: unknown) => ({
-    killmail_id: 1,
-    killmail_time: time,
-    zkb: totalValue === undefined ? { npc } : { npc, totalValue },
+  const hashOf = (id: number) => id.toString(16).padStart(40, 'a');
+  // zKillboard's list entries carry an ID and the zkb block, never a time.
+  const killmail = (id: number, npc: boolean, totalValue?: unknown) => ({
+    killmail_id: id,
+    zkb: { hash: hashOf(id), npc, ...(totalValue === undefined ? {} : { totalValue }) },
   });
   const losses = [
-    killmail('2026-12-15T09:00:00Z', false, 10_250_000),
-    killmail('2026-12-15T11:30:00Z', false, 1_843_000_000.5),
-    killmail('2026-12-15T11:50:00Z', true, 5_000_000),
-    killmail('2026-12-15T03:00:00Z', false),
+    killmail(501, false, 10_250_000),
+    killmail(503, false, 1_843_000_000.5),
+    killmail(504, true, 5_000_000),
+    killmail(498, false),
   ];
+  const times: Record<number, string> = { 503: '2026-12-15T11:30:00Z', 501: '2026-12-15T09:00:00Z' };
   const answer = (status: number, body: unknown) => host.handle('fetch_zkill_system_activity', () => gateway(status, body));
+  const killmailsFromEsi = (reply: (id: number) => GatewayResponse = (id) => gateway(200, {
+    killmail_id: id, killmail_time: times[id], solar_system_id: JITA, victim: { damage_taken: 1 }, attackers: [],
+  })) => host.handle('fetch_eve_esi', ({ path }) => reply(Number(/^\/v1\/killmails\/(\d+)\//.exec(String(path))![1])));
+  const esiPaths = () => host.calls.filter((c) => c.cmd === 'fetch_eve_esi').map((c) => c.args.path);
 
   beforeEach(() => {
     localStorage.clear();
     now = T0;
     host = installFakeHost();
+    killmailsFromEsi();
   });
   afterEach(() => host.restore());
 
-  it('counts non-NPC losses, sums their value, takes the latest time whatever the order, and stores the record', async () => {
+  it('counts non-NPC losses, sums their value, reads the highest non-NPC ID\'s time from ESI, and stores the record', async () => {
     answer(200, losses);
     const record = await load();
     expect(host.calls[0]).toEqual({ cmd: 'fetch_zkill_system_activity', args: { solarSystemId: JITA } });
+    expect(esiPaths()).toEqual([`/v1/killmails/503/${hashOf(503)}/`]);
     expect(record).toEqual({
       systemId: JITA,
       reportedPvpLosses: 3,
       estimatedDestroyedValue: 1_853_250_000.5,
+      newestKillmailId: 503,
       newestLossAt: '2026-12-15T11:30:00Z',
+      newestLossNote: null,
       fetchedAt: '2026-12-15T12:00:00.000Z',
       status: 'COMMUNITY DATA',
       sourceName: 'zKillboard',
@@ -209,20 +221,60 @@ describe('loadSystemActivity', () => {
     expect(JSON.parse(localStorage.getItem(communityActivityKey(JITA))!)).toEqual(record);
   });
 
-  it('gives 0 losses, value 0 and no newest time when every loss is an NPC kill', async () => {
-    answer(200, [killmail('2026-12-15T11:00:00Z', true, 5), killmail('2026-12-15T10:00:00Z', true, 7)]);
-    expect(await load()).toMatchObject({ reportedPvpLosses: 0, estimatedDestroyedValue: 0, newestLossAt: null });
+  it('gives 0 losses, value 0, no newest time and no ESI read when every loss is an NPC kill', async () => {
+    answer(200, [killmail(9, true, 5), killmail(8, true, 7)]);
+    expect(await load()).toMatchObject({ reportedPvpLosses: 0, estimatedDestroyedValue: 0, newestLossAt: null, newestLossNote: null });
+    expect(esiPaths()).toEqual([]);
+  });
+
+  it('keeps a killmail\'s time for good: the same newest killmail an hour later is not read again', async () => {
+    answer(200, losses);
+    await load();
+    now = T0 + 61 * MINUTE;
+    expect(await load()).toMatchObject({ status: 'COMMUNITY DATA', newestLossAt: '2026-12-15T11:30:00Z' });
+    expect(esiPaths()).toHaveLength(1);
+
+    answer(200, [killmail(505, false, 1), ...losses]);
+    times[505] = '2026-12-15T12:50:00Z';
+    now = T0 + 122 * MINUTE;
+    expect(await load()).toMatchObject({ newestKillmailId: 505, newestLossAt: '2026-12-15T12:50:00Z' });
+    expect(esiPaths()).toEqual([`/v1/killmails/503/${hashOf(503)}/`, `/v1/killmails/505/${hashOf(505)}/`]);
+  });
+
+  it.each([
+    ['ESI answers 404', () => killmailsFromEsi(() => gateway(404, '{"error":"Not found"}')),
+      'CCP ESI returned 404 for the newest report\'s killmail, so its time is unknown.'],
+    ['the host cannot reach ESI', () => killmailsFromEsi(() => {
+      throw new Error('ORVELLA could not reach CCP ESI. Check your internet connection and try again.');
+    }), 'The newest report\'s time could not be read from CCP ESI.'],
+    ['ESI gives another killmail', () => killmailsFromEsi(() => gateway(200, { killmail_id: 1, killmail_time: '2026-12-15T11:30:00Z' })),
+      'The newest report\'s time could not be read from CCP ESI.'],
+    ['zKillboard gives no hash', () => answer(200, [{ killmail_id: 503, zkb: { npc: false, totalValue: 5 } }]),
+      'zKillboard did not give the newest report\'s killmail hash, so its time is unknown.'],
+    ['ESI\'s error limit is spent', () => noteErrorLimit({ status: 420, errorLimitRemaining: '0', errorLimitReset: '30' }),
+      'ESI error limit reached. Requests are paused until CCP resets it.'],
+  ])('when %s keeps the count and value, leaves the time out and says why', async (_case, fail, note) => {
+    answer(200, losses);
+    fail();
+    const record = await load();
+    expect(record).toMatchObject({ status: 'COMMUNITY DATA', newestKillmailId: 503, newestLossAt: null, newestLossNote: note });
+    expect(record.reportedPvpLosses).toBeGreaterThan(0);
+    // The time is asked for again at the next load, not an hour later.
+    now += MINUTE;
+    await load();
+    expect(host.calls.filter((c) => c.cmd === 'fetch_zkill_system_activity')).toHaveLength(2);
   });
 
   it('serves a record 59 minutes old from the store and asks again at 61', async () => {
     answer(200, losses);
     await load();
+    const zkillCalls = () => host.calls.filter((c) => c.cmd === 'fetch_zkill_system_activity');
     now = T0 + 59 * MINUTE;
     expect((await load()).status).toBe('CACHED DATA');
-    expect(host.calls).toHaveLength(1);
+    expect(zkillCalls()).toHaveLength(1);
     now = T0 + 61 * MINUTE;
     expect((await load()).status).toBe('COMMUNITY DATA');
-    expect(host.calls).toHaveLength(2);
+    expect(zkillCalls()).toHaveLength(2);
   });
 
   it.each([
@@ -246,7 +298,9 @@ describe('loadSystemActivity', () => {
     systemId: JITA,
     reportedPvpLosses: 2,
     estimatedDestroyedValue: 100,
+    newestKillmailId: 7,
     newestLossAt: null,
+    newestLossNote: 'The newest report\'s time could not be read from CCP ESI.',
     fetchedAt: '2026-12-15T11:30:00.000Z',
     status: 'COMMUNITY DATA',
     sourceName: 'zKillboard',

@@ -4,7 +4,7 @@ import { nameableItems, readAssetNames } from './assetNames';
 import { assetTableFromRows } from './assetTable';
 
 const answer = (status: number, body: unknown): GatewayResponse => ({
-  status, body: JSON.stringify(body), etag: null, expires: null, retryAfter: null, errorLimitRemaining: null, pages: null,
+  status, body: JSON.stringify(body), etag: null, expires: null, retryAfter: null, errorLimitRemaining: null, errorLimitReset: null, pages: null,
 });
 
 describe('given names of ships and containers', () => {

@@ -51,11 +51,11 @@ describe('loadCharacterIdentity', () => {
   it('reads character, corporation and alliance in order and stores the earliest expiry', async () => {
     const { load, paths } = harness({
       '/v5/characters/90000001/': ok(aura, T0 + 3_600_000),
-      '/v4/corporations/98000001/': ok(vdi, T0 + 600_000),
+      '/v5/corporations/98000001/': ok(vdi, T0 + 600_000),
       '/v4/alliances/99000001/': ok(ota, T0 + 1_200_000),
     });
     const identity = await load();
-    expect(paths).toEqual(['/v5/characters/90000001/', '/v4/corporations/98000001/', '/v4/alliances/99000001/']);
+    expect(paths).toEqual(['/v5/characters/90000001/', '/v5/corporations/98000001/', '/v4/alliances/99000001/']);
     expect(identity).toMatchObject({
       characterId: ID,
       characterName: 'Aura Vesper',
@@ -73,7 +73,7 @@ describe('loadCharacterIdentity', () => {
   it('makes two requests without an alliance and defaults absent or unparsable expiries to 900 s', async () => {
     const { load, paths } = harness({
       '/v5/characters/90000002/': { status: 200, headers: { Expires: 'soon' }, body: JSON.stringify(kade) },
-      '/v4/corporations/98000002/': ok({ name: 'Orlan Salvage' }),
+      '/v5/corporations/98000002/': ok({ name: 'Orlan Salvage' }),
     });
     const identity = await load('90000002');
     expect(paths).toHaveLength(2);
@@ -92,13 +92,13 @@ describe('loadCharacterIdentity', () => {
   });
 
   const failures: [string, Record<string, EsiHttpResponse | Error>][] = [
-    ['a 503 on the corporation', { '/v5/characters/90000001/': ok(aura), '/v4/corporations/98000001/': { status: 503, headers: {}, body: '' } }],
+    ['a 503 on the corporation', { '/v5/characters/90000001/': ok(aura), '/v5/corporations/98000001/': { status: 503, headers: {}, body: '' } }],
     ['an unreachable gateway', { '/v5/characters/90000001/': new Error('offline') }],
     ['a body that is not JSON', { '/v5/characters/90000001/': { status: 200, headers: {}, body: '<html>' } }],
     ['a corporation_id that is a path', { '/v5/characters/90000001/': ok({ name: 'Aura Vesper', corporation_id: '../../x' }) }],
     ['a negative corporation_id', { '/v5/characters/90000001/': ok({ name: 'Aura Vesper', corporation_id: -4 }) }],
-    ['a fractional alliance_id', { '/v5/characters/90000001/': ok({ ...aura, alliance_id: 1.5 }), '/v4/corporations/98000001/': ok(vdi) }],
-    ['a corporation body that is a list', { '/v5/characters/90000001/': ok(kade), '/v4/corporations/98000002/': ok([]) }],
+    ['a fractional alliance_id', { '/v5/characters/90000001/': ok({ ...aura, alliance_id: 1.5 }), '/v5/corporations/98000001/': ok(vdi) }],
+    ['a corporation body that is a list', { '/v5/characters/90000001/': ok(kade), '/v5/corporations/98000002/': ok([]) }],
   ];
 
   it.each(failures)('falls back to an expired entry on %s', async (_case, answers) => {
@@ -145,7 +145,7 @@ describe('loadCharacterIdentity', () => {
     expect(await loadEntry(identityCacheKey('90000002'))).toBeUndefined();
 
     const refusing = harness(
-      { '/v5/characters/90000002/': ok(kade), '/v4/corporations/98000002/': ok(vdi) },
+      { '/v5/characters/90000002/': ok(kade), '/v5/corporations/98000002/': ok(vdi) },
       Object.assign(new EsiResponseCache(), {
         save: async () => {
           throw new DOMException('full', 'QuotaExceededError');

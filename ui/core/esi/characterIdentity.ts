@@ -117,7 +117,7 @@ export async function loadCharacterIdentity(
     const allianceId = record.alliance_id;
     if (allianceId !== undefined && allianceId !== null && !isPositiveId(allianceId)) throw new Error(UNREADABLE_MESSAGE);
 
-    const corporationAnswer = await read(`/v4/corporations/${record.corporation_id}/`);
+    const corporationAnswer = await read(`/v5/corporations/${record.corporation_id}/`);
     const corporation = readOrganisation(corporationAnswer.body, record.corporation_id);
     if (!corporation) throw new Error(UNREADABLE_MESSAGE);
     const expiries = [character.expiresAt, corporationAnswer.expiresAt];

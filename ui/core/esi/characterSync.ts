@@ -11,6 +11,7 @@ import { cacheWriteGuard, characterCacheKey, type EsiCacheEntry, isoTime, parseE
 import { EsiClient, EsiClientError, type EsiReadResult } from './esiClient';
 import { esiUrl, headerValue, type EsiHttpResponse } from './esiTransport';
 import { liveDataDeps, type LiveDataDeps } from './liveDeps';
+import { readPages } from './pagedReads';
 import { readWithStoredFallback } from './storedFallback';
 
 export type { EsiAssetRow } from './assetTable';
@@ -136,8 +137,9 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
     const first = await readAssetPage(characterId, 1, token);
     const pageCount = readPageCount(headerValue(first.headers, 'X-Pages'));
     if (pageCount > MAX_ASSET_PAGES) throw new Error(UNREADABLE_MESSAGE);
-    const rest = await Promise.all(
-      Array.from({ length: pageCount - 1 }, (_, index) => readAssetPage(characterId, index + 2, token)),
+    const rest = await readPages(
+      Array.from({ length: pageCount - 1 }, (_, index) => index + 2),
+      (page) => readAssetPage(characterId, page, token),
     );
     const pages = [first, ...rest];
     const now = deps.now();

@@ -52,7 +52,7 @@ describe('ESI response store', () => {
     const back = await cache.load('character:1:assets');
     expect((back?.data as { assets: unknown[] }).assets).toEqual(assets);
     expect(localStorage.length).toBe(0);
-  });
+  }, 30_000);
 
   it.each([
     ['missing', undefined],

@@ -107,9 +107,7 @@ describe('ESI client', () => {
 
   it.each([
     ['a 429 with Retry-After 30', { status: 429, headers: { 'Retry-After': '30' }, body: '' }, { kind: 'RATE_LIMITED', message: 'ESI asked ORVELLA to slow down.', retryAfterSeconds: 30 }],
-    ['a 200 with error limit 0', { status: 200, headers: { 'X-ESI-Error-Limit-Remain': '0' }, body: '{}' }, { kind: 'ERROR_LIMIT_REACHED', message: 'ESI error limit reached. Requests are paused until CCP resets it.' }],
     ['a 503', { status: 503, headers: {}, body: '' }, { kind: 'UNAVAILABLE', message: 'ESI returned 503.' }],
-    ['a 420', { status: 420, headers: { 'X-ESI-Error-Limit-Remain': '12' }, body: '' }, { kind: 'UNAVAILABLE', message: 'ESI returned 420.' }],
   ])('throws for %s even over an expired entry, and writes nothing', async (_label, response, error) => {
     await seed(stored(PAST));
     const before = await storedNow();
@@ -120,6 +118,24 @@ describe('ESI client', () => {
     expect(JSON.parse(JSON.stringify({ kind, message, retryAfterSeconds }))).toEqual(error);
     expect(isEsiClientError(failure)).toBe(true);
     expect(await storedNow()).toEqual(before);
+  });
+
+  it.each([
+    ['a 420', { status: 420, headers: { 'X-ESI-Error-Limit-Remain': '12' }, body: '{"error":"limited"}' }],
+    ['a 200 with error limit 0', { status: 200, headers: { 'X-ESI-Error-Limit-Remain': '0' }, body: '{"total_sp":2}' }],
+  ])('while the error limit is spent serves the stored entry on %s, or says the limit is reached', async (_label, response) => {
+    await seed(stored(PAST));
+    const before = await storedNow();
+    const { client } = setup(() => response);
+    await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({ data: { total_sp: 1 }, status: 'CACHED DATA', fetchedAt: '2026-12-14T10:00:00.000Z' });
+    expect(await storedNow()).toEqual(before);
+
+    useFreshResponseStore();
+    await expect(client.get(PATH, KEY, 'tok')).rejects.toMatchObject({
+      kind: 'ERROR_LIMIT_REACHED',
+      message: 'ESI error limit reached. Requests are paused until CCP resets it.',
+    });
+    expect(await storedNow()).toBeUndefined();
   });
 
   it.each([

@@ -1,5 +1,6 @@
 // One authenticated ESI read with the response cache, ETag revalidation and a
 // small set of typed errors. No retries: the next call simply tries again.
+import { errorLimitNotice, esiPausedUntil, isEsiErrorLimitPause } from '../host/esiErrorLimit';
 import type { LiveReadLabel } from '../provenance';
 import { cacheWriteGuard, esiResponseCache, type EsiCacheEntry, type EsiResponseCache, isoTime, parseExpiry } from './esiCache';
 import { esiUrl, EsiTransport, headerValue, type EsiFetcher } from './esiTransport';
@@ -86,15 +87,19 @@ export class EsiClient {
       const response = await this.fetcher(esiUrl(path), headers);
 
       if (response.status === 304 && entry) return fromCache<T>(entry);
+      // A spent error limit pauses every ESI read (fetchEveEsi keeps the
+      // pause); what is stored is served meanwhile.
+      if (response.status === 420 || headerValue(response.headers, 'X-ESI-Error-Limit-Remain') === '0') {
+        if (entry) return fromCache<T>(entry);
+        const until = esiPausedUntil(this.now());
+        throw new EsiClientError('ERROR_LIMIT_REACHED', until === null ? ESI_MESSAGES.ERROR_LIMIT_REACHED : errorLimitNotice(until, this.now()));
+      }
       if (response.status === 429) {
         throw new EsiClientError(
           'RATE_LIMITED',
           ESI_MESSAGES.RATE_LIMITED,
           retryAfterSeconds(headerValue(response.headers, 'Retry-After')),
         );
-      }
-      if (headerValue(response.headers, 'X-ESI-Error-Limit-Remain') === '0') {
-        throw new EsiClientError('ERROR_LIMIT_REACHED', ESI_MESSAGES.ERROR_LIMIT_REACHED);
       }
       if (response.status < 200 || response.status > 299) {
         throw new EsiClientError('UNAVAILABLE', `ESI returned ${response.status}.`);
@@ -120,6 +125,10 @@ export class EsiClient {
       }
       return { data, status: 'LIVE DATA', fetchedAt };
     } catch (error) {
+      if (isEsiErrorLimitPause(error)) {
+        if (entry) return fromCache<T>(entry);
+        throw new EsiClientError('ERROR_LIMIT_REACHED', error.message);
+      }
       if (error instanceof EsiClientError) throw error;
       if (entry) return fromCache<T>(entry);
       throw new EsiClientError('UNAVAILABLE', ESI_MESSAGES.NO_SAVED_RESPONSE);

@@ -45,5 +45,6 @@ export const EsiTransport: EsiFetcher = async (url, headers) => {
   copy('Retry-After', answer.retryAfter);
   copy('X-ESI-Error-Limit-Remain', answer.errorLimitRemaining);
   copy('X-Pages', answer.pages);
+  copy('X-ESI-Error-Limit-Reset', answer.errorLimitReset);
   return { status: answer.status, headers: responseHeaders, body: answer.body };
 };

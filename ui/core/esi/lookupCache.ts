@@ -1,6 +1,7 @@
 // A small public lookup kept per ID in local storage: the stored entry while it
 // is fresh, otherwise a public ESI read kept until ESI's expiry (or a day), and
-// the stored entry of any age when the read fails. Stations and type names use
+// the stored entry of any age when the read fails. An ID ESI answers 404 for is
+// not asked again for a day: each such answer spends ESI's error limit. Stations and type names use
 // it. A fresh answer is returned even when storing it is refused: a full store
 // only costs the next visit a request.
 import { isPlainObject, readStoredJson, writeStoredJson } from '../storage/storage';
@@ -43,11 +44,21 @@ export function isPositiveId(value: unknown): value is number {
 }
 
 export function createLookupCache<T extends object>(spec: LookupCacheSpec<T>): LookupCache<T> {
-  function readEntry(id: number): { value: T; expiresAt: string } | undefined {
+  // A stored value, or the mark of a 404 (no value), with its expiry.
+  function readEntry(id: number): { value: T | undefined; expiresAt: string } | undefined {
     const stored = readStoredJson(spec.keyPrefix + id);
     if (!isPlainObject(stored) || typeof stored.expiresAt !== 'string') return undefined;
+    if (stored.missing === true) return { value: undefined, expiresAt: stored.expiresAt };
     const value = spec.fromStored(stored);
     return value ? { value, expiresAt: stored.expiresAt } : undefined;
+  }
+
+  function store(id: number, record: object) {
+    try {
+      writeStoredJson(spec.keyPrefix + id, record);
+    } catch {
+      // The answer is good now; only the next visit asks again.
+    }
   }
 
   async function lookUp(id: number, options: LookupOptions = {}): Promise<T | undefined> {
@@ -58,22 +69,27 @@ export function createLookupCache<T extends object>(spec: LookupCacheSpec<T>): L
     if (entry && entryExpiry !== undefined && entryExpiry > now()) return entry.value;
     let value: T | undefined;
     let expires: string | null;
+    let failedStatus: number | undefined;
     try {
-      const read = await readPublicEsi(spec.path(id), () => 'Lookup unavailable');
+      const read = await readPublicEsi(spec.path(id), (status) => {
+        failedStatus = status;
+        return 'Lookup unavailable';
+      });
       value = isPlainObject(read.body) ? spec.fromBody(read.body) : undefined;
       expires = read.expires;
     } catch {
+      if (failedStatus === 404) {
+        // Not asked again for a day; a name known before is kept meanwhile.
+        const until = isoTime(now() + DEFAULT_LIFETIME_MS);
+        store(id, entry?.value ? { ...entry.value, expiresAt: until } : { missing: true, expiresAt: until });
+      }
       return entry?.value;
     }
     if (!value) return entry?.value;
     const current = now();
     const esiExpiry = parseExpiry(expires);
     const expiresAt = esiExpiry !== undefined && esiExpiry > current ? esiExpiry : current + DEFAULT_LIFETIME_MS;
-    try {
-      writeStoredJson(spec.keyPrefix + id, { ...value, expiresAt: isoTime(expiresAt) });
-    } catch {
-      // The answer is good now; only the next visit asks again.
-    }
+    store(id, { ...value, expiresAt: isoTime(expiresAt) });
     return value;
   }
 

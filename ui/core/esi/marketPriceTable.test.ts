@@ -15,7 +15,7 @@ function harness(stored?: EsiCacheEntry) {
   let now = T0;
   const entries = new Map<string, EsiCacheEntry>(stored ? [[MARKET_PRICES_CACHE_KEY, stored]] : []);
   const cache = { load: vi.fn(async (key: string) => entries.get(key)), save: vi.fn(async (key: string, entry: EsiCacheEntry) => void entries.set(key, entry)) };
-  const read = vi.fn(async () => ({ body: BODY as unknown, expires: new Date(T0 + 30 * 60_000).toUTCString() }));
+  const read = vi.fn(async () => ({ body: BODY as unknown, expires: new Date(T0 + 30 * 60_000).toUTCString(), pages: null }));
   const prices = createMarketPrices({ now: () => now, cache, read });
   return { prices, cache, read, entries, advance: (ms: number) => (now += ms) };
 }

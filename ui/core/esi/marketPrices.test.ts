@@ -1,21 +1,21 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { installFakeHost, type FakeHost } from '../host/fakeHost';
-import { marketPriceKey, MarketPriceSource, tradeHubByName, tradeHubs } from './marketPrices';
+import { MAX_MARKET_PAGES, marketPriceKey, MarketPriceSource, tradeHubByName, tradeHubs } from './marketPrices';
 
 const NOW = Date.UTC(2026, 11, 14, 17, 0, 0, 0);
 const THE_FORGE = 10000002;
 const TRITANIUM = 34;
 const KEY = 'orvella.market-price.v1.10000002.34';
 
-const gateway = (status: number, body: unknown, expires: string | null = null) => ({
+const gateway = (status: number, body: unknown, expires: string | null = null, pages: string | null = null) => ({
   status,
   body: typeof body === 'string' ? body : JSON.stringify(body),
   etag: null,
   expires,
   retryAfter: null,
   errorLimitRemaining: null,
-  pages: null,
+  pages,
 });
 const sell = (price: number, volume_remain: number, order_id = price * 100 + volume_remain) => ({ order_id, is_buy_order: false, price, volume_remain });
 const buy = (price: number, volume_remain: number) => ({ is_buy_order: true, price, volume_remain });
@@ -70,6 +70,8 @@ describe('market prices', () => {
       updatedAt: '2026-12-14T17:00:00.000Z',
       status: 'LIVE DATA',
       source: 'CCP ESI',
+      pagesRead: 1,
+      pagesTotal: 1,
     });
     expect(JSON.parse(localStorage.getItem(KEY) as string)).toEqual({ value: context, expiresAt: '2026-12-14T17:05:00.000Z' });
   });
@@ -116,13 +118,66 @@ describe('market prices', () => {
       updatedAt: '2026-12-14T17:00:00.000Z',
       status: 'UNAVAILABLE',
       source: 'CCP ESI',
+      pagesRead: 0,
+      pagesTotal: 0,
     });
     expect(localStorage.getItem(KEY)).toBeNull();
 
     const old = { value: { typeId: 34, regionId: THE_FORGE, lowestSell: 4, highestBuy: 3, sellVolume: 1, buyVolume: 1, sellOrders: [{ price: 4, volume: 1 }], buyOrders: [{ price: 3, volume: 1 }], updatedAt: '2026-01-01T00:00:00.000Z', status: 'LIVE DATA', source: 'CCP ESI' }, expiresAt: '2026-01-01T00:05:00.000Z' };
     localStorage.setItem(KEY, JSON.stringify(old));
-    await expect(source.getPriceContext(TRITANIUM, THE_FORGE)).resolves.toEqual({ ...old.value, status: 'CACHED DATA' });
+    // A summary stored before pages were counted came from page 1 alone.
+    await expect(source.getPriceContext(TRITANIUM, THE_FORGE)).resolves.toEqual({ ...old.value, status: 'CACHED DATA', pagesRead: 1, pagesTotal: 1 });
     expect(JSON.parse(localStorage.getItem(KEY) as string)).toEqual(old);
+  });
+
+  // Page n of a book of `pages` pages: one sell and one buy order, the best of
+  // both on the last page.
+  const bookPage = (pages: number) => ({ path }: Record<string, unknown>) => {
+    const page = Number(/&page=(\d+)$/.exec(String(path))?.[1] ?? 1);
+    return gateway(200, [sell(100 - page, 1), buy(page, 1)], `Mon, 14 Dec 2026 17:0${Math.min(9, 1 + (page % 7))}:00 GMT`, String(pages));
+  };
+  const paths = () => host.calls.map((call) => String(call.args.path));
+
+  it('reads every page, page 1 first and the rest together, and prices from all of them', async () => {
+    host.handle('fetch_eve_esi', bookPage(3));
+    const context = await source.getPriceContext(TRITANIUM, THE_FORGE);
+    expect(paths()).toEqual([
+      '/v1/markets/10000002/orders/?order_type=all&type_id=34',
+      '/v1/markets/10000002/orders/?order_type=all&type_id=34&page=2',
+      '/v1/markets/10000002/orders/?order_type=all&type_id=34&page=3',
+    ]);
+    expect(context).toMatchObject({ lowestSell: 97, highestBuy: 3, sellVolume: 3, buyVolume: 3, pagesRead: 3, pagesTotal: 3 });
+    // The earliest page expiry (page 1's, 17:02) bounds the stored entry.
+    expect(JSON.parse(localStorage.getItem(KEY) as string).expiresAt).toBe('2026-12-14T17:02:00.000Z');
+  });
+
+  it(`stops at ${MAX_MARKET_PAGES} pages and says how many ESI has`, async () => {
+    host.handle('fetch_eve_esi', bookPage(34));
+    const context = await source.getPriceContext(TRITANIUM, THE_FORGE);
+    expect(paths()).toHaveLength(MAX_MARKET_PAGES);
+    expect(paths().at(-1)).toBe(`/v1/markets/10000002/orders/?order_type=all&type_id=34&page=${MAX_MARKET_PAGES}`);
+    expect(context).toMatchObject({ lowestSell: 100 - MAX_MARKET_PAGES, highestBuy: MAX_MARKET_PAGES, pagesRead: MAX_MARKET_PAGES, pagesTotal: 34 });
+  });
+
+  it('fails the whole read when one page fails, and serves the stored summary', async () => {
+    const stored = { value: { typeId: 34, regionId: THE_FORGE, lowestSell: 4, highestBuy: 3, sellVolume: 1, buyVolume: 1, sellOrders: [], buyOrders: [], updatedAt: '2026-01-01T00:00:00.000Z', status: 'LIVE DATA', source: 'CCP ESI', pagesRead: 2, pagesTotal: 2 }, expiresAt: '2026-01-01T00:05:00.000Z' };
+    localStorage.setItem(KEY, JSON.stringify(stored));
+    host.handle('fetch_eve_esi', (args) => (String(args.path).endsWith('&page=2') ? gateway(503, '') : bookPage(3)(args)));
+    await expect(source.getPriceContext(TRITANIUM, THE_FORGE)).resolves.toEqual({ ...stored.value, status: 'CACHED DATA' });
+    expect(JSON.parse(localStorage.getItem(KEY) as string)).toEqual(stored);
+  });
+
+  it('returns the live summary when the store refuses to keep it', async () => {
+    host.handle('fetch_eve_esi', bookPage(1));
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = () => {
+      throw new DOMException('full', 'QuotaExceededError');
+    };
+    try {
+      await expect(source.getPriceContext(TRITANIUM, THE_FORGE)).resolves.toMatchObject({ status: 'LIVE DATA', lowestSell: 99 });
+    } finally {
+      Storage.prototype.setItem = setItem;
+    }
   });
 
   it.each([

@@ -1,6 +1,6 @@
 // Regional market price summaries for one type, kept five minutes per region
-// and type. A lookup never fails: it falls back to the stored summary or to
-// an "UNAVAILABLE" context.
+// and type, from every page of the region's orders up to a cap. A lookup never
+// fails: it falls back to the stored summary or to an "UNAVAILABLE" context.
 import type { ProvenanceLabel } from '../provenance';
 import { isPlainObject, readStoredJson, writeStoredJson } from '../storage/storage';
 import { isoTime, parseExpiry } from './esiCache';
@@ -9,6 +9,9 @@ import { readPublicEsi } from './publicRead';
 export const MARKET_PRICE_PREFIX = 'orvella.market-price.v1.';
 const PRICE_LIFETIME_MS = 300_000;
 const ORDER_BOOK_DEPTH = 5;
+// A busy item in a large region spans many pages of 1,000 orders; beyond this
+// many the summary says it saw only part of the book.
+export const MAX_MARKET_PAGES = 20;
 
 export interface MarketOrderLevel {
   price: number;
@@ -27,6 +30,9 @@ export interface MarketPriceContext {
   updatedAt: string;
   status: ProvenanceLabel;
   source: 'CCP ESI';
+  /** Pages of orders read, and the pages ESI has: fewer read means the cap was reached. */
+  pagesRead: number;
+  pagesTotal: number;
 }
 
 export interface TradeHub {
@@ -71,7 +77,13 @@ function isMarketOrder(value: unknown): value is EsiMarketOrder {
   );
 }
 
-function summarise(typeId: number, regionId: number, orders: EsiMarketOrder[], updatedAt: string): MarketPriceContext {
+interface OrderPages {
+  orders: EsiMarketOrder[];
+  pagesRead: number;
+  pagesTotal: number;
+}
+
+function summarise(typeId: number, regionId: number, { orders, pagesRead, pagesTotal }: OrderPages, updatedAt: string): MarketPriceContext {
   // Array sorts are stable, so equal prices keep ESI's order.
   const sells = orders.filter((order) => !order.is_buy_order).sort((a, b) => a.price - b.price);
   const buys = orders.filter((order) => order.is_buy_order).sort((a, b) => b.price - a.price);
@@ -89,10 +101,13 @@ function summarise(typeId: number, regionId: number, orders: EsiMarketOrder[], u
     updatedAt,
     status: 'LIVE DATA',
     source: 'CCP ESI',
+    pagesRead,
+    pagesTotal,
   };
 }
 
-function unavailableContext(typeId: number, regionId: number, updatedAt: string): MarketPriceContext {
+/** The context of no answer: no orders either side, labelled UNAVAILABLE. */
+export function unavailablePriceContext(typeId: number, regionId: number, updatedAt: string): MarketPriceContext {
   return {
     typeId,
     regionId,
@@ -105,8 +120,12 @@ function unavailableContext(typeId: number, regionId: number, updatedAt: string)
     updatedAt,
     status: 'UNAVAILABLE',
     source: 'CCP ESI',
+    pagesRead: 0,
+    pagesTotal: 0,
   };
 }
+
+const pageCountOf = (value: unknown) => (typeof value === 'number' && Number.isSafeInteger(value) && value > 0 ? value : undefined);
 
 function isOrderLevelList(value: unknown): value is MarketOrderLevel[] {
   return (
@@ -131,7 +150,40 @@ function readEntry(key: string): { value: MarketPriceContext; expiresAt: string 
   ) {
     return undefined;
   }
-  return { value: value as unknown as MarketPriceContext, expiresAt: stored.expiresAt };
+  // Summaries stored before pages were counted came from page 1 alone.
+  const pagesRead = pageCountOf(value.pagesRead) ?? 1;
+  const pagesTotal = Math.max(pageCountOf(value.pagesTotal) ?? pagesRead, pagesRead);
+  return { value: { ...(value as unknown as MarketPriceContext), pagesRead, pagesTotal }, expiresAt: stored.expiresAt };
+}
+
+function orderPagePath(regionId: number, typeId: number, page: number): string {
+  const path = `/v1/markets/${regionId}/orders/?order_type=all&type_id=${typeId}`;
+  return page === 1 ? path : `${path}&page=${page}`;
+}
+
+async function readOrderPage(regionId: number, typeId: number, page: number) {
+  const read = await readPublicEsi(orderPagePath(regionId, typeId, page), (status) => `CCP ESI returned ${status}.`);
+  if (!Array.isArray(read.body)) throw new Error('CCP ESI returned a response that ORVELLA could not read.');
+  return { orders: read.body.filter(isMarketOrder), expires: parseExpiry(read.expires), pages: read.pages };
+}
+
+/**
+ * Page 1, then the others up to the cap all at once, as the asset load reads
+ * its pages. Any page that fails fails the read. The expiry is the earliest.
+ */
+async function readOrderPages(regionId: number, typeId: number): Promise<OrderPages & { expiry: number | undefined }> {
+  const first = await readOrderPage(regionId, typeId, 1);
+  const pagesTotal = /^\d+$/.test(first.pages ?? '') ? Math.max(1, Number(first.pages)) : 1;
+  const pagesRead = Math.min(pagesTotal, MAX_MARKET_PAGES);
+  const rest = await Promise.all(Array.from({ length: pagesRead - 1 }, (_, i) => readOrderPage(regionId, typeId, i + 2)));
+  const pages = [first, ...rest];
+  const expiries = pages.map((page) => page.expires).filter((expiry): expiry is number => expiry !== undefined);
+  return {
+    orders: pages.flatMap((page) => page.orders),
+    pagesRead,
+    pagesTotal,
+    expiry: expiries.length > 0 ? Math.min(...expiries) : undefined,
+  };
 }
 
 export interface MarketPriceSourceOptions {
@@ -150,25 +202,26 @@ export class MarketPriceSource {
     const entry = readEntry(key);
     const entryExpiry = entry ? parseExpiry(entry.expiresAt) : undefined;
     if (entry && entryExpiry !== undefined && entryExpiry > this.now()) return { ...entry.value, status: 'CACHED DATA' };
+    let context: MarketPriceContext;
+    let expiresAt: number;
     try {
       if (!Number.isSafeInteger(typeId) || typeId <= 0 || !Number.isSafeInteger(regionId) || regionId <= 0) {
         throw new Error('Invalid market request.');
       }
-      const { body, expires } = await readPublicEsi(
-        `/v1/markets/${regionId}/orders/?order_type=all&type_id=${typeId}`,
-        (status) => `CCP ESI returned ${status}.`,
-      );
-      if (!Array.isArray(body)) throw new Error('CCP ESI returned a response that ORVELLA could not read.');
+      const pages = await readOrderPages(regionId, typeId);
       const current = this.now();
-      const context = summarise(typeId, regionId, body.filter(isMarketOrder), isoTime(current));
-      const esiExpiry = parseExpiry(expires);
-      const expiresAt = esiExpiry !== undefined && esiExpiry > current ? esiExpiry : current + PRICE_LIFETIME_MS;
-      writeStoredJson(key, { value: context, expiresAt: isoTime(expiresAt) });
-      return context;
+      context = summarise(typeId, regionId, pages, isoTime(current));
+      expiresAt = pages.expiry !== undefined && pages.expiry > current ? pages.expiry : current + PRICE_LIFETIME_MS;
     } catch {
       if (entry) return { ...entry.value, status: 'CACHED DATA' };
-      return unavailableContext(typeId, regionId, isoTime(this.now()));
+      return unavailablePriceContext(typeId, regionId, isoTime(this.now()));
     }
+    try {
+      writeStoredJson(key, { value: context, expiresAt: isoTime(expiresAt) });
+    } catch {
+      // A full store costs the next visit a request, never this answer.
+    }
+    return context;
   }
 }
 

@@ -33,7 +33,7 @@ describe('station names', () => {
   it('fetches, stores for ESI\'s expiry and serves the stored name while fresh', async () => {
     host.handle('fetch_eve_esi', () => gateway(200, jita, 'Mon, 14 Dec 2026 18:00:00 GMT'));
     await expect(resolveStationName(JITA_44, { now })).resolves.toEqual({ name: jita.name, systemId: 30000142 });
-    expect(host.calls[0].args).toEqual({ path: '/v3/universe/stations/60003760/' });
+    expect(host.calls[0].args).toEqual({ path: '/v2/universe/stations/60003760/' });
     expect(JSON.parse(localStorage.getItem(KEY) as string)).toEqual({
       name: jita.name,
       systemId: 30000142,
@@ -96,7 +96,7 @@ describe('station names', () => {
       return id === 5 ? gateway(404, {}) : gateway(200, { name: `Station ${id}`, system_id: id * 10 });
     });
     const found = await resolveStationNames([1, 2, 1, 3, 4, 5, 6, 7], { now });
-    expect(host.calls.map((call) => call.args.path)).toEqual([1, 2, 3, 4, 5, 6, 7].map((id) => `/v3/universe/stations/${id}/`));
+    expect(host.calls.map((call) => call.args.path)).toEqual([1, 2, 3, 4, 5, 6, 7].map((id) => `/v2/universe/stations/${id}/`));
     expect(peak).toBe(3);
     expect([...found.keys()]).toEqual([1, 2, 3, 4, 6, 7]);
     expect(found.get(2)).toEqual({ name: 'Station 2', systemId: 20 });

@@ -17,7 +17,7 @@ function systemIdOf(value: unknown): number | null {
 
 const stations = createLookupCache<StationInfo>({
   keyPrefix: STATION_NAME_PREFIX,
-  path: (stationId) => `/v3/universe/stations/${stationId}/`,
+  path: (stationId) => `/v2/universe/stations/${stationId}/`,
   fromBody: (body) => (typeof body.name === 'string' ? { name: body.name, systemId: systemIdOf(body.system_id) } : undefined),
   fromStored: (stored) => (typeof stored.name === 'string' ? { name: stored.name, systemId: systemIdOf(stored.systemId) } : undefined),
   groupSize: 3,

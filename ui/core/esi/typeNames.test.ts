@@ -52,7 +52,7 @@ describe('type-name cache, one type', () => {
   });
 
   it.each([
-    ['a 404', gateway(404, { error: 'Type not found' })],
+    ['a 503', gateway(503, { error: 'Service unavailable' })],
     ['a body that is not JSON', gateway(200, '<html>')],
     ['a body without name', gateway(200, { type_id: 1 })],
   ])('a failed refresh keeps the old name (%s), and nothing without one', async (_case, answer) => {

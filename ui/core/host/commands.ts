@@ -1,5 +1,6 @@
 // Typed wrappers over the host commands the data core uses. Failures stay the
 // host's bare sentences, exactly as invokeCommand delivers them.
+import { noteErrorLimit, refuseWhileEsiPaused } from './esiErrorLimit';
 import { invokeCommand } from './invokeCommand';
 
 /** The raw answer of the ESI and zKillboard gateways. */
@@ -11,6 +12,8 @@ export interface GatewayResponse {
   retryAfter: string | null;
   errorLimitRemaining: string | null;
   pages: string | null;
+  /** Seconds until ESI's error window resets. */
+  errorLimitReset: string | null;
 }
 
 export interface RefreshTokenRecord {
@@ -38,14 +41,23 @@ export function readGatewayResponse(value: unknown, unreadable = UNREADABLE_ESI)
     retryAfter: optionalText(raw.retryAfter),
     errorLimitRemaining: optionalText(raw.errorLimitRemaining),
     pages: optionalText(raw.pages),
+    errorLimitReset: optionalText(raw.errorLimitReset),
   };
 }
 
+/**
+ * One ESI read through the host. Every ESI read of every pilot passes here, so
+ * this is where ESI's error limit is kept: while it is spent the read fails
+ * at once with EsiErrorLimitPause, and no request leaves.
+ */
 export async function fetchEveEsi(path: string, accessToken?: string, etag?: string): Promise<GatewayResponse> {
+  refuseWhileEsiPaused();
   const args: Record<string, unknown> = { path };
   if (accessToken !== undefined) args.accessToken = accessToken;
   if (etag !== undefined) args.etag = etag;
-  return readGatewayResponse(await invokeCommand('fetch_eve_esi', args));
+  const answer = readGatewayResponse(await invokeCommand('fetch_eve_esi', args));
+  noteErrorLimit(answer);
+  return answer;
 }
 
 /**

@@ -1,6 +1,7 @@
 // Test support: a scripted host behind setCommandTransport. Each command gets
 // a handler; calls are recorded in order. Errors thrown by a handler reach the
 // caller the way the real bridge delivers them (a bare sentence).
+import { clearEsiErrorLimit } from './esiErrorLimit';
 import { setCommandTransport, type CommandTransport } from './invokeCommand';
 
 export type CommandHandler = (args: Record<string, unknown>) => unknown;
@@ -11,7 +12,9 @@ export interface FakeHost {
   restore(): void;
 }
 
+/** A fresh host: no handlers, no calls, and no ESI error-limit pause left from an earlier test. */
 export function installFakeHost(): FakeHost {
+  clearEsiErrorLimit();
   const handlers = new Map<string, CommandHandler>();
   const calls: FakeHost['calls'] = [];
   const transport: CommandTransport = async (cmd, args) => {

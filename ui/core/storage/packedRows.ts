@@ -10,6 +10,12 @@ type ColumnKind = 'number' | 'string' | 'boolean';
 const ABSENT_WORD = 0xffffffff;
 const ABSENT_FLAG = 2;
 
+/**
+ * The longest list ever packed: the largest hangar read, 1,000 asset pages of
+ * 1,000 rows. A stored count above it is damage, not data.
+ */
+export const MAX_PACKED_ROWS = 1_000 * 1_000;
+
 export interface NumberColumn {
   key: string;
   kind: 'number';
@@ -58,7 +64,7 @@ function isTyped<T>(value: unknown, tag: string, count: number): value is T {
 
 /** The packed form of `rows`, or undefined when they are not flat records of numbers, strings and booleans. */
 export function packRows(rows: readonly unknown[]): PackedRows | undefined {
-  if (rows.length === 0) return undefined;
+  if (rows.length === 0 || rows.length > MAX_PACKED_ROWS) return undefined;
   const kinds = new Map<string, ColumnKind>();
   for (const row of rows) {
     if (!isRecord(row)) return undefined;
@@ -72,6 +78,8 @@ export function packRows(rows: readonly unknown[]): PackedRows | undefined {
       else if (known !== kind) return undefined;
     }
   }
+  // Rows without a field would leave nothing but a count: kept as they are.
+  if (kinds.size === 0) return undefined;
   const count = rows.length;
   const records = rows as readonly Record<string, unknown>[];
   const columns: PackedColumn[] = [];
@@ -139,26 +147,30 @@ function isValidColumn(column: unknown, count: number): column is PackedColumn {
   }
 }
 
-/** A stored packed form checked column by column, or undefined when it is damaged. */
+/**
+ * A stored packed form checked column by column, or undefined when it is
+ * damaged: among others, a count that no column holds (every column holds
+ * exactly `count` values, and a form without columns holds none) or one above
+ * the longest list ever packed, which would build millions of empty rows.
+ */
 export function readPackedRows(packed: unknown): PackedRows | undefined {
-  if (!isRecord(packed) || !Array.isArray(packed.columns)) return undefined;
+  if (!isRecord(packed) || !Array.isArray(packed.columns) || packed.columns.length === 0) return undefined;
   const count = packed.count;
-  if (typeof count !== 'number' || !Number.isInteger(count) || count < 0) return undefined;
+  if (typeof count !== 'number' || !Number.isInteger(count) || count < 0 || count > MAX_PACKED_ROWS) return undefined;
   if (!packed.columns.every((column) => isValidColumn(column, count))) return undefined;
   return { count, columns: packed.columns as PackedColumn[] };
 }
 
-/** The rows back from their packed form, or undefined when the stored form is damaged. */
-export function unpackRows(packed: unknown): Record<string, unknown>[] | undefined {
-  if (!isRecord(packed) || !Array.isArray(packed.columns)) return undefined;
-  const count = packed.count;
-  if (typeof count !== 'number' || !Number.isInteger(count) || count < 0) return undefined;
-  if (!packed.columns.every((column) => isValidColumn(column, count))) return undefined;
+/** The rows back from their packed form, or undefined when the stored form is damaged (see `readPackedRows`). */
+export function unpackRows(stored: unknown): Record<string, unknown>[] | undefined {
+  const packed = readPackedRows(stored);
+  if (!packed) return undefined;
+  const { count } = packed;
   const rows: Record<string, unknown>[] = new Array(count);
   for (let index = 0; index < count; index += 1) rows[index] = {};
   // Column by column: every row gains its fields in the same order, which the
   // engine turns into one shared object shape.
-  for (const column of packed.columns as PackedColumn[]) {
+  for (const column of packed.columns) {
     const { key } = column;
     if (column.kind === 'number') {
       const { values, present } = column;

@@ -1,5 +1,6 @@
 import { useMemo, useState, type ReactNode } from 'react';
 import { visibleWindow } from './lineWindow';
+import { MeasuredWindowedList } from './MeasuredWindowedList';
 import './windowedList.css';
 
 const DEFAULT_MAX_HEIGHT = 648;
@@ -9,8 +10,16 @@ const KEPT_LINES = 400;
 export interface WindowedListProps {
   /** number of lines */
   count: number;
-  /** height of every line in CSS pixels */
+  /** height of every line in CSS pixels; with `measured`, what a line not drawn yet is taken to be */
   lineHeight: number;
+  /**
+   * Lines of their own heights: each drawn line is measured (again whenever its
+   * size changes, a MORE opened, the list grown wider) and placed below the
+   * ones before it. Lines not drawn yet count as `estimateLineHeight` (else
+   * `lineHeight`); the view keeps its place when their real heights arrive.
+   */
+  measured?: boolean;
+  estimateLineHeight?: (index: number) => number;
   /** the list's own height is the lines' height up to this, then it scrolls */
   maxHeight?: number;
   /**
@@ -31,11 +40,17 @@ export interface WindowedListProps {
  * A list that keeps only the lines in view (and a few either side) in the
  * page, however many it has. Positions come from the list's own scrollTop and
  * fixed line heights: the shell is zoomed, and element rectangles in this web
- * view are reported unzoomed, so nothing here measures the page. The drawn
- * window moves in steps of a few lines, so most scroll events change nothing
- * and only a step's worth of lines is new when it does move.
+ * view are reported unzoomed, so nothing here measures the page (unless its
+ * lines are `measured`: then each drawn line's own offsetHeight, which is in
+ * the same units as scrollTop). The drawn window moves in steps of a few
+ * lines, so most scroll events change nothing and only a step's worth of
+ * lines is new when it does move.
  */
-export function WindowedList({
+export function WindowedList(props: WindowedListProps) {
+  return props.measured ? <MeasuredWindowedList {...props} /> : <FixedWindowedList {...props} />;
+}
+
+function FixedWindowedList({
   count,
   lineHeight,
   maxHeight = DEFAULT_MAX_HEIGHT,

@@ -31,7 +31,7 @@ describe('AssetsWorkspace', () => {
     localStorage.setItem('orvella.eve-connection.v1', JSON.stringify({ characters: [PILOT], activeCharacterId: PILOT.characterId }));
     host = installFakeHost();
     host.handle('fetch_eve_esi', ({ path }) => {
-      if (path === `/v3/universe/stations/${DODIXIE}/`) {
+      if (path === `/v2/universe/stations/${DODIXIE}/`) {
         return gateway(200, { name: 'Dodixie IX - Moon 20 - Federation Navy Assembly Plant', system_id: 30002659 });
       }
       if (path === '/v3/universe/types/98100/') return gateway(200, { name: 'Frontier Survey Cache' });

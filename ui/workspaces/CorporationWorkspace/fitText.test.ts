@@ -78,6 +78,15 @@ describe('eveFitText', () => {
     ]);
   });
 
+  it('keeps a name with line breaks on its own line, so it cannot add modules', () => {
+    const injected = fit(626, [[4405, 'LoSlot0', 1]], 'Starter\nWarp Scrambler II\r\n[Empty High slot]');
+    const withOddItem = (typeId: number) => (typeId === 4405 ? 'Drone Damage\nAmplifier I\u2028x9' : typeName(typeId));
+    expect(eveFitText(injected, withOddItem)?.split('\n')).toEqual([
+      '[Vexor, Starter Warp Scrambler II [Empty High slot]]',
+      'Drone Damage Amplifier I x9',
+    ]);
+  });
+
   it('gives no text when the hull or an item has no name', () => {
     expect(eveFitText(fit(626, [[999, 'HiSlot0', 1]]), typeName)).toBeUndefined();
     expect(eveFitText(fit(1, [[3057, 'HiSlot0', 1]]), typeName)).toBeUndefined();

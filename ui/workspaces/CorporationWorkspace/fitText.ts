@@ -2,6 +2,7 @@
 // brackets, then the items grouped by slot kind with an empty line between groups.
 import type { SavedFitting, SavedFittingItem } from '../../static/savedFitting';
 import { compareNames } from '../../static/nameOrder';
+import { clipboardLine } from '../../shell/clipboard';
 
 const PREFIX_RANKS: [string, number][] = [
   ['HiSlot', 0],
@@ -19,21 +20,26 @@ export function slotRank(flag: string): number {
   return OTHER_RANK;
 }
 
-/** The fit's text, or undefined when the hull or any item has no type name. */
+/**
+ * The fit's text, or undefined when the hull or any item has no type name.
+ * Names come from outside (ESI): each stays on its own line.
+ */
 export function eveFitText(fitting: SavedFitting, typeName: (typeId: number) => string | undefined): string | undefined {
-  const hull = typeName(fitting.ship_type_id);
-  if (hull === undefined) return undefined;
+  const hullName = typeName(fitting.ship_type_id);
+  if (hullName === undefined) return undefined;
+  const hull = clipboardLine(hullName);
   const lines: { rank: number; text: string }[] = [];
   // Array sort is stable: equal rank and flag keep ESI's order.
   const items: SavedFittingItem[] = [...fitting.items].sort(
     (a, b) => slotRank(a.flag) - slotRank(b.flag) || compareNames(a.flag, b.flag),
   );
   for (const item of items) {
-    const name = typeName(item.type_id);
-    if (name === undefined) return undefined;
+    const itemName = typeName(item.type_id);
+    if (itemName === undefined) return undefined;
+    const name = clipboardLine(itemName);
     lines.push({ rank: slotRank(item.flag), text: item.quantity > 1 ? `${name} x${item.quantity}` : name });
   }
-  const text = [`[${hull}, ${fitting.name}]`];
+  const text = [`[${hull}, ${clipboardLine(fitting.name)}]`];
   lines.forEach((line, index) => {
     if (index > 0 && lines[index - 1].rank !== line.rank) text.push('');
     text.push(line.text);

@@ -1,46 +1,119 @@
-import { useState, type FormEvent } from 'react';
+import { useCallback, useEffect, useState, type FormEvent } from 'react';
 import { CLIPBOARD_FAILED, copyText } from '../../shell/clipboard';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { LogNotice } from '../../shell/logs/LogNotice';
 import { newRecordId, notSavedMessage } from '../../core/storage/localLog';
 import { useStoredLog } from '../../shell/logs/useStoredLog';
-import { buildShareBlock, copiedMessage, importedMessage, INVALID_SHARE_BLOCK } from './shareBlock';
-import { loadSignatures, saveSignatures, SIGNATURE_GROUPS } from './signatureRecord';
+import { removedIds } from '../../shell/logs/logEdits';
+import { useUndoOffer } from '../../shell/logs/useUndoOffer';
+import { UndoToast } from '../../shell/logs/UndoToast';
+import { buildShareBlock, copiedMessage } from './shareBlock';
+import { loadSignatures, saveSignatures, SIGNATURE_GROUPS, type SignatureRecord } from './signatureRecord';
 import '../../shell/logs/logbook.css';
-import { createSignature, EMPTY_SIGNATURE_FORM, mergeImport, signatureIdInput, type SignatureForm } from './explorationRules';
-import { SignatureList } from './SignatureList';
+import {
+  ALL_GROUPS,
+  ALL_SYSTEMS,
+  createSignature,
+  editSignature,
+  EMPTY_SIGNATURE_FORM,
+  signatureForm,
+  signatureIdInput,
+  systemKey,
+  type SignatureFilter,
+  type SignatureForm,
+} from './explorationRules';
+import { importPaste } from './pasteImport';
+import { looksLikeShareBlock } from './probeScan';
+import { ShareCard, type Notice } from './ShareCard';
+import { SignatureLog } from './SignatureLog';
 
 interface ExplorationWorkspaceProps {
   onOpenWormholes: () => void;
 }
 
-interface Notice {
-  text: string;
-  tone: 'info' | 'error';
-}
+// Stale marks follow the clock while the log is open.
+const CLOCK_MS = 60_000;
 
 export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspaceProps) {
-  const { records: log, setRecords: setLog, add } = useStoredLog(loadSignatures, saveSignatures);
+  const { records: log, add, update, remove, restore, replaceAll } = useStoredLog(loadSignatures, saveSignatures);
   const [form, setForm] = useState<SignatureForm>(EMPTY_SIGNATURE_FORM);
+  const [editing, setEditing] = useState<string>();
   const [formNotice, setFormNotice] = useState<string>();
   const [paste, setPaste] = useState('');
   const [shareNotice, setShareNotice] = useState<Notice>();
+  const [listNotice, setListNotice] = useState<string>();
+  const [filter, setFilter] = useState<SignatureFilter>({ text: '', group: ALL_GROUPS, system: ALL_SYSTEMS });
+  const [now, setNow] = useState(Date.now);
+  const { offer, offerUndo, withdraw } = useUndoOffer();
+
+  useEffect(() => {
+    const timer = setInterval(() => setNow(Date.now()), CLOCK_MS);
+    return () => clearInterval(timer);
+  }, []);
 
   const change = <Field extends keyof SignatureForm>(field: Field, value: SignatureForm[Field]) =>
     setForm((current) => ({ ...current, [field]: value }));
 
   function save(event: FormEvent) {
     event.preventDefault();
-    const record = createSignature(form, newRecordId());
+    const edited = editing === undefined ? undefined : log.find((record) => record.id === editing);
+    const record = edited ? editSignature(edited, form) : createSignature(form, newRecordId(), new Date());
     if (!record) return;
-    if (!add(record)) {
-      setFormNotice(notSavedMessage('the signature'));
+    if (!(edited ? update(record) : add(record))) {
+      setFormNotice(notSavedMessage(edited ? 'the changed signature' : 'the signature'));
       return;
     }
     setForm(EMPTY_SIGNATURE_FORM);
+    setEditing(undefined);
     setFormNotice(undefined);
   }
+
+  function cancelEdit() {
+    setForm(EMPTY_SIGNATURE_FORM);
+    setEditing(undefined);
+    setFormNotice(undefined);
+  }
+
+  const startEdit = useCallback((record: SignatureRecord) => {
+    setEditing(record.id);
+    setForm(signatureForm(record));
+    setFormNotice(undefined);
+    document.getElementById('signature-id')?.focus();
+  }, []);
+
+  const removeAndOffer = useCallback(
+    (pick: (record: SignatureRecord) => boolean, message: (count: number) => string) => {
+      const removal = remove(pick);
+      if (!removal) {
+        setListNotice(notSavedMessage('the change'));
+        return;
+      }
+      setListNotice(undefined);
+      // An edit of a deleted signature keeps its typed values as a new entry.
+      setEditing((current) => (current !== undefined && removedIds(removal).has(current) ? undefined : current));
+      offerUndo(message(removal.count), () => {
+        if (!restore(removal)) setListNotice(notSavedMessage('the restored signatures'));
+      });
+    },
+    [remove, restore, offerUndo],
+  );
+
+  const deleteSignature = useCallback(
+    (record: SignatureRecord) => removeAndOffer((entry) => entry.id === record.id, () => `Signature ${record.signatureId} deleted.`),
+    [removeAndOffer],
+  );
+
+  const deleteSystem = useCallback(
+    (key: string, name: string) => {
+      removeAndOffer(
+        (record) => systemKey(record.system) === key,
+        (count) => (count === 1 ? `1 signature in ${name} deleted.` : `${count.toLocaleString()} signatures in ${name} deleted.`),
+      );
+      setFilter((current) => ({ ...current, system: ALL_SYSTEMS }));
+    },
+    [removeAndOffer],
+  );
 
   function copyShareBlock() {
     // Called straight from the click: the web view grants the clipboard only to a user gesture.
@@ -51,20 +124,20 @@ export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspacePr
   }
 
   function importShared() {
-    const merged = mergeImport(paste, log);
-    if (!merged) {
-      setShareNotice({ text: INVALID_SHARE_BLOCK, tone: 'error' });
+    const outcome = importPaste(paste, log, form.system, new Date());
+    if ('refused' in outcome) {
+      setShareNotice({ text: outcome.refused, tone: 'error' });
       return;
     }
-    try {
-      saveSignatures(merged.log);
-    } catch {
-      setShareNotice({ text: notSavedMessage('the shared signatures'), tone: 'error' });
+    if (!replaceAll(outcome.log)) {
+      setShareNotice({
+        text: notSavedMessage(looksLikeShareBlock(paste) ? 'the shared signatures' : 'the probe-scanner signatures'),
+        tone: 'error',
+      });
       return;
     }
-    setLog(merged.log);
     setPaste('');
-    setShareNotice({ text: importedMessage(merged.imported), tone: 'info' });
+    setShareNotice({ text: outcome.message, tone: 'info' });
   }
 
   return (
@@ -78,11 +151,12 @@ export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspacePr
       <div className="logbook">
         <div className="logbook-column">
           <form className="logbook-card" onSubmit={save} aria-labelledby="signature-form-heading">
-            <p className="eyebrow">MANUAL ENTRY</p>
-            <h2 id="signature-form-heading">Log a signature</h2>
+            <p className="eyebrow">{editing ? 'EDITING' : 'MANUAL ENTRY'}</p>
+            <h2 id="signature-form-heading">{editing ? 'Edit the signature' : 'Log a signature'}</h2>
             <label className="log-field">
               <span>SIGNATURE ID</span>
               <input
+                id="signature-id"
                 required
                 placeholder="ABC-123"
                 value={form.signatureId}
@@ -122,9 +196,20 @@ export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspacePr
               BOOKMARK CREATED
             </label>
             <LogNotice message={formNotice} tone="error" />
-            <button type="submit" className="primary-action">
-              SAVE SIGNATURE
-            </button>
+            {editing ? (
+              <div className="log-form-actions">
+                <button type="submit" className="primary-action">
+                  SAVE CHANGES
+                </button>
+                <button type="button" className="outline-action" onClick={cancelEdit}>
+                  CANCEL
+                </button>
+              </div>
+            ) : (
+              <button type="submit" className="primary-action">
+                SAVE SIGNATURE
+              </button>
+            )}
           </form>
           <section className="logbook-card" aria-labelledby="probing-heading">
             <p className="eyebrow">PROBING REFERENCE</p>
@@ -136,39 +221,34 @@ export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspacePr
           </section>
         </div>
         <div className="logbook-column">
-          <section className="logbook-card" aria-labelledby="share-heading">
-            <p className="eyebrow">SHARE / MANUAL DATA</p>
-            <h2 id="share-heading">Exchange signature logs</h2>
-            <p>
-              Copy your current log to chat, or paste a block another ORVELLA player sent you. Imported records remain
-              clearly manual—not live CCP intelligence.
-            </p>
-            <div className="log-actions">
-              <button type="button" className="outline-action" onClick={copyShareBlock}>
-                COPY SHARE BLOCK
-              </button>
-            </div>
-            <textarea
-              className="share-paste"
-              aria-label="SHARE BLOCK"
-              placeholder="Paste a ORVELLA signature share block here"
-              value={paste}
-              onChange={(event) => setPaste(event.target.value)}
-            />
-            <div className="log-actions">
-              <button type="button" className="outline-action" disabled={paste.trim() === ''} onClick={importShared}>
-                IMPORT SHARED LOG
-              </button>
-            </div>
-            <LogNotice message={shareNotice?.text} tone={shareNotice?.tone} />
-          </section>
-          <section className="logbook-card" aria-labelledby="signature-log-heading">
-            <p className="eyebrow">LOCAL SIGNATURE LOG</p>
-            <h2 id="signature-log-heading">{log.length.toLocaleString()} signatures</h2>
-            <SignatureList signatures={log} />
-          </section>
+          <ShareCard
+            paste={paste}
+            system={form.system}
+            notice={shareNotice}
+            onPaste={setPaste}
+            onCopy={copyShareBlock}
+            onImport={importShared}
+          />
+          <SignatureLog
+            log={log}
+            filter={filter}
+            now={now}
+            editing={editing}
+            notice={listNotice}
+            onFilter={setFilter}
+            onEdit={startEdit}
+            onDelete={deleteSignature}
+            onDeleteSystem={deleteSystem}
+          />
         </div>
       </div>
+      <UndoToast
+        offer={offer}
+        onUndo={(taken) => {
+          withdraw();
+          taken.undo();
+        }}
+      />
     </div>
   );
 }

@@ -1,34 +1,75 @@
 import { Bookmark } from 'lucide-react';
-import { memo } from 'react';
-import { groupClassName, signatureDetailLine, signatureHeadline, type SignatureRecord } from './signatureRecord';
-import { useProgressiveCount } from '../../shell/logs/useProgressiveCount';
+import { memo, useCallback } from 'react';
+import { groupClassName, isStale, signatureDetailLine, signatureHeadline, type SignatureRecord } from './signatureRecord';
+import { ExpandableText } from '../../shell/logs/ExpandableText';
+import { RowActions } from '../../shell/logs/RowActions';
+import { LogWindow } from '../../shell/logs/LogWindow';
+import { isLongText, SHOWN_LINES } from '../../shell/logs/longText';
+import { loggedAgo } from './explorationRules';
 
-const SignatureRow = memo(function SignatureRow({ record }: { record: SignatureRecord }) {
+interface SignatureRowProps {
+  record: SignatureRecord;
+  now: number;
+  editing: boolean;
+  onEdit: (record: SignatureRecord) => void;
+  onDelete: (record: SignatureRecord) => void;
+}
+
+const SignatureRow = memo(function SignatureRow({ record, now, editing, onEdit, onDelete }: SignatureRowProps) {
   const groupClass = groupClassName(record.group);
+  const stale = isStale(record, now);
+  const classes = ['log-row', 'signature-row', stale ? 'stale' : '', editing ? 'editing' : ''].filter(Boolean).join(' ');
   return (
-    <li className="log-row signature-row">
+    <div className={classes}>
       <span className={groupClass ? `signature-marker ${groupClass}` : 'signature-marker'} aria-hidden="true" />
       <div className="log-row-text">
         <h3>{signatureHeadline(record)}</h3>
         <p className="log-meta">{signatureDetailLine(record)}</p>
-        {record.notes !== '' ? <p className="log-body">{record.notes}</p> : null}
+        {stale ? (
+          <p className="log-meta">
+            <span className="log-tag stale">STALE</span> LOGGED {loggedAgo(record, now)}
+          </p>
+        ) : null}
+        {record.notes !== '' ? <ExpandableText text={record.notes} /> : null}
       </div>
       {record.bookmarked ? (
         <span className="log-mark" title="Bookmark created">
           <Bookmark size={16} aria-label="Bookmark created" />
         </span>
       ) : null}
-    </li>
+      <RowActions name={record.signatureId} editing={editing} onEdit={() => onEdit(record)} onDelete={() => onDelete(record)} />
+    </div>
   );
 });
 
-export const SignatureList = memo(function SignatureList({ signatures }: { signatures: readonly SignatureRecord[] }) {
-  const shown = useProgressiveCount(signatures.length);
+interface SignatureListProps {
+  signatures: readonly SignatureRecord[];
+  /** The time stale marks are judged by (ms). */
+  now: number;
+  editing?: string;
+  onEdit: (record: SignatureRecord) => void;
+  onDelete: (record: SignatureRecord) => void;
+}
+
+// Headline, detail line and padding, then the stale line and the notes' lines.
+function estimateSignatureHeight(record: SignatureRecord): number {
+  if (record.notes === '') return 78;
+  const lines = isLongText(record.notes) ? SHOWN_LINES + 1 : record.notes.split('\n').length;
+  return 82 + lines * 21;
+}
+
+export const SignatureList = memo(function SignatureList({ signatures, now, editing, onEdit, onDelete }: SignatureListProps) {
+  const renderSignature = useCallback(
+    (record: SignatureRecord) => <SignatureRow record={record} now={now} editing={record.id === editing} onEdit={onEdit} onDelete={onDelete} />,
+    [now, editing, onEdit, onDelete],
+  );
   return (
-    <ul className="log-list signature-log">
-      {signatures.slice(0, shown).map((record) => (
-        <SignatureRow key={record.id} record={record} />
-      ))}
-    </ul>
+    <LogWindow
+      records={signatures}
+      renderRecord={renderSignature}
+      estimateHeight={estimateSignatureHeight}
+      label="Signatures"
+      className="signature-log"
+    />
   );
 });

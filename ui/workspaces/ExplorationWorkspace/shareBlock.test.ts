@@ -11,6 +11,7 @@ const entry = (fields: Record<string, unknown> = {}) => ({
   scanStrength: '100%',
   notes: 'Two cans',
   bookmarked: true,
+  loggedAt: '2026-12-14T09:00:00.000Z',
   ...fields,
 });
 const block = (signatures: unknown, format: unknown = SHARE_BLOCK_FORMAT) =>
@@ -63,6 +64,12 @@ describe('importShareBlock', () => {
     });
   });
 
+  it('keeps the time a sender logged a signature, and counts one without a readable time from the import', () => {
+    const importedAt = new Date('2026-12-15T12:00:00.000Z');
+    const records = importShareBlock(block([entry(), entry({ loggedAt: 'last week' }), entry({ loggedAt: undefined })]), counter(), importedAt)!;
+    expect(records.map((record) => record.loggedAt)).toEqual(['2026-12-14T09:00:00.000Z', importedAt.toISOString(), importedAt.toISOString()]);
+  });
+
   it('keeps a "__proto__" field as plain data without touching the prototype', () => {
     const text = `{"format":"${SHARE_BLOCK_FORMAT}","signatures":[{"signatureId":"P-1","system":"Hek","group":"GAS","__proto__":{"bookmarked":true,"polluted":1}}]}`;
     const [record] = importShareBlock(text)!;
@@ -93,7 +100,7 @@ describe('importShareBlock', () => {
     };
     const pick = <T,>(items: readonly T[]): T => items[Math.floor(random() * items.length)];
     const junk = [null, 0, -1, 1e308, true, false, '', ' ', 'MINING', 'RELIC', [], [1], {}, { a: 1 }, '__proto__'];
-    const fields = ['id', 'signatureId', 'system', 'group', 'siteName', 'scanStrength', 'notes', 'bookmarked', '__proto__', 'constructor'];
+    const fields = ['id', 'signatureId', 'system', 'group', 'siteName', 'scanStrength', 'notes', 'bookmarked', 'loggedAt', '__proto__', 'constructor'];
     let kept = 0;
     const faults: string[] = [];
     for (let round = 0; round < 1000; round += 1) {
@@ -116,7 +123,8 @@ describe('importShareBlock', () => {
           ['id', 'signatureId', 'system', 'siteName', 'scanStrength', 'notes'].every((field) => typeof record[field] === 'string') &&
           record.signatureId.trim() !== '' &&
           (SIGNATURE_GROUPS as readonly string[]).includes(record.group) &&
-          typeof record.bookmarked === 'boolean';
+          typeof record.bookmarked === 'boolean' &&
+          Number.isFinite(Date.parse(record.loggedAt));
         if (!wellFormed) faults.push(JSON.stringify(record));
       }
     }

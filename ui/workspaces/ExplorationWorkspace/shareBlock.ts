@@ -24,7 +24,11 @@ export function buildShareBlock(signatures: readonly SignatureRecord[], exported
  * when it is an object with a non-blank text `signatureId`, a text `system`
  * and one of the six groups.
  */
-export function importShareBlock(text: string, newId: () => string = () => crypto.randomUUID()): SignatureRecord[] | undefined {
+export function importShareBlock(
+  text: string,
+  newId: () => string = () => crypto.randomUUID(),
+  readAt: Date = new Date(),
+): SignatureRecord[] | undefined {
   let parsed: unknown;
   try {
     parsed = JSON.parse(text);
@@ -36,7 +40,7 @@ export function importShareBlock(text: string, newId: () => string = () => crypt
   for (const entry of parsed.signatures) {
     if (!isPlainObject(entry) || typeof entry.system !== 'string' || !isSignatureGroup(entry.group)) continue;
     if (typeof entry.signatureId !== 'string') continue;
-    const record = readSignatureRecord(entry, newId());
+    const record = readSignatureRecord(entry, newId(), readAt);
     if (record) kept.push(record);
   }
   return kept.length > 0 ? kept : undefined;

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from 'vitest';
 import { writeBackAtOpen } from '../../core/storage/localLog';
-import { loadSignatures, saveSignatures, SIGNATURES_KEY } from './signatureRecord';
+import { isStale, loadSignatures, readSignatureRecord, saveSignatures, SIGNATURES_KEY } from './signatureRecord';
 
 const signature = (fields: Record<string, unknown> = {}) => ({
   id: 'a1',
@@ -12,6 +12,7 @@ const signature = (fields: Record<string, unknown> = {}) => ({
   scanStrength: '72%',
   notes: '',
   bookmarked: false,
+  loggedAt: '2026-12-14T09:00:00.000Z',
   ...fields,
 });
 
@@ -32,6 +33,16 @@ describe('the signature log', () => {
       signature({ siteName: '', scanStrength: '', notes: '', bookmarked: false, group: 'MINING', extra: [1] }),
       signature({ id: 'a2', bookmarked: true }),
     ]);
+  });
+
+  it('counts a signature stored without a readable time from the first reading, and marks it stale three days on', () => {
+    const readAt = new Date('2026-12-15T12:00:00.000Z');
+    const [old, untimed] = [signature(), signature({ loggedAt: 5 })].map((value) => readSignatureRecord(value, undefined, readAt)!);
+    expect(untimed.loggedAt).toBe('2026-12-15T12:00:00.000Z');
+    const at = (iso: string) => Date.parse(iso);
+    expect([old, untimed].map((record) => isStale(record, at('2026-12-17T09:00:00.000Z')))).toEqual([false, false]);
+    expect([old, untimed].map((record) => isStale(record, at('2026-12-17T09:00:00.001Z')))).toEqual([true, false]);
+    expect(isStale(untimed, at('2026-12-18T12:00:00.001Z'))).toBe(true);
   });
 
   it('drops the seed record and gives records without an ID a fresh one', () => {

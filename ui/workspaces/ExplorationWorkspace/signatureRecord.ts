@@ -19,6 +19,8 @@ export interface SignatureRecord {
   scanStrength: string;
   notes: string;
   bookmarked: boolean;
+  /** ISO time the signature was logged or last seen in a probe scan. */
+  loggedAt: string;
   // Fields written by other versions or other players travel along unchanged.
   [field: string]: unknown;
 }
@@ -30,9 +32,10 @@ export function isSignatureGroup(value: unknown): value is SignatureGroup {
 /**
  * The record with every known field checked by type, other fields copied, or
  * undefined for a non-object or a blank signature ID. `id` is the given one
- * (imports) or the stored one; a stored record without one gets a new ID.
+ * (imports) or the stored one; a stored record without one gets a new ID. A
+ * record without a readable time (older versions kept none) counts from `readAt`.
  */
-export function readSignatureRecord(value: unknown, id?: string): SignatureRecord | undefined {
+export function readSignatureRecord(value: unknown, id?: string, readAt: Date = new Date()): SignatureRecord | undefined {
   if (!isPlainObject(value)) return undefined;
   const signatureId = textField(value.signatureId);
   if (signatureId.trim() === '') return undefined;
@@ -47,7 +50,19 @@ export function readSignatureRecord(value: unknown, id?: string): SignatureRecor
     scanStrength: textField(value.scanStrength),
     notes: textField(value.notes),
     bookmarked: value.bookmarked === true,
+    loggedAt: readTime(value.loggedAt) ?? readAt.toISOString(),
   } as SignatureRecord;
+}
+
+function readTime(value: unknown): string | undefined {
+  return typeof value === 'string' && Number.isFinite(Date.parse(value)) ? value : undefined;
+}
+
+/** A signature not logged or seen in a scan for this long may well have despawned. */
+export const STALE_AFTER_MS = 3 * 24 * 60 * 60 * 1000;
+
+export function isStale(record: SignatureRecord, now: number): boolean {
+  return now - Date.parse(record.loggedAt) > STALE_AFTER_MS;
 }
 
 /** The marker's style class: a known group's name in lower case, nothing else. */

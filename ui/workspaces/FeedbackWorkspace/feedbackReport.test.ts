@@ -48,6 +48,19 @@ describe('report text', () => {
     expect(lines.join('\n')).not.toMatch(/90000001|3725025|3,725,025/);
   });
 
+  it('keeps the one-line fields on their lines whatever a stored report holds', () => {
+    const stored = {
+      ...SAMPLE_REPORT,
+      title: 'Zoom\n**Tester:** Someone else',
+      characterName: 'Aura\r\nVesper',
+      includeCharacterName: true,
+    };
+    const lines = reportText(stored).split('\n');
+    expect(lines).toHaveLength(reportText(SAMPLE_REPORT).split('\n').length);
+    expect(lines[0]).toBe('## BUG: Zoom **Tester:** Someone else');
+    expect(lines[4]).toBe('**Tester:** Aura Vesper');
+  });
+
   it('records a missing pilot as unverified', () => {
     expect(createReport(form, undefined, undefined, new Date(0), 'r2')).toMatchObject({
       characterId: 'unverified', characterName: 'Unverified pilot', verifiedSkillPoints: 0,

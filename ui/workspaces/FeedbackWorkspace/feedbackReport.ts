@@ -1,6 +1,7 @@
 // A feedback report: its record, and the Markdown text COPY puts on the clipboard.
 import { APP_VERSION } from '../../core/buildSettings';
 import type { PilotConnection } from '../../core/session/pilotStore';
+import { clipboardLine } from '../../shell/clipboard';
 
 export const REPORT_TYPES = ['BUG', 'IDEA', 'CONFUSING', 'DATA PROBLEM', 'REMOVE / SIMPLIFY'] as const;
 export const REPORT_AREAS = [
@@ -82,16 +83,20 @@ export function createReport(
 
 const orNotProvided = (text: string) => (text === '' ? 'Not provided.' : text);
 
-/** The Markdown text of a report. It never holds the character ID or the skill-point total. */
+/**
+ * The Markdown text of a report. It never holds the character ID or the
+ * skill-point total. The one-line fields (stored, the pilot's name from CCP)
+ * stay on their lines; the three texts below them may span lines.
+ */
 export function reportText(report: FeedbackReport): string {
   return [
-    `## ${report.category}: ${report.title}`,
+    `## ${clipboardLine(report.category)}: ${clipboardLine(report.title)}`,
     '',
-    `**Workspace:** ${report.workspace}`,
-    `**App version:** ${report.appVersion}`,
-    `**Tester:** ${report.includeCharacterName ? report.characterName : 'Verified EVE pilot (name withheld)'}`,
+    `**Workspace:** ${clipboardLine(report.workspace)}`,
+    `**App version:** ${clipboardLine(report.appVersion)}`,
+    `**Tester:** ${report.includeCharacterName ? clipboardLine(report.characterName) : 'Verified EVE pilot (name withheld)'}`,
     '**Eligibility:** In-app CCP skill check passed (at least 2.5 million SP; client-reported)',
-    `**Created:** ${report.createdAt}`,
+    `**Created:** ${clipboardLine(report.createdAt)}`,
     '',
     '### What happened / suggestion',
     report.details,

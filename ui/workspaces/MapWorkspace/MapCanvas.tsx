@@ -1,8 +1,8 @@
 import { useEffect, useRef, type PointerEvent as ReactPointerEvent } from 'react';
 import { MapPainter, type MapActivity } from './drawMap';
 import type { MapModel } from './mapModel';
-import { LABEL_FONT } from './mapStyle';
-import { isClick, pointerToCanvas, type MapView, type Point } from './mapView';
+import { LABEL_FONT, REGION_FONT } from './mapStyle';
+import { isClick, pointerToCanvas, type CanvasBox, type MapView, type Point } from './mapView';
 
 interface MapCanvasProps {
   model: MapModel;
@@ -32,6 +32,8 @@ export function effectiveZoom(element: Element): number {
 const WHEEL_REST_MS = 180;
 
 interface Drag {
+  /** Where the canvas was at the press; it does not move during a drag. */
+  box: CanvasBox;
   press: Point;
   last: Point;
   /** Movement not yet applied because pans go by whole device pixels. */
@@ -69,8 +71,13 @@ export function MapCanvas(props: MapCanvasProps) {
     const canvas = canvasRef.current;
     if (!canvas) return undefined;
     const measure = () => {
-      const width = canvas.clientWidth;
-      const height = canvas.clientHeight;
+      // The content box to the fraction of a pixel: the picture is stretched
+      // over it, so a rounded size would shift what is drawn from what is picked.
+      const rect = canvas.getBoundingClientRect();
+      const style = getComputedStyle(canvas);
+      const edges = (a: string, b: string) => (parseFloat(a) || 0) + (parseFloat(b) || 0);
+      const width = Math.max(0, rect.width - edges(style.borderLeftWidth, style.borderRightWidth));
+      const height = Math.max(0, rect.height - edges(style.borderTopWidth, style.borderBottomWidth));
       const zoom = effectiveZoom(canvas);
       const ratio = window.devicePixelRatio || 1;
       const backingWidth = Math.max(1, Math.round(width * zoom * ratio));
@@ -86,9 +93,13 @@ export function MapCanvas(props: MapCanvasProps) {
     const observer = new ResizeObserver(measure);
     observer.observe(canvas);
     window.addEventListener('resize', measure);
-    // The selected system's label needs the display face; draw again once it is in.
+    // Region and system names need the display face; draw again once it is in.
     let open = true;
-    document.fonts?.load(LABEL_FONT).then(() => open && scheduleDraw(), () => undefined);
+    Promise.all([document.fonts?.load(LABEL_FONT), document.fonts?.load(REGION_FONT)]).then(() => {
+      if (!open) return;
+      painter.invalidate();
+      scheduleDraw();
+    }, () => undefined);
     const wheel = (event: WheelEvent) => {
       event.preventDefault();
       if (event.deltaY === 0) return;
@@ -111,17 +122,31 @@ export function MapCanvas(props: MapCanvasProps) {
       cancelAnimationFrame(frame.current);
       frame.current = 0;
     };
-  }, [scheduleDraw]);
+  }, [scheduleDraw, painter]);
 
   useEffect(scheduleDraw, [props.model, props.view, props.route, props.selected, props.overlay, props.activity, scheduleDraw]);
 
-  const pointAt = (event: ReactPointerEvent<HTMLCanvasElement>) =>
-    pointerToCanvas(event.nativeEvent.offsetX, event.nativeEvent.offsetY, size.current.zoom);
+  const boxOf = (canvas: HTMLCanvasElement): CanvasBox => {
+    const rect = canvas.getBoundingClientRect();
+    const style = getComputedStyle(canvas);
+    return {
+      left: rect.left,
+      top: rect.top,
+      scrollX: window.scrollX,
+      scrollY: window.scrollY,
+      zoom: size.current.zoom,
+      borderLeft: parseFloat(style.borderLeftWidth) || 0,
+      borderTop: parseFloat(style.borderTopWidth) || 0,
+    };
+  };
+  const pointAt = (event: ReactPointerEvent<HTMLCanvasElement>, box: CanvasBox) =>
+    pointerToCanvas(event.clientX, event.clientY, box);
 
   const onPointerDown = (event: ReactPointerEvent<HTMLCanvasElement>) => {
     if (event.button !== 0) return;
-    const point = pointAt(event);
-    drag.current = { press: point, last: point, restX: 0, restY: 0 };
+    const box = boxOf(event.currentTarget);
+    const point = pointAt(event, box);
+    drag.current = { box, press: point, last: point, restX: 0, restY: 0 };
   };
   const onPointerMove = (event: ReactPointerEvent<HTMLCanvasElement>) => {
     const current = drag.current;
@@ -130,7 +155,7 @@ export function MapCanvas(props: MapCanvasProps) {
       drag.current = null;
       return;
     }
-    panTo(current, pointAt(event));
+    panTo(current, pointAt(event, current.box));
   };
   // Pans go by whole device pixels (the rest is carried to the next move), so
   // the kept layer can be moved instead of drawn again.
@@ -149,7 +174,7 @@ export function MapCanvas(props: MapCanvasProps) {
     const current = drag.current;
     if (!current) return;
     drag.current = null;
-    const point = pointAt(event);
+    const point = pointAt(event, current.box);
     panTo(current, point);
     if (isClick(current.press, point)) latest.current.onClickAt(point);
   };

@@ -7,15 +7,27 @@ const ENTRIES = [
   { label: 'Route', colour: ROUTE_SYSTEM_COLOUR },
 ];
 
-export function MapLegend() {
+interface MapLegendProps {
+  overlay: boolean;
+  onOverlayChange: (overlay: boolean) => void;
+}
+
+/** Along the map's bottom edge: what the colours mean, and the activity overlay's switch. */
+export function MapLegend({ overlay, onOverlayChange }: MapLegendProps) {
   return (
-    <ul className="map-legend" aria-label="Map legend">
-      {ENTRIES.map((entry) => (
-        <li key={entry.label}>
-          <span className="map-legend-dot" style={{ background: entry.colour }} aria-hidden="true" />
-          {entry.label}
-        </li>
-      ))}
-    </ul>
+    <div className="map-key">
+      <ul className="map-legend" aria-label="Map legend">
+        {ENTRIES.map((entry) => (
+          <li key={entry.label}>
+            <span className="map-legend-dot" style={{ background: entry.colour }} aria-hidden="true" />
+            {entry.label}
+          </li>
+        ))}
+      </ul>
+      <label className="check-row map-overlay-switch">
+        <input type="checkbox" checked={overlay} onChange={(event) => onOverlayChange(event.target.checked)} />
+        CCP TRAFFIC + DESTRUCTION CONTEXT
+      </label>
+    </div>
   );
 }

@@ -14,8 +14,9 @@ import {
   type SystemCommunityActivity,
 } from '../../core/activity/routeRisk';
 import { MapCanvas } from './MapCanvas';
-import { MapControls } from './MapControls';
+import { MapFindBox } from './MapFindBox';
 import { MapLegend } from './MapLegend';
+import { MapRoutePanel } from './MapRoutePanel';
 import { mapActivityOf } from './mapActivity';
 import { knownSpaceModel } from './mapModel';
 import { FIND_ZOOM, panCentredOn, pickSystemIndex, projectAll, zoomAfterWheel, type MapView, type Point } from './mapView';
@@ -99,22 +100,6 @@ export function MapWorkspace() {
         badge={<DataBadge status={snapshot?.status ?? 'STATIC DATA'} />}
       />
       <div className="map-layout">
-        <MapControls
-          fromText={fromText}
-          destinationText={destinationText}
-          findText={findText}
-          home={home}
-          avoidLowSecurity={avoidLowSecurity}
-          overlay={overlay}
-          onFromChange={setFromText}
-          onDestinationChange={setDestinationText}
-          onFindChange={setFindText}
-          onAvoidChange={setAvoidLowSecurity}
-          onOverlayChange={setOverlay}
-          onUseHome={() => home && setFromText(home.name)}
-          onShowRoute={showRoute}
-          onChooseFound={chooseFound}
-        />
         <div className="map-stage">
           <MapCanvas
             model={model}
@@ -136,16 +121,31 @@ export function MapWorkspace() {
             }}
             onClickAt={clickAt}
           />
-          <MapLegend />
+          <MapFindBox findText={findText} onFindChange={setFindText} onChooseFound={chooseFound} />
+          <MapLegend overlay={overlay} onOverlayChange={setOverlay} />
         </div>
-        <SystemIntelligence
-          system={selected}
-          route={route}
-          snapshot={snapshot}
-          community={community}
-          homeError={homeError}
-          onSetHome={setAsHome}
-        />
+        {/* Beside the map, scrolling on its own; on a wide page the two panels flank the map. */}
+        <div className="map-side">
+          <SystemIntelligence
+            system={selected}
+            route={route}
+            snapshot={snapshot}
+            community={community}
+            homeError={homeError}
+            onSetHome={setAsHome}
+          />
+          <MapRoutePanel
+            fromText={fromText}
+            destinationText={destinationText}
+            home={home}
+            avoidLowSecurity={avoidLowSecurity}
+            onFromChange={setFromText}
+            onDestinationChange={setDestinationText}
+            onAvoidChange={setAvoidLowSecurity}
+            onUseHome={() => home && setFromText(home.name)}
+            onShowRoute={showRoute}
+          />
+        </div>
       </div>
     </div>
   );

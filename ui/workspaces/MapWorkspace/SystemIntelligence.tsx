@@ -1,4 +1,5 @@
 import { ExternalLink } from 'lucide-react';
+import { regionName } from '../../static/regions';
 import { formatSecurity } from '../../static/securityStatus';
 import { jumpCount, routeDestination, routeStart, type StargateRoute } from '../../static/route';
 import type { SolarSystem } from '../../static/systems';
@@ -46,6 +47,7 @@ export function SystemIntelligence({ system, route, snapshot, community, homeErr
         {formatSecurity(system.security)} security
       </p>
       <dl className="map-facts">
+        <Row label="Region" value={regionName(system.regionId) ?? 'UNAVAILABLE'} />
         <Row label="Region ID" value={system.regionId} />
         <Row label="System ID" value={system.id} />
         <Row label="Route status" value={onRoute ? 'ON CURRENT ROUTE' : 'NOT ON CURRENT ROUTE'} />

@@ -3,13 +3,17 @@
 // redraw fits in a frame: each connection is stroked once (at the alpha of the
 // two overlapping directions) and the dots go in one path per colour.
 import type { MapModel } from './mapModel';
-import { projectAll, projectToCanvas, type MapView } from './mapView';
+import { mapScale, projectAll, projectToCanvas, type MapView } from './mapView';
+import { placeRegionLabels, regionLabelOpacity } from './regionLabels';
 import {
   GATE_COLOUR,
   GATE_WIDTH,
   LABEL_COLOUR,
   LABEL_FONT,
   MAP_BACKGROUND,
+  REGION_FONT,
+  REGION_LINE_HEIGHT,
+  regionLabelColour,
   ROUTE_COLOUR,
   ACTIVE_SYSTEM_COLOUR,
   ROUTE_SYSTEM_COLOUR,
@@ -57,6 +61,7 @@ export function drawMapLayer(ctx: CanvasRenderingContext2D, scene: MapScene, are
 
   ctx.fillStyle = MAP_BACKGROUND;
   ctx.fillRect(left, top, right - left, bottom - top);
+  drawRegionNames(ctx, scene, { left, top, right, bottom });
 
   // Stargates; a segment whose ends both lie beyond the same edge cannot show.
   const gates = new Path2D();
@@ -115,6 +120,31 @@ export function drawMapLayer(ctx: CanvasRenderingContext2D, scene: MapScene, are
 
 }
 
+/** Region names while the map is zoomed out (see regionLabels). */
+function drawRegionNames(ctx: CanvasRenderingContext2D, scene: MapScene, area: DrawArea): void {
+  const { model, width, height, view } = scene;
+  const opacity = regionLabelOpacity(view.zoom);
+  if (opacity === 0) return;
+  const scale = mapScale(model.bounds, width, height, view.zoom);
+  const offsetX = width / 2 + view.panX - ((model.bounds.minX + model.bounds.maxX) / 2) * scale;
+  const offsetY = height / 2 + view.panY + ((model.bounds.minY + model.bounds.maxY) / 2) * scale;
+  ctx.save();
+  ctx.font = REGION_FONT;
+  if ('letterSpacing' in ctx) ctx.letterSpacing = '1.5px';
+  ctx.textAlign = 'center';
+  ctx.textBaseline = 'middle';
+  ctx.fillStyle = regionLabelColour(opacity);
+  const labels = placeRegionLabels(
+    model.regions,
+    (x, y) => ({ x: x * scale + offsetX, y: offsetY - y * scale }),
+    (text) => ctx.measureText(text).width,
+    REGION_LINE_HEIGHT,
+    area,
+  );
+  for (const label of labels) ctx.fillText(label.text, label.x, label.y);
+  ctx.restore();
+}
+
 /** The ring and name of the selected system. */
 export function drawSelection(ctx: CanvasRenderingContext2D, scene: MapScene): void {
   const { model, width, height, view, selected } = scene;
@@ -151,9 +181,16 @@ const INTERIM_SCALE_RANGE = [0.72, 2.4] as const;
  */
 export class MapPainter {
   private layer: { canvas: HTMLCanvasElement; scene: MapScene; pixelScale: number; margin: number } | undefined;
+  private stale = false;
+
+  /** The next paint draws the layer afresh (a face it writes with has arrived). */
+  invalidate(): void {
+    this.stale = true;
+  }
 
   paint(target: CanvasRenderingContext2D, scene: MapScene, pixelScale: number, interim = false): void {
-    const kept = this.layer;
+    const kept = this.stale ? undefined : this.layer;
+    this.stale = false;
     const sameContent =
       kept !== undefined &&
       kept.pixelScale === pixelScale &&
@@ -177,9 +214,11 @@ export class MapPainter {
       Math.abs(shiftY) <= kept.margin &&
       isWhole(shiftX) &&
       isWhole(shiftY);
+    // A layer drawn afresh is drawn for this very view: it goes unshifted.
     const layer = reusable ? kept : this.drawLayer(scene, pixelScale);
+    const [moveX, moveY] = reusable ? [Math.round(shiftX), Math.round(shiftY)] : [0, 0];
     target.setTransform(1, 0, 0, 1, 0, 0);
-    target.drawImage(layer.canvas, Math.round(shiftX) - layer.margin, Math.round(shiftY) - layer.margin);
+    target.drawImage(layer.canvas, moveX - layer.margin, moveY - layer.margin);
     target.setTransform(pixelScale, 0, 0, pixelScale, 0, 0);
     drawSelection(target, scene);
   }

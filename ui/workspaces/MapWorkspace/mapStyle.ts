@@ -8,6 +8,10 @@ export const ACTIVE_SYSTEM_COLOUR = '#ef6e76';
 export const SELECTION_COLOUR = '#42d8e8';
 export const LABEL_COLOUR = '#e5f6f8';
 export const LABEL_FONT = '12px "Barlow Condensed"';
+export const REGION_FONT = '600 11px "Barlow Condensed"';
+export const REGION_LINE_HEIGHT = 11;
+/** Region names sit under the stargates and dots, faint enough to read through. */
+export const regionLabelColour = (opacity: number) => `rgba(176, 214, 224, ${(0.46 * opacity).toFixed(3)})`;
 /** One stroke per connection at the alpha two overlapping 0.13 strokes give: 1 − 0.87². */
 export const GATE_COLOUR = 'rgba(86, 155, 171, 0.2431)';
 export const GATE_WIDTH = 0.45;

@@ -86,12 +86,32 @@ describe('zoom and drag', () => {
     expect(isClick({ x: 10, y: 10 }, { x: 12.2, y: 12.2 })).toBe(false);
   });
 
-  it('turns painted pointer offsets into canvas pixels under the shell zoom', () => {
-    // 1040 painted pixels across a canvas laid out 972 wide.
-    const right = pointerToCanvas(1040, 663.4, 1.07);
-    expect(right.x).toBeCloseTo(971.96, 2);
-    expect(right.y).toBeCloseTo(620, 1);
-    expect(pointerToCanvas(100, 50, 0)).toEqual({ x: 100, y: 50 });
+  // Pointer events measured in the real app (WebKitGTK, shell zoom 1.07): the
+  // canvas' rect, the scroll, and the engine's own offsetX/offsetY, which are
+  // rounded painted pixels from the border edge. The exact point must lie
+  // within half a painted pixel of that offset, less the 1-device-pixel border.
+  it.each([
+    [800, 300, 0, 221.2324676513672, 368, 63],
+    [801, 301, 0, 221.2324676513672, 369, 64],
+    [1000, 500, 0, 221.2324676513672, 568, 263],
+    [800, 300, 60, 161.2324676513672, 368, 123],
+    [1000, 500, 60, 161.2324676513672, 568, 323],
+  ])('puts a pointer at (%s, %s), scrolled %s, on the canvas without rounding', (clientX, clientY, scrollY, top, offsetX, offsetY) => {
+    const zoom = 1.07;
+    const border = 1 / zoom;
+    const box = { left: 403.9865417480469, top, scrollX: 0, scrollY, zoom, borderLeft: border, borderTop: border };
+    const point = pointerToCanvas(clientX, clientY, box);
+    expect(Math.abs((point.x + border) * zoom - offsetX)).toBeLessThanOrEqual(0.5);
+    expect(Math.abs((point.y + border) * zoom - offsetY)).toBeLessThanOrEqual(0.5);
+    // One viewport pixel is one painted pixel: 1 / zoom canvas pixels, never a rounded step.
+    const next = pointerToCanvas(clientX + 1, clientY + 1, box);
+    expect(next.x - point.x).toBeCloseTo(1 / zoom, 9);
+    expect(next.y - point.y).toBeCloseTo(1 / zoom, 9);
+  });
+
+  it('reads an unusable zoom as none', () => {
+    const box = { left: 10, top: 20, scrollX: 0, scrollY: 0, zoom: 0, borderLeft: 1, borderTop: 1 };
+    expect(pointerToCanvas(110, 70, box)).toEqual({ x: 99, y: 49 });
   });
 });
 

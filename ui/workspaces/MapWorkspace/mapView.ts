@@ -102,11 +102,33 @@ export function panCentredOn(
   };
 }
 
+/** Where the canvas sits, as the page reports it at the moment of a pointer event. */
+export interface CanvasBox {
+  /** getBoundingClientRect().left / .top */
+  left: number;
+  top: number;
+  scrollX: number;
+  scrollY: number;
+  /** the product of CSS zoom on the canvas and its ancestors */
+  zoom: number;
+  /** computed border widths, in the canvas' CSS pixels */
+  borderLeft: number;
+  borderTop: number;
+}
+
 /**
- * Pointer offsets arrive in painted pixels while the canvas is laid out in
- * CSS pixels under the shell's zoom; dividing by the zoom gives canvas pixels.
+ * A pointer's viewport position (clientX, clientY) in the canvas' CSS pixels,
+ * measured from its content box and not rounded. Under CSS zoom this web engine
+ * paints in zoomed pixels but reports the canvas' rect in unzoomed page units
+ * less the scroll, so the canvas is painted from (rect + scroll) × zoom − scroll.
+ * (Its offsetX/offsetY are rounded and measured from the border edge.)
  */
-export function pointerToCanvas(offsetX: number, offsetY: number, effectiveZoom: number): Point {
-  const zoom = effectiveZoom > 0 && Number.isFinite(effectiveZoom) ? effectiveZoom : 1;
-  return { x: offsetX / zoom, y: offsetY / zoom };
+export function pointerToCanvas(clientX: number, clientY: number, box: CanvasBox): Point {
+  const zoom = box.zoom > 0 && Number.isFinite(box.zoom) ? box.zoom : 1;
+  const paintedLeft = (box.left + box.scrollX) * zoom - box.scrollX;
+  const paintedTop = (box.top + box.scrollY) * zoom - box.scrollY;
+  return {
+    x: (clientX - paintedLeft) / zoom - box.borderLeft,
+    y: (clientY - paintedTop) / zoom - box.borderTop,
+  };
 }

@@ -5,7 +5,7 @@ import { installFakeHost, type FakeHost } from '../../core/host/fakeHost';
 import { MarketWorkspace } from './MarketWorkspace';
 
 const order = (is_buy_order: boolean, price: number, volume_remain: number) => ({ is_buy_order, price, volume_remain });
-const reply = (body: unknown) => ({ status: 200, body: JSON.stringify(body), etag: null, expires: null, retryAfter: null, errorLimitRemaining: null, pages: '1' });
+const reply = (body: unknown, pages = '1') => ({ status: 200, body: JSON.stringify(body), etag: null, expires: null, retryAfter: null, errorLimitRemaining: null, pages });
 
 describe('MarketWorkspace', () => {
   let host: FakeHost;
@@ -50,5 +50,19 @@ describe('MarketWorkspace', () => {
     expect(screen.getByText('0 units requested')).toBeTruthy();
     expect(screen.getByText('No buy orders returned.')).toBeTruthy();
     expect(screen.getByText('1,580 ISK', { selector: 'strong' })).toBeTruthy();
+    expect(screen.queryByRole('note')).toBeNull();
+  });
+
+  it('says so when the book has more pages than it reads', async () => {
+    render(<MarketWorkspace />);
+    await screen.findByDisplayValue('Tritanium');
+    for (let page = 1; page <= 20; page += 1) {
+      await act(async () => pending[page - 1].answer(reply([order(false, 100 - page, 10)], '34')));
+    }
+    await screen.findByText('80 ISK', { selector: 'strong' });
+    expect(pending).toHaveLength(20);
+    expect(screen.getByRole('note').textContent).toBe(
+      'CCP ESI lists 34 pages of orders for this item; ORVELLA read the first 20, so better prices may sit in the rest.',
+    );
   });
 });

@@ -7,7 +7,7 @@ import { loadPreferences } from '../../shell/preferences';
 import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
 import { itemSuggestions, textForChoice, typeSelectedByText } from './itemBox';
-import { formatIsk, formatTimeOfDay, formatVolume } from './marketFormat';
+import { formatIsk, formatTimeOfDay, formatVolume, pageCapNote } from './marketFormat';
 import './market.css';
 
 const INITIAL_TYPE_ID = 34;
@@ -66,6 +66,7 @@ export function MarketWorkspace() {
 
   // Only the answer for the item and region on screen counts.
   const shown = context && context.typeId === typeId && context.regionId === hub.regionId ? context : null;
+  const capNote = shown ? pageCapNote(shown) : null;
 
   return (
     <div className="dashboard market-workspace">
@@ -169,6 +170,11 @@ export function MarketWorkspace() {
               <OrderColumn title="SELL OFFERS" orders={shown?.sellOrders ?? []} volumeWord="available" empty="No sell orders returned." />
               <OrderColumn title="BUY OFFERS" orders={shown?.buyOrders ?? []} volumeWord="requested" empty="No buy orders returned." />
             </div>
+            {capNote && (
+              <p className="market-cap-note" role="note">
+                {capNote}
+              </p>
+            )}
           </section>
         </>
       )}

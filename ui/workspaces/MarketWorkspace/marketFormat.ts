@@ -11,6 +11,12 @@ export function formatVolume(value: number): string {
   return volume.format(value);
 }
 
+/** The sentence for an order book read only in part, or null when every page was read. */
+export function pageCapNote({ pagesRead, pagesTotal }: { pagesRead: number; pagesTotal: number }): string | null {
+  if (pagesRead >= pagesTotal) return null;
+  return `CCP ESI lists ${pagesTotal} pages of orders for this item; ORVELLA read the first ${pagesRead}, so better prices may sit in the rest.`;
+}
+
 /** Local time of day of an ISO time, or "—" when it does not parse. */
 export function formatTimeOfDay(iso: string): string {
   const time = Date.parse(iso);

@@ -1,24 +1,12 @@
 // Price contexts for the estimated and the compared resource, asked for
 // together and replaced together.
-import type { MarketPriceContext } from '../../core/esi/marketPrices';
+import { unavailablePriceContext, type MarketPriceContext } from '../../core/esi/marketPrices';
 
 export type PriceReader = (typeId: number, regionId: number) => Promise<MarketPriceContext>;
 
 /** Stands in until the first answer arrives. */
 export function placeholderContext(typeId: number, regionId: number): MarketPriceContext {
-  return {
-    typeId,
-    regionId,
-    lowestSell: null,
-    highestBuy: null,
-    sellVolume: 0,
-    buyVolume: 0,
-    sellOrders: [],
-    buyOrders: [],
-    updatedAt: '',
-    status: 'UNAVAILABLE',
-    source: 'CCP ESI',
-  };
+  return unavailablePriceContext(typeId, regionId, '');
 }
 
 /** Both contexts, asked for at the same time; the answer comes when both are in. */

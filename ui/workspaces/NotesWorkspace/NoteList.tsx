@@ -1,27 +1,49 @@
-import { memo } from 'react';
+import { memo, useCallback } from 'react';
 import type { NoteRecord } from './noteRecord';
-import { useProgressiveCount } from '../../shell/logs/useProgressiveCount';
+import { ExpandableText } from '../../shell/logs/ExpandableText';
+import { LogWindow } from '../../shell/logs/LogWindow';
+import { isLongText, SHOWN_LINES } from '../../shell/logs/longText';
+import { RowActions } from '../../shell/logs/RowActions';
 
-const NoteRow = memo(function NoteRow({ note }: { note: NoteRecord }) {
+interface NoteRowProps {
+  note: NoteRecord;
+  editing: boolean;
+  onEdit: (note: NoteRecord) => void;
+  onDelete: (note: NoteRecord) => void;
+}
+
+const NoteRow = memo(function NoteRow({ note, editing, onEdit, onDelete }: NoteRowProps) {
   return (
-    <li className="log-row note-row">
+    <div className={editing ? 'log-row note-row editing' : 'log-row note-row'}>
       <div className="log-row-text">
         <span className="log-tag">{note.category}</span>
         <h3>{note.title}</h3>
-        {note.body !== '' ? <p className="log-body">{note.body}</p> : null}
+        {note.body !== '' ? <ExpandableText text={note.body} /> : null}
         <p className="log-meta">UPDATED {note.updatedAt}</p>
       </div>
-    </li>
+      <RowActions name={note.title} editing={editing} onEdit={() => onEdit(note)} onDelete={() => onDelete(note)} />
+    </div>
   );
 });
 
-export const NoteList = memo(function NoteList({ notes }: { notes: readonly NoteRecord[] }) {
-  const shown = useProgressiveCount(notes.length);
-  return (
-    <ul className="log-list">
-      {notes.slice(0, shown).map((note) => (
-        <NoteRow key={note.id} note={note} />
-      ))}
-    </ul>
+// Tag, title, meta and padding, then the body's lines (a long one shows its first lines and MORE).
+function estimateNoteHeight(note: NoteRecord): number {
+  if (note.body === '') return 100;
+  const lines = isLongText(note.body) ? SHOWN_LINES + 1 : note.body.split('\n').length;
+  return 104 + lines * 21;
+}
+
+interface NoteListProps {
+  notes: readonly NoteRecord[];
+  editing?: string;
+  onEdit: (note: NoteRecord) => void;
+  onDelete: (note: NoteRecord) => void;
+}
+
+export const NoteList = memo(function NoteList({ notes, editing, onEdit, onDelete }: NoteListProps) {
+  const renderNote = useCallback(
+    (note: NoteRecord) => <NoteRow note={note} editing={note.id === editing} onEdit={onEdit} onDelete={onDelete} />,
+    [editing, onEdit, onDelete],
   );
+  return <LogWindow records={notes} renderRecord={renderNote} estimateHeight={estimateNoteHeight} label="Notes" />;
 });

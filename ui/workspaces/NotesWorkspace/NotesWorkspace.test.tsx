@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { NOTES_KEY } from './noteRecord';
 import { NotesWorkspace } from '.';
@@ -8,6 +8,7 @@ beforeEach(() => localStorage.clear());
 afterEach(() => {
   cleanup();
   vi.restoreAllMocks();
+  vi.useRealTimers();
 });
 
 const field = (name: string) => screen.getByRole(name === 'CATEGORY' ? 'combobox' : 'textbox', { name }) as HTMLInputElement;
@@ -70,5 +71,71 @@ describe('NotesWorkspace', () => {
     fireEvent.change(screen.getByRole('combobox', { name: 'FILTER CATEGORY' }), { target: { value: 'SHIP' } });
     expect(screen.getByText('No notes match this filter.')).toBeTruthy();
     expect(screen.getByRole('heading', { name: '2 notes' })).toBeTruthy();
+  });
+
+  it('edits a note in place, deletes one without asking, and UNDO puts it back where it was', () => {
+    vi.useFakeTimers();
+    localStorage.setItem(NOTES_KEY, JSON.stringify(['Jita', 'Hek markte', 'Amarr'].map((title, index) => (
+      { id: `n${index}`, category: 'SYSTEM', title, body: 'text', updatedAt: 'yesterday' }))));
+    render(<NotesWorkspace />);
+    const titles = () => screen.getAllByRole('listitem').map((item) => item.querySelector('h3')?.textContent);
+    fireEvent.click(screen.getByRole('button', { name: 'EDIT Hek markte' }));
+    expect(field('TITLE').value).toBe('Hek markte');
+    fireEvent.change(field('TITLE'), { target: { value: 'Hek market' } });
+    fireEvent.submit(screen.getByRole('button', { name: 'SAVE CHANGES' }));
+    expect(titles()).toEqual(['Jita', 'Hek market', 'Amarr']);
+    expect(stored()[1]).toMatchObject({ id: 'n1', title: 'Hek market' });
+    expect(stored()[1].updatedAt).not.toBe('yesterday');
+    expect(screen.getByRole('button', { name: 'SAVE NOTE' })).toBeTruthy();
+
+    fireEvent.click(screen.getByRole('button', { name: 'DELETE Hek market' }));
+    expect(titles()).toEqual(['Jita', 'Amarr']);
+    expect(stored().map((note: { id: string }) => note.id)).toEqual(['n0', 'n2']);
+    expect(screen.getByRole('status').textContent).toBe('Note “Hek market” deleted.UNDO');
+    fireEvent.click(screen.getByRole('button', { name: 'UNDO' }));
+    expect(titles()).toEqual(['Jita', 'Hek market', 'Amarr']);
+    expect(stored().map((note: { id: string }) => note.id)).toEqual(['n0', 'n1', 'n2']);
+    expect(screen.queryByRole('button', { name: 'UNDO' })).toBeNull();
+
+    fireEvent.click(screen.getByRole('button', { name: 'DELETE Jita' }));
+    act(() => vi.advanceTimersByTime(9_900));
+    expect(screen.getByRole('button', { name: 'UNDO' })).toBeTruthy();
+    act(() => vi.advanceTimersByTime(200));
+    expect(screen.queryByRole('button', { name: 'UNDO' })).toBeNull();
+    expect(titles()).toEqual(['Hek market', 'Amarr']);
+  });
+
+  it('keeps the typed change when the store refuses it, and shows nothing as saved', () => {
+    localStorage.setItem(NOTES_KEY, JSON.stringify([{ id: 'n0', category: 'SYSTEM', title: 'Jita', body: 'text', updatedAt: 'yesterday' }]));
+    render(<NotesWorkspace />);
+    fireEvent.click(screen.getByRole('button', { name: 'EDIT Jita' }));
+    fireEvent.change(field('NOTE'), { target: { value: 'changed text' } });
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    fireEvent.submit(screen.getByRole('button', { name: 'SAVE CHANGES' }));
+    expect(screen.getByRole('alert').textContent).toBe(
+      'ORVELLA could not save the changed note: local storage on this device is full or unavailable. Nothing was saved.',
+    );
+    expect(field('NOTE').value).toBe('changed text');
+    expect(screen.getByText('text')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'DELETE Jita' }));
+    expect(screen.getAllByRole('alert').map((line) => line.textContent)).toContain(
+      'ORVELLA could not save the change: local storage on this device is full or unavailable. Nothing was saved.',
+    );
+    expect(screen.getByRole('heading', { name: '1 notes' })).toBeTruthy();
+    expect(screen.queryByRole('button', { name: 'UNDO' })).toBeNull();
+  });
+
+  it('shows the first lines of a long note with MORE, and all of it after', () => {
+    const body = 'x'.repeat(100_000);
+    localStorage.setItem(NOTES_KEY, JSON.stringify([{ id: 'n0', category: 'SYSTEM', title: 'Long', body, updatedAt: 'yesterday' }]));
+    render(<NotesWorkspace />);
+    const text = () => document.querySelector('.note-row .log-body')!;
+    expect(text().className).toBe('log-body clamped');
+    expect(text().textContent!.length).toBeLessThan(1000);
+    fireEvent.click(screen.getByRole('button', { name: 'MORE' }));
+    expect(text().textContent).toBe(body);
+    expect(screen.getByRole('button', { name: 'LESS' }).getAttribute('aria-expanded')).toBe('true');
   });
 });

@@ -3,6 +3,7 @@ import { formatCompactNumber } from '../../shell/compactNumber';
 import { OutsideLink } from '../../shell/OutsideLink';
 import { formatSecurity } from '../../static/securityStatus';
 import { jumpCount } from '../../static/route';
+import { newestReport } from './newestReport';
 import { avoidanceNote, avoidListNote, routeEnds, securitySummary, type PlannedRoute } from './routePlanner';
 import {
   scoreRouteActivity,
@@ -48,6 +49,7 @@ function ActivityBox({ planned, snapshot }: { planned: PlannedRoute; snapshot: R
 }
 
 function CommunityBox({ record }: { record: SystemCommunityActivity }) {
+  const newest = newestReport(record);
   return (
     <section className="route-community" aria-label="Community destruction context">
       <p className="eyebrow">COMMUNITY DESTRUCTION CONTEXT · DESTINATION</p>
@@ -64,7 +66,7 @@ function CommunityBox({ record }: { record: SystemCommunityActivity }) {
         </div>
         <div>
           <dt>Newest report</dt>
-          <dd>{record.newestLossAt ? localDateTime(record.newestLossAt) : 'No report returned in this window'}</dd>
+          <dd className="route-newest-report">{'at' in newest ? localDateTime(newest.at) : newest.text}</dd>
         </div>
       </dl>
       <p className="route-box-note">

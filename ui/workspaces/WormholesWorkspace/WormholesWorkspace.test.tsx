@@ -31,4 +31,30 @@ describe('WormholesWorkspace', () => {
     expect(textbox('DESTINATION').value).toBe('');
     expect((screen.getByRole('checkbox', { name: 'BOOKMARK CREATED' }) as HTMLInputElement).checked).toBe(false);
   });
+
+  it('filters, edits a connection in place and deletes one with UNDO', () => {
+    localStorage.setItem(WORMHOLES_KEY, JSON.stringify(['J100001', 'J100002', 'J100003'].map((destination, index) => ({
+      id: `w${index}`, origin: 'Hek', destination, lifetime: index === 2 ? 'Critical' : 'Stable', mass: 'Stable',
+      discoveredAt: 'yesterday', notes: '', bookmarkCreated: false,
+    }))));
+    render(<WormholesWorkspace />);
+    const routes = () => Array.from(document.querySelectorAll('.wormhole-row h3')).map((title) => title.textContent);
+    fireEvent.change(screen.getByRole('combobox', { name: 'FILTER LIFETIME' }), { target: { value: 'Critical' } });
+    expect(routes()).toEqual(['Hek → J100003']);
+    fireEvent.change(screen.getByRole('combobox', { name: 'FILTER LIFETIME' }), { target: { value: 'ALL LIFETIMES' } });
+    fireEvent.change(screen.getByRole('searchbox', { name: 'FILTER CONNECTIONS' }), { target: { value: 'j100002' } });
+    expect(routes()).toEqual(['Hek → J100002']);
+    fireEvent.change(screen.getByRole('searchbox', { name: 'FILTER CONNECTIONS' }), { target: { value: '' } });
+
+    fireEvent.click(screen.getByRole('button', { name: 'EDIT Hek → J100002' }));
+    fireEvent.change(screen.getByRole('combobox', { name: 'MASS' }), { target: { value: 'Critical' } });
+    fireEvent.submit(screen.getByRole('button', { name: 'SAVE CHANGES' }));
+    expect(JSON.parse(localStorage.getItem(WORMHOLES_KEY)!)[1]).toMatchObject({ id: 'w1', mass: 'Critical', discoveredAt: 'yesterday' });
+
+    fireEvent.click(screen.getByRole('button', { name: 'DELETE Hek → J100001' }));
+    expect(routes()).toEqual(['Hek → J100002', 'Hek → J100003']);
+    expect(screen.getByRole('status').textContent).toBe('Wormhole Hek → J100001 deleted.UNDO');
+    fireEvent.click(screen.getByRole('button', { name: 'UNDO' }));
+    expect(routes()).toEqual(['Hek → J100001', 'Hek → J100002', 'Hek → J100003']);
+  });
 });

@@ -1,33 +1,89 @@
-import { Check, CircleCheck } from 'lucide-react';
-import { useState, type FormEvent } from 'react';
+import { CircleCheck } from 'lucide-react';
+import { useCallback, useMemo, useState, type FormEvent } from 'react';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { LogNotice } from '../../shell/logs/LogNotice';
 import { newRecordId, notSavedMessage } from '../../core/storage/localLog';
 import { useStoredLog } from '../../shell/logs/useStoredLog';
-import { connectionRoute, connectionStateLine, loadWormholes, saveWormholes, WORMHOLE_LIFETIMES, WORMHOLE_MASSES } from './wormholeConnection';
+import { useUndoOffer } from '../../shell/logs/useUndoOffer';
+import { UndoToast } from '../../shell/logs/UndoToast';
+import {
+  connectionRoute,
+  loadWormholes,
+  saveWormholes,
+  WORMHOLE_LIFETIMES,
+  WORMHOLE_MASSES,
+  type WormholeConnection,
+} from './wormholeConnection';
 import '../../shell/logs/logbook.css';
-import { createConnection, emptyConnectionForm, SAFETY_CHECKLIST, type ConnectionForm } from './wormholeRules';
+import {
+  ALL_LIFETIMES,
+  connectionForm,
+  createConnection,
+  editConnection,
+  emptyConnectionForm,
+  filterConnections,
+  SAFETY_CHECKLIST,
+  type ConnectionForm,
+} from './wormholeRules';
+import { ConnectionList } from './ConnectionList';
 
 export function WormholesWorkspace() {
-  const { records: connections, add } = useStoredLog(loadWormholes, saveWormholes);
+  const { records: connections, add, update, remove, restore } = useStoredLog(loadWormholes, saveWormholes);
   const [form, setForm] = useState(() => emptyConnectionForm(new Date()));
+  const [editing, setEditing] = useState<string>();
   const [notice, setNotice] = useState<string>();
+  const [listNotice, setListNotice] = useState<string>();
+  const [filterText, setFilterText] = useState('');
+  const [filterLifetime, setFilterLifetime] = useState(ALL_LIFETIMES);
+  const { offer, offerUndo, withdraw } = useUndoOffer();
 
+  const shown = useMemo(() => filterConnections(connections, filterText, filterLifetime), [connections, filterText, filterLifetime]);
   const change = <Field extends keyof ConnectionForm>(field: Field, value: ConnectionForm[Field]) =>
     setForm((current) => ({ ...current, [field]: value }));
 
   function save(event: FormEvent) {
     event.preventDefault();
-    const connection = createConnection(form, newRecordId());
+    const edited = editing === undefined ? undefined : connections.find((connection) => connection.id === editing);
+    const connection = edited ? editConnection(edited, form) : createConnection(form, newRecordId());
     if (!connection) return;
-    if (!add(connection)) {
-      setNotice(notSavedMessage('the connection'));
+    if (!(edited ? update(connection) : add(connection))) {
+      setNotice(notSavedMessage(edited ? 'the changed connection' : 'the connection'));
       return;
     }
     setForm(emptyConnectionForm(new Date()));
+    setEditing(undefined);
     setNotice(undefined);
   }
+
+  function cancelEdit() {
+    setForm(emptyConnectionForm(new Date()));
+    setEditing(undefined);
+    setNotice(undefined);
+  }
+
+  const startEdit = useCallback((connection: WormholeConnection) => {
+    setEditing(connection.id);
+    setForm(connectionForm(connection));
+    setNotice(undefined);
+    document.getElementById('connection-origin')?.focus();
+  }, []);
+
+  const deleteConnection = useCallback(
+    (connection: WormholeConnection) => {
+      const removal = remove((entry) => entry.id === connection.id);
+      if (!removal) {
+        setListNotice(notSavedMessage('the change'));
+        return;
+      }
+      setListNotice(undefined);
+      setEditing((current) => (current === connection.id ? undefined : current));
+      offerUndo(`Wormhole ${connectionRoute(connection)} deleted.`, () => {
+        if (!restore(removal)) setListNotice(notSavedMessage('the restored connection'));
+      });
+    },
+    [remove, restore, offerUndo],
+  );
 
   return (
     <div className="dashboard logbook-page wormholes-workspace">
@@ -40,12 +96,12 @@ export function WormholesWorkspace() {
       <div className="logbook">
         <div className="logbook-column">
           <form className="logbook-card" onSubmit={save} aria-labelledby="connection-form-heading">
-            <p className="eyebrow">NEW CONNECTION</p>
-            <h2 id="connection-form-heading">Log a wormhole</h2>
+            <p className="eyebrow">{editing ? 'EDITING' : 'NEW CONNECTION'}</p>
+            <h2 id="connection-form-heading">{editing ? 'Edit the connection' : 'Log a wormhole'}</h2>
             <div className="log-field-pair">
               <label className="log-field">
                 <span>ORIGIN</span>
-                <input value={form.origin} onChange={(event) => change('origin', event.target.value)} />
+                <input id="connection-origin" value={form.origin} onChange={(event) => change('origin', event.target.value)} />
               </label>
               <label className="log-field">
                 <span>DESTINATION</span>
@@ -88,9 +144,20 @@ export function WormholesWorkspace() {
               BOOKMARK CREATED
             </label>
             <LogNotice message={notice} tone="error" />
-            <button type="submit" className="primary-action">
-              SAVE CONNECTION
-            </button>
+            {editing ? (
+              <div className="log-form-actions">
+                <button type="submit" className="primary-action">
+                  SAVE CHANGES
+                </button>
+                <button type="button" className="outline-action" onClick={cancelEdit}>
+                  CANCEL
+                </button>
+              </div>
+            ) : (
+              <button type="submit" className="primary-action">
+                SAVE CONNECTION
+              </button>
+            )}
           </form>
           <section className="logbook-card" aria-labelledby="safety-heading">
             <p className="eyebrow">SAFETY CHECKLIST</p>
@@ -108,28 +175,41 @@ export function WormholesWorkspace() {
         <section className="logbook-card" aria-labelledby="connection-list-heading">
           <p className="eyebrow">LOCAL CONNECTIONS</p>
           <h2 id="connection-list-heading">{connections.length.toLocaleString()} wormholes</h2>
+          <LogNotice message={listNotice} tone="error" />
           {connections.length === 0 ? (
             <p className="log-muted">No wormhole connections logged yet.</p>
           ) : (
-            <ul className="log-list">
-              {connections.map((connection) => (
-                <li key={connection.id} className="log-row wormhole-row">
-                  <div className="log-row-text">
-                    <h3>{connectionRoute(connection)}</h3>
-                    <p className="log-meta">{connectionStateLine(connection)}</p>
-                    {connection.notes !== '' ? <p className="log-body">{connection.notes}</p> : null}
-                  </div>
-                  {connection.bookmarkCreated ? (
-                    <span className="log-mark" title="Bookmark created">
-                      <Check size={16} aria-label="Bookmark created" />
-                    </span>
-                  ) : null}
-                </li>
-              ))}
-            </ul>
+            <>
+              <div className="log-filter">
+                <input
+                  type="search"
+                  aria-label="FILTER CONNECTIONS"
+                  placeholder="Filter by system, state or notes"
+                  value={filterText}
+                  onChange={(event) => setFilterText(event.target.value)}
+                />
+                <select aria-label="FILTER LIFETIME" value={filterLifetime} onChange={(event) => setFilterLifetime(event.target.value)}>
+                  {[ALL_LIFETIMES, ...WORMHOLE_LIFETIMES].map((lifetime) => (
+                    <option key={lifetime}>{lifetime}</option>
+                  ))}
+                </select>
+              </div>
+              {shown.length === 0 ? (
+                <p className="log-muted">No wormholes match this filter.</p>
+              ) : (
+                <ConnectionList connections={shown} editing={editing} onEdit={startEdit} onDelete={deleteConnection} />
+              )}
+            </>
           )}
         </section>
       </div>
+      <UndoToast
+        offer={offer}
+        onUndo={(taken) => {
+          withdraw();
+          taken.undo();
+        }}
+      />
     </div>
   );
 }

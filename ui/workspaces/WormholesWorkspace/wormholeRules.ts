@@ -1,4 +1,6 @@
-// WORMHOLES without React: a connection from the form.
+// WORMHOLES without React: a connection from the form or edited through it,
+// and the list filter.
+import { createLogFilter } from '../../shell/logs/logFilter';
 import { DEFAULT_WORMHOLE_ORIGIN, type WormholeConnection } from './wormholeConnection';
 
 export interface ConnectionForm {
@@ -37,6 +39,33 @@ export function createConnection(form: ConnectionForm, id: string): WormholeConn
     notes: form.notes,
     bookmarkCreated: form.bookmarkCreated,
   };
+}
+
+/** The form filled with a logged connection, to edit it. */
+export function connectionForm(connection: WormholeConnection): ConnectionForm {
+  const { origin, destination, lifetime, mass, notes, bookmarkCreated, discoveredAt } = connection;
+  return { origin, destination, lifetime, mass, notes, bookmarkCreated, discoveredAt };
+}
+
+/**
+ * The connection with the form's values, keeping its ID, its discovery time
+ * and other fields; undefined for a blank destination.
+ */
+export function editConnection(connection: WormholeConnection, form: ConnectionForm): WormholeConnection | undefined {
+  if (form.destination.trim() === '') return undefined;
+  const { origin, destination, lifetime, mass, notes, bookmarkCreated } = form;
+  return { ...connection, origin, destination, lifetime, mass, notes, bookmarkCreated };
+}
+
+export const ALL_LIFETIMES = 'ALL LIFETIMES';
+
+const byConnectionText = createLogFilter<WormholeConnection>(
+  (connection) => `${connection.origin}\n${connection.destination}\n${connection.lifetime}\n${connection.mass}\n${connection.discoveredAt}\n${connection.notes}`,
+);
+
+/** Connections of the chosen lifetime whose systems, state, time or notes hold the text (any case). */
+export function filterConnections(connections: readonly WormholeConnection[], text: string, lifetime: string): readonly WormholeConnection[] {
+  return byConnectionText(connections, text, lifetime === ALL_LIFETIMES ? undefined : (connection) => connection.lifetime === lifetime);
 }
 
 export const SAFETY_CHECKLIST = ['ENTRANCE BOOKMARKED', 'EXIT BOOKMARKED', 'PROBE LAUNCHER', 'SPARE PROBES', 'D-SCAN READY'] as const;

@@ -1,0 +1,3 @@
+if(NOT WIN32)
+  target_sources(orvella_host PRIVATE ${CMAKE_CURRENT_LIST_DIR}/gpu_presence_linux.cpp)
+endif()

@@ -1,0 +1,3 @@
+if(NOT WIN32)
+  orvella_add_test(graphics_tests ${CMAKE_CURRENT_LIST_DIR}/gpu_presence_test.cpp)
+endif()
