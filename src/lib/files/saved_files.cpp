@@ -73,7 +73,10 @@ Outcome<SaveTicket> SavedFiles::begin(const std::filesystem::path& target) {
   auto pending = std::make_unique<Pending>();
   pending->target = target;
   // Beside the chosen file, so putting it in place is a rename on one file system.
-  pending->temporary = target.parent_path() / ("." + target.filename().string() + "." + randomHex(8) + ".orvella-part");
+  // Appended piece by piece: mingw-w64's GCC 12 warns falsely about "." + string.
+  std::string partName(1, '.');
+  partName.append(target.filename().string()).append(1, '.').append(randomHex(8)).append(".orvella-part");
+  pending->temporary = target.parent_path() / partName;
   errno = 0;
   pending->file = openNewFile(pending->temporary);
   if (pending->file == nullptr) return Outcome<SaveTicket>::failure(sentenceFor(errno));
