@@ -123,6 +123,27 @@ describe('ShipsWorkspace', () => {
     expect(inspector().getByText('Live skill data is temporarily unavailable; no readiness result is being inferred.')).toBeTruthy();
   });
 
+  it('shows loading lines while the first reads run, and UNAVAILABLE only once they failed', async () => {
+    addPilot(AURA);
+    let failSkills: (error: Error) => void = () => undefined;
+    let failFittings: (error: Error) => void = () => undefined;
+    vi.mocked(loadTrainingSnapshot).mockReturnValue(new Promise((_resolve, reject) => (failSkills = reject)));
+    vi.mocked(loadSavedFittings).mockReturnValue(new Promise((_resolve, reject) => (failFittings = reject)));
+    await openShips();
+    expect(screen.getByText('LOADING LIVE SKILLS FOR AURA VESPER…')).toBeTruthy();
+    expect(inspector().getByText('CHECKING SKILLS')).toBeTruthy();
+    expect(inspector().getByText('Reading your saved fittings from CCP…')).toBeTruthy();
+    expect(screen.queryByText(/UNAVAILABLE ·|REQUIREMENTS UNAVAILABLE|currently unavailable/)).toBeNull();
+
+    await act(async () => {
+      failSkills(new Error('down'));
+      failFittings(new Error('down'));
+    });
+    expect(screen.getByText('LIVE SKILLS UNAVAILABLE · RECONNECT OR RETRY LATER')).toBeTruthy();
+    expect(inspector().getByText('REQUIREMENTS UNAVAILABLE')).toBeTruthy();
+    expect(inspector().getByText('Saved fitting data is currently unavailable. ORVELLA will not invent a fit for this hull.')).toBeTruthy();
+  });
+
   it('says so when the fittings read fails', async () => {
     addPilot(AURA);
     vi.mocked(loadSavedFittings).mockRejectedValue(new Error('no'));

@@ -21,6 +21,7 @@ import {
   hullVerdict,
   initialHullTypeId,
   pilotMayReadFittings,
+  readinessTag,
   savedFitsState,
   searchHulls,
   selectedHullOf,
@@ -56,9 +57,12 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
   const listedText = useDeferredValue(searchText);
   const search = useMemo(() => searchHulls(ships, listedText), [ships, listedText]);
   const toggle = useCallback((typeId: number) => setCompareList((list) => toggleCompare(list, typeId)), []);
-  const cardVerdicts = useMemo(
-    () => new Map(search.shown.map((hull) => [hull.typeId, hullVerdict(hull, trained)])),
-    [search.shown, trained],
+  // Only the first read counts as loading; a later failure is a failure.
+  const skillsLoading = pilot !== null && !training.settled;
+  const fittingsLoading = pilotMayReadFittings(pilot) && !fittings.settled;
+  const cards = useMemo(
+    () => search.shown.map((hull) => ({ hull, tag: readinessTag(hull, hullVerdict(hull, trained), skillsLoading) })),
+    [search.shown, trained, skillsLoading],
   );
   const compared = comparedHulls(compareList);
 
@@ -79,7 +83,7 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
       />
       <div className="control-strip">
         <span className={trained ? 'control-strip-state ready' : 'control-strip-state'}>
-          {controlStripText(pilot, trained, training.value?.status)}
+          {controlStripText(pilot, trained, training.value?.status, skillsLoading)}
         </span>
         <span className="control-strip-hint">COMPARE UP TO TWO HULLS</span>
       </div>
@@ -104,11 +108,11 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
               : 'Every matching published hull is shown.'}
           </p>
           <ul className="hull-grid">
-            {search.shown.map((hull) => (
+            {cards.map(({ hull, tag }) => (
               <HullCard
                 key={hull.typeId}
                 hull={hull}
-                verdict={cardVerdicts.get(hull.typeId)}
+                tag={tag}
                 selected={hull.typeId === selected.typeId}
                 comparing={compareList.includes(hull.typeId)}
                 onSelect={setChosenTypeId}
@@ -123,7 +127,8 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
           trained={trained}
           training={training.value}
           verdict={verdict}
-          savedFits={savedFitsState(pilot, fittings.value, selected.typeId)}
+          skillsLoading={skillsLoading}
+          savedFits={savedFitsState(pilot, fittings.value, selected.typeId, fittingsLoading)}
           compared={compared}
           otherPilots={others.value ?? []}
           onOpenFit={openFit}

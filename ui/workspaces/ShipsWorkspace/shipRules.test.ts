@@ -79,9 +79,18 @@ describe('hull texts', () => {
     expect(hullVerdict(ABADDON, [])).toEqual({ ready: false, missing: [{ name: 'Amarr Battleship', level: 1 }] });
     expect(hullVerdict(ABADDON, undefined)).toBeUndefined();
     expect(hullVerdict(ECHELON, trained)).toBeUndefined();
-    expect(readinessTag(hullVerdict(ABADDON, trained))).toEqual({ text: 'READY', className: 'ship-ready' });
-    expect(readinessTag(hullVerdict(ABADDON, []))).toEqual({ text: 'MISSING SKILLS', className: 'ship-missing' });
-    expect(readinessTag(undefined)).toEqual({ text: 'REQUIREMENTS UNAVAILABLE', className: 'ship-missing' });
+  });
+
+  it.each([
+    ['ready', ABADDON, [{ name: 'Amarr Battleship', level: 3 }], false, 'READY', 'ship-ready'],
+    ['missing', ABADDON, [], false, 'MISSING SKILLS', 'ship-missing'],
+    ['skills still loading', ABADDON, undefined, true, 'CHECKING SKILLS', 'ship-checking'],
+    ['skills failed', ABADDON, undefined, false, 'REQUIREMENTS UNAVAILABLE', 'ship-missing'],
+    ['a hull without requirements, skills loaded', ECHELON, [], false, 'NO REQUIREMENTS', 'ship-ready'],
+    ['a hull without requirements, no skills', ECHELON, undefined, false, 'NO REQUIREMENTS', 'ship-ready'],
+  ] as const)('tags readiness: %s', (_case, shown, trained, loading, text, className) => {
+    const skills = trained === undefined ? undefined : [...trained];
+    expect(readinessTag(shown, hullVerdict(shown, skills), loading)).toEqual({ text, className });
   });
 
   it.each([
@@ -92,6 +101,13 @@ describe('hull texts', () => {
   ] as const)('explains the verdict: %s', (_case, shown, pilot, trained, line) => {
     const skills = trained === undefined ? undefined : [...trained];
     expect(verdictLine(shown, hullVerdict(shown, skills), pilot, skills)).toBe(line);
+  });
+
+  it('says the skills are being read while the first read runs, not that they are unavailable', () => {
+    expect(verdictLine(ABADDON, undefined, PILOT, undefined, true)).toBe('Reading live skills from CCP…');
+    expect(controlStripText(PILOT, undefined, undefined, true)).toBe('LOADING LIVE SKILLS FOR AURA VESPER…');
+    expect(savedFitsState(PILOT, undefined, 24692, true)).toEqual({ kind: 'loading', text: 'Reading your saved fittings from CCP…' });
+    expect(savedFitsState(PILOT, undefined, 24692, false).kind).toBe('unavailable');
   });
 
   it('states whose skills are checked', () => {
