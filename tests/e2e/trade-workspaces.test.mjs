@@ -171,7 +171,25 @@ test('MINING prices Veldspar at Dodixie, switches to ice, and a small hold holds
 
   await chooseWithKeys('#mining-class', Key.ARROW_DOWN);
   await waitUntil(async () => (await texts('.mining-compare-column h3')).join() === 'Azure Ice,Blue Ice', 'ICE to be chosen');
+  assert.equal(await driver.executeScript('return document.querySelector("#mining-yield").value'), '1', 'an ice yield, not the ore yield');
   await typeInto('#mining-hold', '500');
   await waitForText('.mining-figures div:first-child dd', '0');
   assert.equal(await textOf(driver, '#mining-value-heading'), '0 ISK');
+
+  // What a player may type by mistake is named, never shown as a figure.
+  for (const [css, text, sentence] of [
+    ['#mining-hold', 'abc', 'Enter the hold size as a number from 0 to 10,000,000 m³.'],
+    ['#mining-hold', '1e308', 'Enter the hold size as a number from 0 to 10,000,000 m³.'],
+    ['#mining-quantity', '12e', 'Enter the quantity as a number from 0 to 1,000,000,000 units.'],
+    ['#mining-cycle', '0', 'Enter the cycle time as a number from 1 to 3,600 seconds.'],
+  ]) {
+    const before = await driver.executeScript('return document.querySelector(arguments[0]).value', css);
+    await typeInto(css, text);
+    await waitForText('.mining-problem', sentence);
+    assert.match(await textOf(driver, '.mining-summary'), /^No estimate until the load parameters are corrected/);
+    const shown = await driver.executeScript('return document.querySelector(".mining-workspace").innerText');
+    assert.doesNotMatch(shown, /NaN|Infinity|\bINF\b|\de\d/);
+    await typeInto(css, before);
+    await waitUntil(async () => (await driver.findElements(By.css('.mining-problem'))).length === 0, `${css} to be usable again`);
+  }
 });
