@@ -1,7 +1,7 @@
 import type { SavedFitting } from '../../static/savedFitting';
 import { TypeImage } from '../../shell/TypeImage';
 import { FitReadinessPanel } from './FitReadinessPanel';
-import { hullLabel, itemLabel, type FitCopy, type FitReadiness, type TypeNameLookup } from './savedFitRules';
+import { hullLabel, itemLabel, NOT_IN_REFERENCE, offersViewItem, type FitCopy, type FitReadiness, type TypeNameLookup } from './savedFitRules';
 
 interface FitInspectorProps {
   fitting: SavedFitting;
@@ -12,6 +12,8 @@ interface FitInspectorProps {
   readinessUnavailable?: string;
   onCopy: () => void;
   onViewItem: (typeId: number) => void;
+  /** the module catalogue's type IDs, once it has loaded */
+  catalogIds?: ReadonlySet<number>;
 }
 
 export function FitInspector({
@@ -23,6 +25,7 @@ export function FitInspector({
   readinessUnavailable,
   onCopy,
   onViewItem,
+  catalogIds,
 }: FitInspectorProps) {
   const hull = hullLabel(fitting.ship_type_id, typeName);
   const loadingNames = copy.kind === 'loading';
@@ -64,14 +67,20 @@ export function FitInspector({
                   {item.flag} · type #{item.type_id}
                 </span>
               </div>
-              <button
-                type="button"
-                className="outline-action"
-                aria-label={`VIEW ITEM ${name}`}
-                onClick={() => onViewItem(item.type_id)}
-              >
-                VIEW ITEM
-              </button>
+              {offersViewItem(item.type_id, catalogIds) ? (
+                <button
+                  type="button"
+                  className="outline-action"
+                  aria-label={`VIEW ITEM ${name}`}
+                  onClick={() => onViewItem(item.type_id)}
+                >
+                  VIEW ITEM
+                </button>
+              ) : (
+                <span className="corp-fit-not-listed" title="FITTINGS lists modules and rigs only.">
+                  {NOT_IN_REFERENCE}
+                </span>
+              )}
               <span className="corp-fit-quantity">×{item.quantity}</span>
             </li>
           );

@@ -100,3 +100,19 @@ export function readinessUnavailableSentence(skillsFailed: boolean, catalogFaile
   }
   return undefined;
 }
+
+/** The catalogue's type IDs, for telling which fit items FITTINGS can show. */
+export function catalogTypeIds(catalog: readonly ModuleRecord[] | undefined): ReadonlySet<number> | undefined {
+  return catalog ? new Set(catalog.map((row) => row.typeId)) : undefined;
+}
+
+/**
+ * VIEW ITEM is offered for catalogue items only: FITTINGS carries modules and
+ * rigs, not charges, drones, subsystems or cargo. Until the catalogue is here
+ * it is offered, and FITTINGS says so when the item is not in it.
+ */
+export function offersViewItem(typeId: number, catalogIds: ReadonlySet<number> | undefined): boolean {
+  return catalogIds === undefined || catalogIds.has(typeId);
+}
+
+export const NOT_IN_REFERENCE = 'NOT IN FITTING REFERENCE';

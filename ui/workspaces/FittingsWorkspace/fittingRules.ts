@@ -24,14 +24,23 @@ export function moduleFactLine(row: ModuleRecord): string {
   return `TYPE ${row.typeId} · ${count === 0 ? 'No explicit skill requirement' : plural(count, 'skill requirement')}`;
 }
 
+export interface OpeningSelection {
+  typeId: number | undefined;
+  searchText: string;
+  /** said when the handed-over item is not a module or rig of the catalogue */
+  notice?: string;
+}
+
 /** Where a hand-off lands once the catalogue is here: that row with its name searched, else the first row. */
-export function openingSelection(
-  catalog: readonly ModuleRecord[],
-  handedOver: number | undefined,
-): { typeId: number | undefined; searchText: string } {
+export function openingSelection(catalog: readonly ModuleRecord[], handedOver: number | undefined): OpeningSelection {
   const row = handedOver === undefined ? undefined : catalog.find((entry) => entry.typeId === handedOver);
   if (row) return { typeId: row.typeId, searchText: row.name };
-  return { typeId: catalog[0]?.typeId, searchText: '' };
+  const opening = { typeId: catalog[0]?.typeId, searchText: '' };
+  if (handedOver === undefined) return opening;
+  return {
+    ...opening,
+    notice: `Type #${handedOver} is not in the fitting reference: it lists modules and rigs only, not charges, drones, subsystems or cargo.`,
+  };
 }
 
 /** The sum of numeric `quantity` over every asset row of this type, wherever it sits. */
