@@ -118,6 +118,10 @@ test('VIEW HULL stores the hull for SHIPS and opens it', async () => {
   await mouseClick(driver, await card.findElement(By.xpath('.//button[normalize-space(.)="VIEW HULL"]')));
   await waitUntil(async () => (await textOf(driver, '.icon-rail button.active')) === 'SHIPS', 'SHIPS to open');
   assert.deepEqual(await driver.executeScript('return window.__handOffs'), ['33697']);
+  // The hull is searched by name, so the grid shows it as the inspector does.
+  await waitUntil(async () => (await textOf(driver, '.hull-card.active .hull-card-name')) === 'Prospect', 'the Prospect card in the grid');
+  assert.equal(await driver.executeScript('return document.querySelector(".ships-workspace input[type=search]").value'), 'Prospect');
+  assert.equal(await textOf(driver, '.hull-inspector h2'), 'Prospect');
 });
 
 test('MARKET shows Dodixie Tritanium, switches to Jita and suggests items', async () => {

@@ -80,6 +80,13 @@ describe('ShipsWorkspace', () => {
     expect(inspector().getByRole('heading', { level: 2 }).textContent).toBe('Abaddon');
     expect(document.querySelector('.hull-card.active .hull-card-name')?.textContent).toBe('Abaddon');
     expect(localStorage.getItem(SHIP_LOOKUP_KEY)).toBeNull();
+    expect((screen.getByLabelText('SEARCH HULL, CLASS, OR TYPE ID') as HTMLInputElement).value).toBe('');
+  });
+
+  it('lists every hull for a search of blanks alone', async () => {
+    await openShips();
+    search('   ');
+    expect(screen.getByRole('heading', { name: '423 matching hulls' })).toBeTruthy();
   });
 
   it('shows the Monitor without cargo, in the fact line and the comparison', async () => {
@@ -100,6 +107,8 @@ describe('ShipsWorkspace', () => {
     localStorage.setItem(SHIP_LOOKUP_KEY, '24692');
     const onOpen = await openShips();
     expect(screen.getByText('CHECKING AS AURA VESPER · LIVE DATA')).toBeTruthy();
+    // The handed-over hull is searched by name, so the grid shows it as the inspector does.
+    expect((screen.getByLabelText('SEARCH HULL, CLASS, OR TYPE ID') as HTMLInputElement).value).toBe('Abaddon');
     expect(inspector().getByText('READY')).toBeTruthy();
     expect(document.querySelector('.hull-card.active .ship-ready')?.textContent).toBe('READY');
     fireEvent.click(inspector().getByRole('button', { name: /Abaddon armor/ }));

@@ -1,5 +1,5 @@
 import { Search } from 'lucide-react';
-import { useCallback, useDeferredValue, useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { loadTrainingSnapshot } from '../../core/esi/characterSync';
 import { loadSavedFittings, type SavedFitting } from '../../core/esi/savedFittings';
 import { useActivePilotOnce } from '../../shell/activePilot';
@@ -20,6 +20,7 @@ import {
   DEFAULT_HULL_TYPE_ID,
   hullVerdict,
   initialHullTypeId,
+  openingSearchText,
   pilotMayReadFittings,
   readinessTag,
   savedFitsState,
@@ -44,6 +45,10 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
   const [chosenTypeId, setChosenTypeId] = useState<number | null>(null);
   const [searchText, setSearchText] = useState('');
   const [compareList, setCompareList] = useState<number[]>([DEFAULT_HULL_TYPE_ID]);
+  // A handed-over hull is searched by name, as FITTINGS does, so the grid shows it too.
+  useEffect(() => {
+    if (handOff.taken) setSearchText(openingSearchText(handOff.value));
+  }, [handOff.taken, handOff.value]);
 
   const training = usePeriodicLoad(pilot?.characterId ?? null, loadTrainingSnapshot, 'clear');
   const fittings = usePeriodicLoad(pilotMayReadFittings(pilot) ? pilot!.characterId : null, loadFittings, 'clear');

@@ -7,6 +7,7 @@ import {
   hullFactLine,
   hullVerdict,
   initialHullTypeId,
+  openingSearchText,
   readinessTag,
   savedFitsState,
   searchHulls,
@@ -114,6 +115,17 @@ describe('hull texts', () => {
     expect(controlStripText(null, undefined, undefined)).toBe('CONNECT A CHARACTER TO CHECK READINESS');
     expect(controlStripText(PILOT, undefined, undefined)).toBe('LIVE SKILLS UNAVAILABLE · RECONNECT OR RETRY LATER');
     expect(controlStripText(PILOT, [], 'CACHED DATA')).toBe('CHECKING AS AURA VESPER · CACHED DATA');
+  });
+});
+
+describe('opening search', () => {
+  it.each([
+    [24692, 'Abaddon'],
+    [34, ''],
+    [0, ''],
+    [undefined, ''],
+  ])('a hand-off of %s searches "%s"', (handedOver, text) => {
+    expect(openingSearchText(handedOver)).toBe(text);
   });
 });
 

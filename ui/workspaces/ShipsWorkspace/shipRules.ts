@@ -27,6 +27,12 @@ export function initialHullTypeId(handedOver: number | undefined): number {
   return handedOver !== undefined && Number.isSafeInteger(handedOver) && handedOver > 0 ? handedOver : DEFAULT_HULL_TYPE_ID;
 }
 
+/** The search a hand-off opens with: the handed-over hull's name, so its card is in the grid. */
+export function openingSearchText(handedOver: number | undefined): string {
+  if (handedOver === undefined || initialHullTypeId(handedOver) !== handedOver) return '';
+  return getShipByTypeId(handedOver)?.name ?? '';
+}
+
 /** The hull for a type ID, or the first of the list when the ID is not a hull. */
 export function selectedHullOf(ships: readonly ShipHull[], typeId: number): ShipHull | undefined {
   return getShipByTypeId(typeId) ?? ships[0];
