@@ -135,7 +135,7 @@ test('signatures: upper-cased IDs, the share block through the clipboard, a host
     await typeInto(driver, await fieldNamed(driver, 'NOTES'), 'Static to C3, frigate hole.');
     await mouseClick(driver, await driver.findElement(By.xpath('//label[normalize-space(.)="BOOKMARK CREATED"]/input')));
     await mouseClick(driver, await buttonNamed(driver, 'SAVE CONNECTION'));
-    await waitUntil(async () => (await textOf(driver, '#connection-list-heading')) === '1 wormholes', 'the connection in the list');
+    await waitUntil(async () => (await textOf(driver, '#connection-list-heading')) === '1 wormhole', 'the connection in the list');
     assert.deepEqual(await rowTitles(driver, '.wormhole-row h3'), ['Brapelille → J123456']);
     assert.equal((await stored(driver, 'orvella.wormholes.v1'))[0].bookmarkCreated, true);
     await screenshotAfterPaint(driver, 'wormholes');

@@ -2,6 +2,7 @@ import type { SavedFitting } from '../../static/savedFitting';
 import { TypeImage } from '../../shell/TypeImage';
 import { FitReadinessPanel } from './FitReadinessPanel';
 import { hullLabel, itemLabel, NOT_IN_REFERENCE, offersViewItem, type FitCopy, type FitReadiness, type TypeNameLookup } from './savedFitRules';
+import { countText } from '../../shell/countText';
 
 interface FitInspectorProps {
   fitting: SavedFitting;
@@ -55,7 +56,7 @@ export function FitInspector({
         </div>
       </div>
       <FitReadinessPanel readiness={readiness} unavailable={readinessUnavailable} />
-      <p className="eyebrow corp-fit-items-eyebrow">MODULES &amp; RIGS / {fitting.items.length} ITEM TYPES</p>
+      <p className="eyebrow corp-fit-items-eyebrow">MODULES &amp; RIGS / {countText(fitting.items.length, 'ITEM TYPE', 'ITEM TYPES')}</p>
       <ul className="corp-fit-items">
         {fitting.items.map((item, index) => {
           const name = itemLabel(item.type_id, typeName);

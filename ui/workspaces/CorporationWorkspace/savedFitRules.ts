@@ -6,6 +6,7 @@ import { checkEligibility, collectFitRequirements, type NamedSkillLevel } from '
 import type { ModuleRecord } from '../../static/sdeFittings';
 import { getShipByTypeId, type SkillRequirement } from '../../static/ships';
 import { eveFitText } from './fitText';
+import { countText } from '../../shell/countText';
 
 export const SHOWN_FIT_LIMIT = 8;
 
@@ -33,7 +34,7 @@ export function itemLabel(typeId: number, typeName: TypeNameLookup): string {
 
 /** The second line of a fit row: hull, item entries (not distinct types), description. */
 export function fitRowMeta(fitting: SavedFitting, typeName: TypeNameLookup): string {
-  const parts = [hullLabel(fitting.ship_type_id, typeName), `${fitting.items.length} item types`];
+  const parts = [hullLabel(fitting.ship_type_id, typeName), countText(fitting.items.length, 'item type', 'item types')];
   if (fitting.description !== '') parts.push(fitting.description);
   return parts.join(' · ');
 }

@@ -4,6 +4,7 @@ import type { PilotConnection } from '../../core/session/pilotStore';
 import { matchCatalogRows } from '../../shell/catalogSearch';
 import { checkEligibility, namedRequirements, type EligibilityResult, type NamedSkillLevel } from '../../static/eligibility';
 import type { ModuleRecord } from '../../static/sdeFittings';
+import { countText } from '../../shell/countText';
 
 export const SHOWN_MODULE_LIMIT = 80;
 
@@ -17,11 +18,9 @@ export function searchModules(catalog: readonly ModuleRecord[], searchText: stri
   return { matchCount: matches.length, shown: matches.slice(0, SHOWN_MODULE_LIMIT) };
 }
 
-const plural = (count: number, word: string) => `${count} ${word}${count === 1 ? '' : 's'}`;
-
 export function moduleFactLine(row: ModuleRecord): string {
   const count = row.requirements.length;
-  return `TYPE ${row.typeId} · ${count === 0 ? 'No explicit skill requirement' : plural(count, 'skill requirement')}`;
+  return `TYPE ${row.typeId} · ${count === 0 ? 'No explicit skill requirement' : countText(count, 'skill requirement', 'skill requirements')}`;
 }
 
 export interface OpeningSelection {
@@ -116,7 +115,7 @@ export function verdictBlock(
   if (verdict.ready) return { headline: 'READY TO USE', line: `${pilot.characterName} meets every published requirement.`, ready: true };
   return {
     headline: 'MISSING SKILLS',
-    line: `${plural(verdict.missing.length, 'requirement')} still missing.`,
+    line: `${countText(verdict.missing.length, 'requirement', 'requirements')} still missing.`,
     ready: false,
     missing: true,
   };

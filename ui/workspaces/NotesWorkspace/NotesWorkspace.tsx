@@ -8,6 +8,7 @@ import { LogNotice } from '../../shell/logs/LogNotice';
 import '../../shell/logs/logbook.css';
 import { NoteList } from './NoteList';
 import { ALL_CATEGORIES, createNote, EMPTY_NOTE_FORM, filterNotes, type NoteForm } from './notesRules';
+import { countText } from '../../shell/countText';
 
 export function NotesWorkspace() {
   const { records: notes, add } = useStoredLog(loadNotes, saveNotes);
@@ -73,7 +74,7 @@ export function NotesWorkspace() {
             </div>
           ) : (
             <>
-              <h2 id="note-list-heading">{notes.length.toLocaleString()} notes</h2>
+              <h2 id="note-list-heading">{countText(notes.length, 'note', 'notes')}</h2>
               <div className="log-filter">
                 <input
                   type="search"

@@ -6,6 +6,7 @@ import { matchCatalogRows } from '../../shell/catalogSearch';
 import { formatCompactNumber } from '../../shell/compactNumber';
 import { checkEligibility, namedRequirements, skillLevelsText, type EligibilityResult, type NamedSkillLevel } from '../../static/eligibility';
 import { getShipByTypeId, type ShipHull } from '../../static/ships';
+import { countText } from '../../shell/countText';
 
 /** The Vexor Navy Issue: selected and compared when nothing else is asked for. */
 export const DEFAULT_HULL_TYPE_ID = 17843;
@@ -151,7 +152,7 @@ export function savedFitsState(
 /** "Item types" counts the fit's item entries, as ESI lists them. */
 export function fitSummary(fit: SavedFitting, status: string): string {
   const entries = Array.isArray(fit.items) ? fit.items.length : 0;
-  return `${entries} item types · ${status}`;
+  return `${countText(entries, 'item type', 'item types')} · ${status}`;
 }
 
 export interface ComparisonRow {

@@ -8,6 +8,7 @@ import { useStoredLog } from '../../shell/logs/useStoredLog';
 import { connectionRoute, connectionStateLine, loadWormholes, saveWormholes, WORMHOLE_LIFETIMES, WORMHOLE_MASSES } from './wormholeConnection';
 import '../../shell/logs/logbook.css';
 import { createConnection, emptyConnectionForm, SAFETY_CHECKLIST, type ConnectionForm } from './wormholeRules';
+import { countText } from '../../shell/countText';
 
 export function WormholesWorkspace() {
   const { records: connections, add } = useStoredLog(loadWormholes, saveWormholes);
@@ -107,7 +108,7 @@ export function WormholesWorkspace() {
         </div>
         <section className="logbook-card" aria-labelledby="connection-list-heading">
           <p className="eyebrow">LOCAL CONNECTIONS</p>
-          <h2 id="connection-list-heading">{connections.length.toLocaleString()} wormholes</h2>
+          <h2 id="connection-list-heading">{countText(connections.length, 'wormhole', 'wormholes')}</h2>
           {connections.length === 0 ? (
             <p className="log-muted">No wormhole connections logged yet.</p>
           ) : (
