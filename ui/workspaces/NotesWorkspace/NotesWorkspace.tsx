@@ -38,7 +38,7 @@ export function NotesWorkspace() {
         eyebrow="LOCAL KNOWLEDGE BASE"
         title="NOTES"
         description="Notes stay on this device until an explicit export or sync feature is added."
-        badge={<DataBadge />}
+        badge={<DataBadge status="MANUAL DATA" />}
       />
       <div className="logbook">
         <form className="logbook-card" onSubmit={save} aria-labelledby="note-form-heading">

@@ -36,7 +36,7 @@ export function WormholesWorkspace() {
         eyebrow="MANUAL CONNECTION LOG"
         title="WORMHOLES"
         description="Information and checklists only—no navigation or probe control."
-        badge={<DataBadge />}
+        badge={<DataBadge status="MANUAL DATA" />}
       />
       <div className="logbook">
         <div className="logbook-column">
