@@ -100,6 +100,10 @@ test('VIEW HULL stores the hull for SHIPS and opens it', async () => {
   await mouseClick(driver, await hull.findElement(By.xpath('.//button[normalize-space(.)="VIEW HULL"]')));
   await waitUntil(async () => (await textOf(driver, '.icon-rail button.active')) === 'SHIPS', 'SHIPS to open');
   assert.deepEqual(await driver.executeScript('return window.__handOffs'), ['33697']);
+  // The hull is searched by name, so the grid shows it as the inspector does.
+  await waitUntil(async () => (await textOf(driver, '.hull-card.active .hull-card-name')) === 'Prospect', 'the Prospect card in the grid');
+  assert.equal(await driver.executeScript('return document.querySelector(".ships-workspace input[type=search]").value'), 'Prospect');
+  assert.equal(await textOf(driver, '.hull-inspector h2'), 'Prospect');
 });
 
 test('MARKET shows Dodixie Tritanium, switches to Jita and suggests items', async () => {
@@ -153,7 +157,25 @@ test('MINING prices Veldspar at Dodixie, switches to ice, and a small hold holds
 
   await chooseWithKeys('#mining-class', Key.ARROW_DOWN);
   await waitUntil(async () => (await texts('.mining-compare-column h3')).join() === 'Azure Ice,Blue Ice', 'ICE to be chosen');
+  assert.equal(await driver.executeScript('return document.querySelector("#mining-yield").value'), '1', 'an ice yield, not the ore yield');
   await typeInto('#mining-hold', '500');
   await waitForText('.mining-figures div:first-child dd', '0');
   assert.equal(await textOf(driver, '#mining-value-heading'), '0 ISK');
+
+  // What a player may type by mistake is named, never shown as a figure.
+  for (const [css, text, sentence] of [
+    ['#mining-hold', 'abc', 'Enter the hold size as a number from 0 to 10,000,000 m³.'],
+    ['#mining-hold', '1e308', 'Enter the hold size as a number from 0 to 10,000,000 m³.'],
+    ['#mining-quantity', '12e', 'Enter the quantity as a number from 0 to 1,000,000,000 units.'],
+    ['#mining-cycle', '0', 'Enter the cycle time as a number from 1 to 3,600 seconds.'],
+  ]) {
+    const before = await driver.executeScript('return document.querySelector(arguments[0]).value', css);
+    await typeInto(css, text);
+    await waitForText('.mining-problem', sentence);
+    assert.match(await textOf(driver, '.mining-summary'), /^No estimate until the load parameters are corrected/);
+    const shown = await driver.executeScript('return document.querySelector(".mining-workspace").innerText');
+    assert.doesNotMatch(shown, /NaN|Infinity|\bINF\b|\de\d/);
+    await typeInto(css, before);
+    await waitUntil(async () => (await driver.findElements(By.css('.mining-problem'))).length === 0, `${css} to be usable again`);
+  }
 });

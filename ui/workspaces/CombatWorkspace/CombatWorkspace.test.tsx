@@ -109,6 +109,25 @@ describe('CombatWorkspace', () => {
     expect([...shipPicker().options].map((o) => o.text)).toEqual(['Choose an owned ship', 'Vexor']);
   });
 
+  it('reads LOADING while the first reads run, then the settled checks', async () => {
+    addPilot(PILOT);
+    let answerAssets: (value: AssetSnapshot) => void = () => undefined;
+    let failSkills: (error: Error) => void = () => undefined;
+    vi.mocked(loadAssetSnapshot).mockReturnValue(new Promise((resolve) => (answerAssets = resolve)));
+    vi.mocked(loadTrainingSnapshot).mockReturnValue(new Promise((_resolve, reject) => (failSkills = reject)));
+    await openCombat();
+    expect(result().getByRole('heading').textContent).toBe('LOADING SHIPS');
+    expect(shipPicker().options[0].text).toBe('Loading owned ships…');
+    expect(check('OWNERSHIP')).toBe('LOADING · reading your owned ships from CCP…');
+    expect(check('HULL READINESS')).toBe('LOADING · reading live skills from CCP…');
+
+    await act(async () => answerAssets(HAULER_FIRST));
+    expect(check('OWNERSHIP')).toBe('YES · LIVE DATA CCP ESI asset record');
+    expect(check('HULL READINESS')).toBe('LOADING · reading live skills from CCP…');
+    await act(async () => failSkills(new Error('down')));
+    expect(check('HULL READINESS')).toBe('UNAVAILABLE · live skills or static hull requirements could not be loaded');
+  });
+
   it('says owned ships are unavailable without assets and opens cited pages outside the view', async () => {
     addPilot(PILOT);
     vi.mocked(loadAssetSnapshot).mockRejectedValue(new Error('down'));

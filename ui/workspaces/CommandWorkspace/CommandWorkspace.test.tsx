@@ -56,7 +56,7 @@ describe('CommandWorkspace', () => {
     const names = screen.getAllByRole('button', { name: /REVIEW →/ }).map((button) => button.querySelector('strong')?.textContent);
     expect(names).toEqual(['Venture', 'Heron']);
     expect(screen.getByText('Hull skills: READY · Pickup: 0 jumps')).toBeTruthy();
-    expect(screen.getByText('Recent route activity: UNAVAILABLE.')).toBeTruthy();
+    expect(screen.getByText('Recent route activity: no trip is planned yet.')).toBeTruthy();
 
     fireEvent.change(screen.getByPlaceholderText('Decide later, or choose a system'), { target: { value: 'dodix' } });
     fireEvent.click(screen.getByRole('button', { name: 'BUILD THIS PREPARATION PLAN →' }));

@@ -107,6 +107,9 @@ describe('FittingsWorkspace', () => {
     expect(localStorage.getItem(FITTING_LOOKUP_KEY)).toBeNull();
     expect(searchBox().value).toBe('');
     expect(document.querySelector('.module-card.active .module-card-name')?.textContent).toBe("'Abatis' 100mm Steel Plates");
+    expect(screen.getByRole('status').textContent).toBe(
+      'Type #262 is not in the fitting reference: it lists modules and rigs only, not charges, drones, subsystems or cargo.',
+    );
   });
 
   it('shows neutral requirement rows when the pilot skills cannot be read', async () => {
