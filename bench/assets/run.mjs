@@ -66,34 +66,32 @@ await withUiBundle(join(here, 'entry.ts'), async (ui) => {
     });
   }
   const stationNames = new Map(stations.slice(0, 2000).map((id, i) => [id, { name: `Station ${i} - Moon ${i % 20}`, systemId: pick(systems) }]));
-  const systemName = (id) => ui.getSystemById(id)?.name;
   const nameOf = (id) => names.typeName(id);
 
-  const index = ui.buildInventoryIndex(assets);
-  console.log(`MY STUFF benchmark: ${rowCount.toLocaleString('en-US')} rows, ${index.byLocation.size.toLocaleString('en-US')} locations, seed ${seed}, ${runs} runs each`);
-  const indexing = timeRuns(runs, () => ui.buildInventoryIndex(assets));
-  console.log(`  indexing a snapshot                 median ${ms(indexing.median)}  p99 ${ms(indexing.p99)}  (target ≤ 200 ms)`);
+  const table = ui.assetTableFromRows(assets);
+  const index = ui.buildInventoryIndex(table);
+  console.log(`MY STUFF benchmark: ${rowCount.toLocaleString('en-US')} rows, ${index.places.places.length.toLocaleString('en-US')} places, seed ${seed}, ${runs} runs each`);
+  const packing = timeRuns(runs, () => ui.assetTableFromRows(assets));
+  console.log(`  packing a snapshot's rows           median ${ms(packing.median)}  p99 ${ms(packing.p99)}`);
+  // A fresh table each run: root places are worked out once per table.
+  const indexing = timeRuns(runs, () => ui.buildInventoryIndex(ui.assetTableFromRows(assets)));
+  console.log(`  packing, placing and indexing       median ${ms(indexing.median)}  p99 ${ms(indexing.p99)}  (target ≤ 200 ms)`);
 
-  const labelsFor = () => {
-    const labels = new Map();
-    return (key) => {
-      let label = labels.get(key);
-      if (!label) labels.set(key, (label = ui.locationLabel(key, stationNames, systemName)));
-      return label;
-    };
-  };
-  // As MY STUFF does: labels and their locale order are worked out once per
-  // snapshot (and station names); a keystroke filters and regroups.
-  const labelOf = labelsFor();
-  const rankStart = performance.now();
-  const ranks = ui.labelRanks(index.byLocation.keys(), labelOf);
-  console.log(`  labels and their order, once       ${ms(performance.now() - rankStart)}`);
+  const placeNames = { stations: stationNames, stationsSettled: true, system: ui.getSystemById, regionName: () => 'Region' };
+  const labelStart = performance.now();
+  const labels = index.places.places.map((place) => ui.placeLabel(place, placeNames));
+  const order = labels.map((_, slot) => slot).sort((a, b) => labels[a].label.localeCompare(labels[b].label));
+  const ranks = new Int32Array(labels.length);
+  order.forEach((slot, position) => (ranks[slot] = position));
+  console.log(`  place labels and their order, once  ${ms(performance.now() - labelStart)}`);
+  const rank = (slot) => ranks[slot];
+  const placeTextOf = (slot) => labels[slot].searchText;
+  const fleet = timeRuns(runs, () => ui.buildFleetGroups(table, (typeId) => ui.getShipByTypeId(typeId)?.name, rank));
+  console.log(`  fleet groups by hull and place      median ${ms(fleet.median)}  p99 ${ms(fleet.p99)}`);
   const keystroke = (query) => {
-    const result = ui.filterInventory(index, query, nameOf);
-    const groups = result.matches === null
-      ? ui.sortedGroups(index.byLocation, labelOf, ranks)
-      : ui.groupByLocation(result.matches, (i) => index.keys[i], labelOf, ranks);
-    ui.layoutInventory(groups.map((group) => ({ key: group.key, size: group.entries.length })), new Set(), new Map());
+    const result = ui.filterInventory(index, query, nameOf, placeTextOf);
+    const groups = ui.groupByPlace(index, result.matches, rank);
+    ui.layoutGroupedLines(groups.map((group) => ({ key: group.key, size: group.rows.length })), new Set(), new Map(), 25);
     return { matches: result.matches === null ? rowCount : result.matches.length, groups: groups.length };
   };
   const someStation = String(stations[17]);

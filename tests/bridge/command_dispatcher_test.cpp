@@ -10,12 +10,17 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <thread>
 
 #include "../gateway/local_http_server.h"
 #include "../sso/fake_sso.h"
 #include "../support/memory_vault.h"
 #include "../support/queued_main_thread.h"
+#include "files/saved_files.h"
 #include "gateway/esi_gateway.h"
 #include "listener/sso_listener.h"
 #include "opener/open_url_command.h"
@@ -349,6 +354,122 @@ TEST_F(CommandDispatcherTest, ClosingAbandonsRunningTransfersWithoutAnswering) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
   EXPECT_EQ(mainThread.pending(), 0u);
   EXPECT_FALSE(answered);
+}
+
+// The save dialog as a test answers it: it notes what it was offered and
+// returns the file it was told to.
+class ScriptedSaveDialog final : public SaveFileDialog {
+ public:
+  void choose(const std::string& suggestedName, std::function<void(std::optional<std::string>)> chosen) override {
+    offered.push_back(suggestedName);
+    chosen(answer);
+  }
+  std::optional<std::string> answer;
+  std::vector<std::string> offered;
+};
+
+TEST_F(CommandDispatcherTest, SavesFilesOnlyWhereTheDialogSays) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orvella-dispatch-save-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(folder);
+  ScriptedSaveDialog dialog;
+  HostContext host = context();
+  host.saveDialog = &dialog;
+  CommandDispatcher dispatcher(std::move(host));
+
+  // The page may suggest a name, never a place.
+  dialog.answer = (folder / "chosen.csv").string();
+  for (const char* key : {"path", "directory", "fileName"}) {
+    const CommandOutcome refused = call(dispatcher, "choose_save_file", Json{{"suggestedName", "a.csv"}, {key, "/tmp/x.csv"}});
+    EXPECT_EQ(refused.error, "ORVELLA saves files only where you choose in the save dialog.") << key;
+  }
+  EXPECT_TRUE(dialog.offered.empty());
+  EXPECT_FALSE(call(dispatcher, "write_save_file", Json{{"saveId", "x"}, {"chunk", "a"}, {"path", "/tmp/x.csv"}}).ok);
+
+  const CommandOutcome chosen = call(dispatcher, "choose_save_file", Json{{"suggestedName", "../../etc/passwd"}});
+  ASSERT_TRUE(chosen.ok) << chosen.error;
+  EXPECT_EQ(dialog.offered, std::vector<std::string>{"passwd"});
+  EXPECT_EQ(chosen.value["chosen"], true);
+  EXPECT_EQ(chosen.value["fileName"], "chosen.csv");
+  const std::string saveId = chosen.value["saveId"].get<std::string>();
+  EXPECT_EQ(call(dispatcher, "write_save_file", Json{{"saveId", saveId}, {"chunk", "a,b\r\n"}}).value, Json(nullptr));
+  const CommandOutcome done = call(dispatcher, "write_save_file", Json{{"saveId", saveId}, {"chunk", "1,2\r\n"}, {"last", true}});
+  ASSERT_TRUE(done.ok) << done.error;
+  EXPECT_EQ(done.value["saved"], true);
+  std::ifstream in(folder / "chosen.csv", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "a,b\r\n1,2\r\n");
+  EXPECT_EQ(call(dispatcher, "write_save_file", Json{{"saveId", "0123"}, {"chunk", "x"}, {"last", true}}).error, kSaveUnknown);
+
+  // Closed without a choice: nothing to write to.
+  dialog.answer.reset();
+  EXPECT_EQ(call(dispatcher, "choose_save_file", Json{{"suggestedName", "a.csv"}}).value, (Json{{"chosen", false}}));
+  std::filesystem::remove_all(folder);
+
+  // Without a dialog (the command-line runner) nothing is saved.
+  CommandDispatcher headless(context());
+  EXPECT_EQ(call(headless, "choose_save_file", Json{{"suggestedName", "a.csv"}}).error, "ORVELLA cannot show a save dialog here.");
+}
+
+TEST_F(CommandDispatcherTest, PostsAssetNamesForTheNamedPilotOnlyWithTheHostsToken) {
+  test::FakeSso sso([] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  });
+  LocalHttpServer esi([](ServerConnection& connection) { connection.send(httpResponse(200, {}, "[]")); });
+  CommandDispatcher dispatcher(context(GatewayEndpoints{esi.baseUrl(), esi.baseUrl(), sso.baseUrl()}));
+  const std::string route = "/v1/characters/90000001/assets/names/";
+  const Json pilot = "90000001";
+
+  // Before sign-in the host has no token for the pilot: nothing is sent.
+  EXPECT_EQ(call(dispatcher, "post_eve_esi", Json{{"path", route}, {"itemIds", {5}}, {"characterId", pilot}}).error,
+            sso_text::kNoConnection);
+  const std::string verifier(43, 'v');
+  ASSERT_TRUE(call(dispatcher, "exchange_eve_authorization_code",
+                   Json{{"code", sso.authorize(verifier)}, {"codeVerifier", verifier}, {"clientId", kClientId}})
+                  .ok);
+
+  const CommandOutcome sent =
+      call(dispatcher, "post_eve_esi", Json{{"path", route}, {"itemIds", {1060000000001ULL, 5}}, {"characterId", pilot}});
+  ASSERT_TRUE(sent.ok) << sent.error;
+  EXPECT_EQ(sent.value["status"], 200);
+  EXPECT_EQ(sent.value.dump().find("eyJ"), std::string::npos);
+  const std::string head = esi.requests().at(0);
+  EXPECT_EQ(head.substr(0, 5 + route.size()), "POST " + route);
+  EXPECT_NE(head.find("\r\nAuthorization: Bearer eyJ"), std::string::npos);
+  EXPECT_NE(head.find("\r\nContent-Type: application/json"), std::string::npos);
+
+  struct Case {
+    Json args;
+    std::string error;  // empty: any argument error
+  };
+  const Case refused[] = {
+      {Json{{"path", route}, {"itemIds", {1}}}, ""},  // no pilot named
+      {Json{{"path", route}, {"itemIds", {1}}, {"accessToken", "t"}}, ""},
+      {Json{{"path", "/v1/characters/90000002/assets/names/"}, {"itemIds", {1}}, {"characterId", pilot}},
+       kEsiPathRejected},  // another pilot's items
+      {Json{{"path", "/v5/characters/90000001/assets/"}, {"itemIds", {1}}, {"characterId", pilot}}, kEsiPathRejected},
+      {Json{{"path", route}, {"itemIds", {1}}, {"characterId", "x1"}}, sso_text::kInvalidCharacterId},
+      {Json{{"path", route}, {"itemIds", Json::array()}, {"characterId", pilot}}, kEsiNamesRejected},
+      {Json{{"path", route}, {"itemIds", {"1"}}, {"characterId", pilot}}, ""},
+      {Json{{"path", route}, {"itemIds", {-1}}, {"characterId", pilot}}, ""},
+      {Json{{"path", route}, {"itemIds", {1.5}}, {"characterId", pilot}}, ""},
+      {Json{{"path", route}, {"itemIds", "[1]"}, {"characterId", pilot}}, ""},
+  };
+  for (const Case& c : refused) {
+    const CommandOutcome outcome = call(dispatcher, "post_eve_esi", c.args);
+    EXPECT_FALSE(outcome.ok) << c.args.dump();
+    if (!c.error.empty()) {
+      EXPECT_EQ(outcome.error, c.error) << c.args.dump();
+    }
+  }
+  Json tooMany = Json::array();
+  for (int i = 1; i <= 1001; ++i) tooMany.push_back(i);
+  EXPECT_NE(call(dispatcher, "post_eve_esi", Json{{"path", route}, {"itemIds", tooMany}, {"characterId", pilot}})
+                .error.find("at most 1000"),
+            std::string::npos);
+  EXPECT_EQ(esi.requests().size(), 1u) << "only the valid call reached ESI";
 }
 
 }  // namespace

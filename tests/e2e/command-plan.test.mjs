@@ -150,7 +150,7 @@ test('a lower-case destination is saved canonical and PLAN opens with the brief,
   assert.match(await check('TRAVEL'), /^\d+ jumps from planning origin \(Jita\) · calculated from CCP SDE stargates$/);
   assert.match(await check('RISK CONTEXT'), /^HIGH · \d+ ship \/ \d+ pod kills on the route snapshot · calculated, not a prediction$/);
   assert.equal(await check('COMMUNITY CONTEXT'),
-    '1 reported PvP losses at destination in the last 24 hours · COMMUNITY DATA / zKillboard · historical evidence only');
+    '1 reported PvP loss at destination in the last 24 hours · COMMUNITY DATA / zKillboard · historical evidence only');
   assert.equal(await check('SHIP READINESS'), 'HULL SKILLS MET · fitted equipment and operation readiness still need verification');
 
   await clickButton(driver, 'SAVE OPERATION');

@@ -83,10 +83,10 @@ test('a search over 100,000 records narrows the inventory keystroke by keystroke
   }
   const paints = await driver.executeScript('return window.__paints');
   console.log(`# MY STUFF keystroke to paint: median ${median(paints).toFixed(1)} ms, max ${Math.max(...paints).toFixed(1)} ms over ${paints.length} keys`);
-  await waitUntil(async () => (await textOf(driver, '[data-testid="inventory-note"]'))?.includes('matching records across 1 location.'),
+  await waitUntil(async () => /matching records across 1 location\b/.test(await textOf(driver, '[data-testid="inventory-note"]') ?? ''),
     'the one Rorqual\'s location');
   assert.deepEqual(await driver.executeScript(
-    'return [...document.querySelectorAll(".inventory-scroll .assets-group-label")].map((el) => el.innerText.trim())'), ['SOLAR_SYSTEM #30000142']);
+    'return [...document.querySelectorAll(".inventory-scroll .assets-group-label")].map((el) => el.innerText.trim())'), ['Jita']);
 
   await field.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
   await waitUntil(async () => (await textOf(driver, '[data-testid="inventory-note"]'))?.startsWith(
@@ -132,7 +132,7 @@ test('with every group open the page holds only the lines in view, and scrolling
   assert.equal(opened.error, undefined, opened.error);
   console.log(`# MY STUFF lines in the page with all ${opened.opened} groups open: at most ${opened.mostLines}`);
   const note = await textOf(driver, '[data-testid="inventory-note"]');
-  assert.equal(String(opened.opened), digits(note.split(' across ')[1]), note);
+  assert.equal(String(opened.opened), digits(note.split(' across ')[1].split(' location')[0]), note);
   assert.ok(opened.mostLines <= LINE_LIMIT, `${opened.mostLines} lines in the page`);
 
   // Frame intervals for 3 seconds: first with nothing happening (what this

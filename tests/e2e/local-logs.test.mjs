@@ -121,7 +121,7 @@ test('signatures: upper-cased IDs, the share block through the clipboard, a host
   await typeInto(await fieldNamed('NOTES'), 'Static to C3, frigate hole.');
   await mouseClick(driver, await driver.findElement(By.xpath('//label[normalize-space(.)="BOOKMARK CREATED"]/input')));
   await mouseClick(driver, await buttonNamed(driver, 'SAVE CONNECTION'));
-  await waitUntil(async () => (await textOf(driver, '#connection-list-heading')) === '1 wormholes', 'the connection in the list');
+  await waitUntil(async () => (await textOf(driver, '#connection-list-heading')) === '1 wormhole', 'the connection in the list');
   assert.deepEqual(await rowTitles('.wormhole-row h3'), ['Brapelille → J123456']);
   assert.equal((await stored('orvella.wormholes.v1'))[0].bookmarkCreated, true);
   await saveScreenshot(driver, 'wormholes');
@@ -180,7 +180,7 @@ test('the probe scanner\'s copy pasted into EXPLORATION, an edit, and deletions 
 
     await driver.findElement(By.css('select[aria-label="FILTER SYSTEM"]')).sendKeys('Hek');
     await mouseClick(driver, await buttonNamed(driver, 'DELETE ALL 3 IN HEK'));
-    await waitUntil(async () => (await textOf(driver, '#signature-log-heading')) === '1 signatures', 'Hek\'s signatures gone');
+    await waitUntil(async () => (await textOf(driver, '#signature-log-heading')) === '1 signature', 'Hek\'s signatures gone');
     await mouseClick(driver, await buttonNamed(driver, 'UNDO'));
     await waitUntil(async () => (await textOf(driver, '#signature-log-heading')) === '4 signatures', 'Hek\'s signatures back');
     assert.deepEqual((await stored(SIGNATURES_KEY)).map((record) => record.signatureId), ['DEF-456', 'GHI-789', 'ABC-123', 'OLD-001']);

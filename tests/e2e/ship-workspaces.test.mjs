@@ -133,14 +133,15 @@ test('FITTINGS: the catalogue opens on first use and Aura owns 2 Miner II', asyn
 
 test('COMBAT: the Abaddon is TOO LARGE at 3/10 and ELIGIBLE at 5/10, and opens PLAN', async () => {
   await openSection(driver, 'COMBAT');
-  await waitUntil(async () => !['SHIP UNAVAILABLE', null].includes(await textOf(driver, '.combat-result h2')), 'the first owned hull');
+  await waitUntil(async () => !['LOADING SHIPS', 'SHIP UNAVAILABLE', null].includes(await textOf(driver, '.combat-result h2')),
+    'the first owned hull');
   assert.equal(await textOf(driver, '.combat-result h2'), 'Venture');
   await choose('OWNED SHIP', '24692');
   const gate = () => driver.executeScript(`return [...document.querySelectorAll('.combat-check')]
     .map((c) => c.querySelector('dt').innerText.trim() + ' | ' + c.querySelector('dd').innerText.trim())`);
   await waitUntil(async () => (await textOf(driver, '.combat-result h2')) === 'Abaddon', 'the Abaddon');
-  // Skills arrive a moment after the hull: wait for the readiness check to settle.
-  await waitUntil(async () => (await gate())[1]?.startsWith('HULL READINESS | READY'), 'the live skills', 20000);
+  // Skills may still be on their way; the checks are read once every first read has settled.
+  await waitUntil(async () => !(await gate()).some((check) => check.includes(' | LOADING ')), 'the settled checks');
   let checks = await gate();
   assert.match(checks[0], /^OWNERSHIP \| YES · (LIVE|CACHED) DATA CCP ESI asset record$/);
   assert.equal(checks[1], 'HULL READINESS | READY · live skill levels meet this hull’s published requirements');

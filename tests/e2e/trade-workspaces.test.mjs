@@ -43,7 +43,7 @@ async function waitForText(css, expected, what) {
   }
 }
 
-test('MY STUFF counts Aura\'s records and hulls, and groups the fleet by location', async () => {
+test('MY STUFF counts Aura\'s records and hulls, and groups the fleet by hull and place', async () => {
   await openSection(driver, 'MY STUFF');
   await waitForText('[data-testid="asset-records"]', '35');
   assert.equal(await textOf(driver, '[data-testid="owned-hulls"]'), '16');
@@ -51,22 +51,22 @@ test('MY STUFF counts Aura\'s records and hulls, and groups the fleet by locatio
   // Station names arrive after the records and re-sort the groups; wait for them before clicking.
   await waitUntil(async () => (await texts('.assets-group-label')).includes('Jita IV - Moon 4 - Caldari Navy Assembly Plant'),
     'the station names');
-  const container = await groupToggle('assets-fleet', 'ITEM #1040000000103');
-  assert.equal(await container.getAttribute('aria-expanded'), 'false');
-  await mouseClick(driver, container);
-  await waitUntil(async () => (await container.getAttribute('aria-expanded')) === 'true', 'the container group to open');
-  const group = await container.findElement(By.xpath('./..'));
-  const hulls = await driver.executeScript(
-    'return [...arguments[0].querySelectorAll(".assets-hull-card h3")].map((h) => h.innerText.trim())', group);
-  assert.deepEqual(hulls, ['Prospect', 'Covetor']);
+  // A short fleet is open from the start; the Prospect sits in a container in Dodixie.
+  assert.equal(await driver.findElement(By.css('[data-testid="fleet-toggle"]')).getAttribute('aria-expanded'), 'true');
+  const prospect = await groupToggle('assets-fleet', 'Prospect');
+  assert.match(await driver.executeScript('return arguments[0].innerText', prospect), /Dodixie IX - Moon 20 - Federation Navy Assembly Plant/);
+  assert.equal(await prospect.getAttribute('aria-expanded'), 'false');
+  await mouseClick(driver, prospect);
+  await waitUntil(async () => (await texts('.fleet-hull .assets-row-meta')).some((meta) => meta.startsWith('Dodixie Overflow › Unlocked')),
+    'the Prospect in its named container');
 });
 
 test('MY STUFF finds a station\'s records and names a type only ESI knows', async () => {
   await typeInto('#assets-search', '60011866');
-  await waitUntil(async () => (await textOf(driver, '[data-testid="inventory-note"]'))?.startsWith('7 of 35 matching records across 1 location.'),
+  await waitUntil(async () => (await textOf(driver, '[data-testid="inventory-note"]'))?.startsWith('7 of 35 matching records across 1 location'),
     'the search note for the Dodixie station');
   const header = await groupToggle('inventory-scroll', 'Dodixie IX - Moon 20 - Federation Navy Assembly Plant');
-  assert.match(await driver.executeScript('return arguments[0].innerText', header), /Dodixie · CCP ESI station/);
+  assert.match(await driver.executeScript('return arguments[0].innerText', header), /Dodixie · Sinq Laison · CCP ESI station/);
   await mouseClick(driver, header);
   await waitUntil(async () => (await texts('.assets-row-name')).includes('Frontier Survey Cache'), 'the ESI-only type name');
   const rows = await texts('.assets-row-name');
@@ -96,10 +96,14 @@ test('VIEW HULL stores the hull for SHIPS and opens it', async () => {
       if (key === 'orvella.ship-lookup-type-id.v1') window.__handOffs.push(value);
       return setItem.call(this, key, value);
     };`);
-  const card = await driver.findElement(By.xpath('//article[contains(@class, "assets-hull-card")][.//h3[normalize-space(.)="Prospect"]]'));
-  await mouseClick(driver, await card.findElement(By.xpath('.//button[normalize-space(.)="VIEW HULL"]')));
+  const hull = await driver.findElement(By.xpath('//*[contains(@class, "fleet-hull")][.//*[normalize-space(.)="Prospect"]]'));
+  await mouseClick(driver, await hull.findElement(By.xpath('.//button[normalize-space(.)="VIEW HULL"]')));
   await waitUntil(async () => (await textOf(driver, '.icon-rail button.active')) === 'SHIPS', 'SHIPS to open');
   assert.deepEqual(await driver.executeScript('return window.__handOffs'), ['33697']);
+  // The hull is searched by name, so the grid shows it as the inspector does.
+  await waitUntil(async () => (await textOf(driver, '.hull-card.active .hull-card-name')) === 'Prospect', 'the Prospect card in the grid');
+  assert.equal(await driver.executeScript('return document.querySelector(".ships-workspace input[type=search]").value'), 'Prospect');
+  assert.equal(await textOf(driver, '.hull-inspector h2'), 'Prospect');
 });
 
 test('MARKET shows Dodixie Tritanium, switches to Jita and suggests items', async () => {
@@ -153,7 +157,25 @@ test('MINING prices Veldspar at Dodixie, switches to ice, and a small hold holds
 
   await chooseWithKeys('#mining-class', Key.ARROW_DOWN);
   await waitUntil(async () => (await texts('.mining-compare-column h3')).join() === 'Azure Ice,Blue Ice', 'ICE to be chosen');
+  assert.equal(await driver.executeScript('return document.querySelector("#mining-yield").value'), '1', 'an ice yield, not the ore yield');
   await typeInto('#mining-hold', '500');
   await waitForText('.mining-figures div:first-child dd', '0');
   assert.equal(await textOf(driver, '#mining-value-heading'), '0 ISK');
+
+  // What a player may type by mistake is named, never shown as a figure.
+  for (const [css, text, sentence] of [
+    ['#mining-hold', 'abc', 'Enter the hold size as a number from 0 to 10,000,000 m³.'],
+    ['#mining-hold', '1e308', 'Enter the hold size as a number from 0 to 10,000,000 m³.'],
+    ['#mining-quantity', '12e', 'Enter the quantity as a number from 0 to 1,000,000,000 units.'],
+    ['#mining-cycle', '0', 'Enter the cycle time as a number from 1 to 3,600 seconds.'],
+  ]) {
+    const before = await driver.executeScript('return document.querySelector(arguments[0]).value', css);
+    await typeInto(css, text);
+    await waitForText('.mining-problem', sentence);
+    assert.match(await textOf(driver, '.mining-summary'), /^No estimate until the load parameters are corrected/);
+    const shown = await driver.executeScript('return document.querySelector(".mining-workspace").innerText');
+    assert.doesNotMatch(shown, /NaN|Infinity|\bINF\b|\de\d/);
+    await typeInto(css, before);
+    await waitUntil(async () => (await driver.findElements(By.css('.mining-problem'))).length === 0, `${css} to be usable again`);
+  }
 });

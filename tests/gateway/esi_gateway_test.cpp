@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../support/wine.h"
+#include "gateway/transfer_loop.h"
 #include "gateway/user_agent.h"
 #include "local_http_server.h"
 
@@ -320,6 +323,61 @@ TEST(EsiGateway, GivesUpOnATrickleAtTheDeadline) {
   EsiFetch request{kSkillsPath, std::nullopt, std::nullopt};
   EXPECT_EQ(fetchEveEsi(trickling.baseUrl(), request, smallLimits(1 << 20, std::chrono::seconds(2))).error,
             kEsiUnreachable);
+}
+
+TEST(EsiGateway, PostsTheAssetNamesBodyItWritesFromNumbersOnly) {
+  struct Case {
+    std::string path;
+    std::vector<std::uint64_t> ids;
+    const char* refusal;  // nullptr: sent
+  };
+  std::vector<std::uint64_t> tooMany(kMaxNamedItems + 1);
+  for (std::size_t i = 0; i < tooMany.size(); ++i) tooMany[i] = i + 1;
+  std::vector<std::uint64_t> most(tooMany.begin(), tooMany.end() - 1);
+  const Case cases[] = {
+      {"/v1/characters/90000004/assets/names/", {1060000000001ULL, 42}, nullptr},
+      {"/v1/characters/90000004/assets/names/", most, nullptr},
+      {"/v1/characters/90000004/assets/names/", tooMany, kEsiNamesRejected},
+      {"/v1/characters/90000004/assets/names/", {}, kEsiNamesRejected},
+      {"/v1/characters/90000004/assets/names/", {7, 7}, kEsiNamesRejected},
+      {"/v1/characters/90000004/assets/names/", {0}, kEsiNamesRejected},
+      {"/v1/characters/90000004/assets/names/", {9'223'372'036'854'775'808ULL}, kEsiNamesRejected},
+      {"/v5/characters/90000004/assets/", {1}, kEsiPathRejected},
+      {"/v1/characters/90000004/assets/locations/", {1}, kEsiPathRejected},
+  };
+  for (const auto& c : cases) {
+    EsiNamesPost post{c.path, c.ids, std::string("secret-token")};
+    const char* refusal = nullptr;
+    const std::optional<HttpGetRequest> request = esiNamesRequest("http://127.0.0.1:1", post, &refusal);
+    EXPECT_TRUE(post.accessToken->empty()) << "the token is wiped either way";
+    if (c.refusal != nullptr) {
+      EXPECT_FALSE(request.has_value()) << c.path << " " << c.ids.size();
+      EXPECT_STREQ(refusal, c.refusal) << c.path << " " << c.ids.size();
+      continue;
+    }
+    ASSERT_TRUE(request.has_value()) << c.path;
+    std::string expected = "[";
+    for (std::size_t i = 0; i < c.ids.size(); ++i) expected += (i > 0 ? "," : "") + std::to_string(c.ids[i]);
+    ASSERT_TRUE(request->body.has_value());
+    EXPECT_STREQ(request->body->contentType, "application/json");
+    EXPECT_EQ(request->body->data.view(), expected + "]");
+  }
+
+  // Over the wire: a POST with a JSON content type and the body's length.
+  auto server = answering(httpResponse(200, {}, R"([{"item_id":1060000000001,"name":"Rook's Cargo Mule"}])"));
+  EsiNamesPost post{"/v1/characters/90000004/assets/names/", {1060000000001ULL}, std::string("secret-token")};
+  const char* refusal = nullptr;
+  std::optional<HttpGetRequest> request = esiNamesRequest(server.baseUrl(), post, &refusal);
+  ASSERT_TRUE(request.has_value());
+  const GatewayOutcome outcome = esiOutcome(getAndWait(std::move(*request), {}));
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_EQ(outcome.value.status, 200);
+  ASSERT_EQ(server.requests().size(), 1u);
+  const std::string head = server.requests()[0];
+  EXPECT_EQ(head.substr(0, head.find("\r\n")), "POST /v1/characters/90000004/assets/names/ HTTP/1.1");
+  EXPECT_NE(head.find("Content-Type: application/json\r\n"), std::string::npos);
+  EXPECT_NE(head.find("Content-Length: 15\r\n"), std::string::npos);
+  EXPECT_NE(head.find("Authorization: Bearer secret-token\r\n"), std::string::npos);
 }
 
 }  // namespace

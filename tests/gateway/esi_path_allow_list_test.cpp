@@ -40,6 +40,15 @@ TEST(EsiPathAllowList, AcceptsExactlyTheListedPathsAndPrefixes) {
       {"/v4/Characters/90000001/skills/", false},
       {"/v6/characters/90000001/", false},
       {"/v1/markets/10000002/orders/?order_type=all&type_id=34", true},
+      {"/v1/markets/prices/", true},
+      // A region's name: version 1, whole, with a decimal ID.
+      {"/v1/universe/regions/10000002/", true},
+      {"/v1/universe/regions/10000002/constellations/", false},
+      {"/v1/universe/regions/x/", false},
+      {"/v1/universe/regions/10000002/?page=2", false},
+      {"/v1/universe/regions//", false},
+      // The names route is a POST, never fetched.
+      {"/v1/characters/90000001/assets/names/", false},
       {"/v2/universe/stations/60003760/", true},
       {"/v3/universe/stations/60003760/", false},
       {"/v3/universe/types/34/", true},
@@ -96,6 +105,25 @@ TEST(EsiPathAllowList, AcceptsExactlyTheListedPathsAndPrefixes) {
   for (const auto& [path, allowed] : cases) {
     EXPECT_EQ(isAllowedEsiPath(path), allowed) << "path: " << path;
   }
+}
+
+TEST(EsiPathAllowList, PostsOnlyToTheAssetNamesRoute) {
+  const PathCase cases[] = {
+      {"/v1/characters/90000001/assets/names/", true},
+      {"/v1/characters/1/assets/names/", true},
+      {"/v2/characters/90000001/assets/names/", false},
+      {"/v1/characters/90000001/assets/names", false},
+      {"/v1/characters/90000001/assets/names/?x=1", false},
+      {"/v1/characters/90000001/assets/locations/", false},
+      {"/v1/corporations/98000001/assets/names/", false},
+      {"/v1/characters/9000x001/assets/names/", false},
+      {"/v1/characters/90000001/../assets/names/", false},
+      {"/v1/characters//assets/names/", false},
+      {"/v5/characters/90000001/assets/", false},
+      {"/v1/markets/prices/", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(isAllowedEsiPostPath(c.path), c.allowed) << c.path;
 }
 
 }  // namespace

@@ -16,11 +16,18 @@ export const PUBLISHED_VERSIONS = {
   '/characters/{character_id}/skills': [4],
   '/corporations/{corporation_id}': [5],
   '/killmails/{killmail_id}/{killmail_hash}': [1],
+  '/markets/prices': [1],
   '/markets/{region_id}/orders': [1],
+  '/universe/regions/{region_id}': [1],
   '/universe/stations/{station_id}': [2],
   '/universe/system_jumps': [1],
   '/universe/system_kills': [2],
   '/universe/types/{type_id}': [3],
+};
+
+/** The routes CCP answers to a POST, with their versions. */
+export const PUBLISHED_POST_VERSIONS = {
+  '/characters/{character_id}/assets/names': [1],
 };
 
 const PARAMETER = /\{([a-z_]+)\}/g;
@@ -52,7 +59,8 @@ export function matchVersionedPath(path, routes = Object.keys(PUBLISHED_VERSIONS
   return null;
 }
 
-/** True when CCP answers `route` under version `version`. */
-export function isPublishedVersion(route, version) {
-  return (PUBLISHED_VERSIONS[route] ?? []).includes(version);
+/** True when CCP answers `route` under version `version` to a `method` ('GET' or 'POST'). */
+export function isPublishedVersion(route, version, method = 'GET') {
+  const versions = method.toUpperCase() === 'POST' ? PUBLISHED_POST_VERSIONS : PUBLISHED_VERSIONS;
+  return (versions[route] ?? []).includes(version);
 }

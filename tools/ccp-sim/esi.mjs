@@ -6,6 +6,8 @@ import { assetPagesOf, isKnownRegion } from './fixtures.mjs';
 import { isPublishedVersion, matchVersionedPath } from './esi-routes.mjs';
 import { isSsoIssuer } from './sso.mjs';
 import { verifyJwt } from './tokens.mjs';
+import { GIVEN_NAMES, largeHangarName, marketPrices, regionRecord } from './fixtures-stuff.mjs';
+import { LARGE_HANGAR_PILOT_ID } from './largeHangar.mjs';
 
 // Per-page Expires offsets (seconds subtracted) so that page 2 expires first.
 const PAGE_EXPIRES_SHIFT = [0, 120, 60];
@@ -159,6 +161,30 @@ function marketOrders(ctx, request, regionId) {
   return cached(ctx, request, orders.slice((page - 1) * MARKET_PAGE_SIZE, page * MARKET_PAGE_SIZE), { pages });
 }
 
+// POST /v1/characters/{id}/assets/names/: a JSON list of 1 to 1,000 distinct
+// item IDs the pilot owns; every one is answered, "None" for an unnamed item.
+function assetNames(ctx, request, characterId) {
+  const denied = checkToken(ctx, request, { characterId, scope: 'esi-assets.read_assets.v1' });
+  if (denied) return denied;
+  const pilot = ctx.fixtures.pilots.get(characterId);
+  if (!pilot) return esiError(ctx, 404, 'Character not found');
+  let ids;
+  try {
+    ids = JSON.parse(request.body.toString('utf8'));
+  } catch {
+    return esiError(ctx, 400, 'Invalid body');
+  }
+  if (!Array.isArray(ids) || ids.length < 1 || ids.length > 1000 || !ids.every((id) => Number.isSafeInteger(id) && id > 0)
+    || new Set(ids).size !== ids.length) {
+    return esiError(ctx, 400, 'Invalid body');
+  }
+  const owned = new Map();
+  for (const page of assetPagesOf(pilot, ctx.settings)) for (const row of page) owned.set(row.item_id, row);
+  if (!ids.every((id) => owned.has(id))) return esiError(ctx, 404, 'Invalid IDs in the request');
+  const nameOf = (row) => GIVEN_NAMES.get(row.item_id) ?? (characterId === LARGE_HANGAR_PILOT_ID ? largeHangarName(row) : null);
+  return cached(ctx, request, ids.map((id) => ({ item_id: id, name: nameOf(owned.get(id)) ?? 'None' })), { isPrivate: true });
+}
+
 function killmail(ctx, request, params) {
   const kill = ctx.fixtures.killmails.get(idParam(params.killmail_id));
   if (!kill || kill.hash !== params.killmail_hash) return esiError(ctx, 422, 'Invalid killmail_id and/or killmail_hash');
@@ -198,16 +224,28 @@ const HANDLERS = {
     const regionId = idParam(p.region_id);
     return regionId === null ? esiError(ctx, 404, 'Region not found') : marketOrders(ctx, request, regionId);
   },
+  '/markets/prices': (ctx, request) => cached(ctx, request, marketPrices(ctx.fixtures.types)),
+  '/universe/regions/{region_id}': (ctx, request, p) => {
+    const region = regionRecord(idParam(p.region_id));
+    return region ? cached(ctx, request, region) : esiError(ctx, 404, 'Region not found');
+  },
   '/killmails/{killmail_id}/{killmail_hash}': killmail,
 };
 
+// The POST routes, under the versions esi-routes.mjs lists for them.
+const POST_HANDLERS = {
+  '/characters/{character_id}/assets/names': (ctx, request, p) => assetNames(ctx, request, idParam(p.character_id)),
+};
+
 function route(ctx, request) {
-  if (request.method !== 'GET' && request.method !== 'HEAD') return esiError(ctx, 405, 'Method not allowed');
-  const match = matchVersionedPath(request.path);
-  if (!match || !isPublishedVersion(match.route, match.version)) return esiError(ctx, 404, 'Not found');
+  const method = request.method === 'HEAD' ? 'GET' : request.method;
+  if (method !== 'GET' && method !== 'POST') return esiError(ctx, 405, 'Method not allowed');
+  const handlers = method === 'POST' ? POST_HANDLERS : HANDLERS;
+  const match = matchVersionedPath(request.path, Object.keys(handlers));
+  if (!match || !isPublishedVersion(match.route, match.version, method)) return esiError(ctx, 404, 'Not found');
   const ids = Object.entries(match.params).filter(([name]) => name.endsWith('_id'));
   if (ids.some(([, value]) => idParam(value) === null)) return esiError(ctx, 404, 'Not found');
-  return HANDLERS[match.route](ctx, request, match.params, match.route);
+  return handlers[match.route](ctx, request, match.params, match.route);
 }
 
 export function createEsiServer(ctx) {

@@ -423,6 +423,35 @@ test('assets span three pages, each with X-Pages and its own Expires', async () 
   assert.equal(single.headers.get('x-pages'), '1');
 });
 
+test('MY STUFF\'s reads: given item names by POST, every type\'s price, region names', async () => {
+  const token = (await signIn()).access_token;
+  const names = (ids, auth = token) => fetch(`${urls.esi}/v1/characters/90000001/assets/names/`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json', ...(auth ? { authorization: `Bearer ${auth}` } : {}) },
+    body: JSON.stringify(ids),
+  });
+  const named = await names([1040000000001, 1040000000002]);
+  assert.equal(named.status, 200);
+  assert.deepEqual(await named.json(), [
+    { item_id: 1040000000001, name: 'Belt Rat Deterrent' },
+    { item_id: 1040000000002, name: 'None' },
+  ]);
+  assert.equal((await names([1040000000001], null)).status, 401);
+  assert.equal((await names([])).status, 400);
+  assert.equal((await names([1040000000001, 1040000000001])).status, 400);
+  assert.equal((await names(Array.from({ length: 1001 }, (_, i) => i + 1))).status, 400);
+  assert.equal((await names([1060000000001])).status, 404, 'another pilot\'s item');
+  assert.equal((await esi('/v1/characters/90000001/assets/names/')).status, 404, 'the route has no GET form');
+
+  const prices = await (await esi('/v1/markets/prices/')).json();
+  const byType = new Map(prices.map((entry) => [entry.type_id, entry]));
+  assert.ok(byType.get(34).average_price > 0 && byType.get(34).adjusted_price > 0);
+  assert.equal(byType.get(262).average_price, undefined);
+  assert.equal(byType.has(44992), false);
+  assert.equal((await (await esi('/v1/universe/regions/10000002/')).json()).name, 'The Forge');
+  assert.equal((await esi('/v1/universe/regions/10000099/')).status, 404);
+});
+
 test('injected faults hit the matching requests, for their count only', async () => {
   const path = '/v2/universe/stations/60003760/';
   const cases = [

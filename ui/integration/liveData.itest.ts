@@ -1,6 +1,7 @@
 // Pilot data through the real ESI gateway command against the CCP simulator:
 // paged assets, training with attributes, fittings and roles, revalidation,
 // injected faults and tokens ESI refuses. The UI clock is moved forward to expire stored answers.
+import { assetRows, assetTableFromPacked } from '../core/esi/assetTable';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { loadCharacterAttributes } from '../core/esi/characterAttributes';
 import { createCharacterSync } from '../core/esi/characterSync';
@@ -78,15 +79,16 @@ describe('three-page asset load', () => {
 
     const pageRows = ['1', '2', '3'].map((page) => JSON.parse(answers.get(page)!.body) as unknown[]);
     expect(pageRows.map((rows) => rows.length).every((count) => count > 0)).toBe(true);
-    expect(snapshot.assets).toEqual(pageRows.flat());
-    expect(snapshot.assets).toHaveLength(35);
+    expect(assetRows(snapshot.table)).toEqual(pageRows.flat());
+    expect(snapshot.table.count).toBe(35);
     expect(snapshot.ownedShips.map((ship) => ship.name)).toEqual(expect.arrayContaining(['Rorqual', 'Prospect', 'Covetor', 'Heron']));
 
     const expiries = ['1', '2', '3'].map((page) => Date.parse(headerValue(answers.get(page)!.headers, 'Expires')!));
     const entry = await storedEntry(ASSETS_KEY);
     expect(entry.expiresAt).toBe(new Date(Math.min(...expiries)).toISOString());
     expect(entry.expiresAt).toBe(new Date(expiries[1]).toISOString());
-    expect(entry.data).toEqual({ assets: snapshot.assets, pages: 3 });
+    expect((entry.data as { pages: number }).pages).toBe(3);
+    expect(assetRows(assetTableFromPacked((entry.data as { table: unknown }).table)!)).toEqual(assetRows(snapshot.table));
     expect(entry.fetchedAt).toBe(snapshot.fetchedAt);
   });
 
@@ -241,7 +243,9 @@ describe('injected faults over expired entries', () => {
     await world.sim.addFault({ ...fault, path: `/v5/characters/*/assets/?page=${assetPage ?? 1}` });
     const assets = await settle(loadAssets());
     await expectOutcome(assets, assetsExpected, assetsBefore, ASSETS_KEY, assetsText);
-    if (assets.value) expect(assets.value.assets).toEqual((assetsBefore.data as { assets: unknown[] }).assets);
+    if (assets.value) {
+      expect(assetRows(assets.value.table)).toEqual(assetRows(assetTableFromPacked((assetsBefore.data as { table: unknown }).table)!));
+    }
 
     expect((await esiRequestsSince(since)).filter((entry) => entry.fault === fault.kind)).toHaveLength(served);
   });

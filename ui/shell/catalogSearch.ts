@@ -1,7 +1,8 @@
 // The search rule shared by the hull and module lists: a row matches when its
 // name, a space, its group name, a space and its decimal type ID, in lower
 // case, contain the search text in lower case. The text is not trimmed, so a
-// trailing space still means "a name followed by the group".
+// trailing space still means "a name followed by the group"; a text of blanks
+// alone asks for nothing and matches every row, as an empty one does.
 export interface CatalogRow {
   typeId: number;
   name: string;
@@ -22,7 +23,7 @@ function searchTextOf(row: CatalogRow): string {
 
 /** Matching rows in their given order; an empty text matches every row. */
 export function matchCatalogRows<Row extends CatalogRow>(rows: readonly Row[], searchText: string): readonly Row[] {
-  if (searchText === '') return rows;
+  if (searchText.trim() === '') return rows;
   const needle = searchText.toLowerCase();
   return rows.filter((row) => searchTextOf(row).includes(needle));
 }

@@ -7,16 +7,14 @@
 
 #include "app/app_identity.h"
 #include "app/deep_links.h"
+#include "app/gtk_save_dialog.h"
 #include "embedded/ui_files.h"
 #include "vault/platform_vault.h"
 
 namespace orvella::app {
 
 DesktopApp::DesktopApp(bool automation, bool keepSingleInstance)
-    : automation_(automation),
-      vault_(makePlatformVault()),
-      dispatcher_(std::make_unique<CommandDispatcher>(
-          HostContext{mainThread_, events_, opener_, *vault_, ssoState_, GatewayEndpoints{}})) {
+    : automation_(automation), vault_(makePlatformVault()) {
   g_set_prgname(kApplicationId);
   g_set_application_name(kProductName);
   // Under a session bus a second start hands its arguments to the first copy
@@ -24,6 +22,10 @@ DesktopApp::DesktopApp(bool automation, bool keepSingleInstance)
   auto flags = static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_COMMAND_LINE |
                                               (automation_ && !keepSingleInstance ? G_APPLICATION_NON_UNIQUE : 0));
   application_ = gtk_application_new(kApplicationId, flags);
+  saveDialog_ = makeSaveDialog(application_, automation_);
+  HostContext host{mainThread_, events_, opener_, *vault_, ssoState_, GatewayEndpoints{}};
+  host.saveDialog = saveDialog_.get();
+  dispatcher_ = std::make_unique<CommandDispatcher>(std::move(host));
   g_signal_connect(application_, "command-line", G_CALLBACK(onCommandLine), this);
   // A session logout or `kill` ends the app the normal way (see the destructor),
   // so the web view's storage is written out.

@@ -42,6 +42,7 @@ class DesktopApp {
   PageEventSink events_{mainThread_};
   XdgUrlOpener opener_;
   std::unique_ptr<Vault> vault_;
+  std::unique_ptr<SaveFileDialog> saveDialog_;
   std::unique_ptr<CommandDispatcher> dispatcher_;
   GtkApplication* application_ = nullptr;
   std::unique_ptr<AppWindowSession> session_;

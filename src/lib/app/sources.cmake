@@ -96,6 +96,7 @@ add_library(orvella_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_window_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop_app.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gtk_save_dialog.cpp
   ${orvella_ui_table})
 add_dependencies(orvella_app orvella_ui_table)
 target_link_libraries(orvella_app PUBLIC orvella_host PkgConfig::GTK PkgConfig::WEBKIT)

@@ -81,4 +81,31 @@ std::uint64_t CommandArguments::requiredUnsigned64(const char* key) const {
   fail(key, "invalid type: " + describeJsonValue(value) + ", expected an unsigned 64-bit integer");
 }
 
+std::vector<std::uint64_t> CommandArguments::requiredUnsignedList(const char* key, std::size_t maxCount) const {
+  const Json& value = require(key);
+  if (!value.is_array()) fail(key, "invalid type: " + describeJsonValue(value) + ", expected a list of unsigned integers");
+  if (value.size() > maxCount) {
+    fail(key, "invalid length " + std::to_string(value.size()) + ", expected at most " + std::to_string(maxCount));
+  }
+  std::vector<std::uint64_t> list;
+  list.reserve(value.size());
+  for (const Json& item : value) {
+    if (item.is_number_unsigned()) {
+      list.push_back(item.get<std::uint64_t>());
+    } else if (item.is_number_integer() && item.get<std::int64_t>() >= 0) {
+      list.push_back(static_cast<std::uint64_t>(item.get<std::int64_t>()));
+    } else {
+      fail(key, "invalid entry: " + describeJsonValue(item) + ", expected an unsigned integer");
+    }
+  }
+  return list;
+}
+
+bool CommandArguments::optionalBool(const char* key, bool fallback) const {
+  auto it = object_->find(key);
+  if (it == object_->end() || it->is_null()) return fallback;
+  if (!it->is_boolean()) fail(key, "invalid type: " + describeJsonValue(*it) + ", expected a boolean");
+  return it->get<bool>();
+}
+
 }  // namespace orvella

@@ -2,10 +2,12 @@
 // Reads the named arguments of one host command from its JSON object. Every
 // mismatch becomes the bridge's generic "invalid args" sentence, naming the
 // key and the command, before the command itself runs.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/json.h"
 
@@ -26,6 +28,9 @@ class CommandArguments {
   // Absent or null: not given.
   std::optional<std::string> optionalString(const char* key) const;
   std::uint64_t requiredUnsigned64(const char* key) const;
+  // A JSON list of at most `maxCount` unsigned 64-bit integers.
+  std::vector<std::uint64_t> requiredUnsignedList(const char* key, std::size_t maxCount) const;
+  bool optionalBool(const char* key, bool fallback) const;
 
  private:
   const Json& require(const char* key) const;

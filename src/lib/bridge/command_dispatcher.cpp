@@ -12,6 +12,7 @@
 #include "gateway/esi_path_allow_list.h"
 #include "gateway/transfer_loop.h"
 #include "gateway/zkill_gateway.h"
+#include "files/saved_files.h"
 #include "listener/sso_listener.h"
 #include "opener/open_url_command.h"
 #include "sso/sso_client.h"
@@ -23,6 +24,10 @@ namespace orvella {
 namespace {
 
 constexpr const char* kCommandFailed = "ORVELLA could not complete the request.";
+constexpr const char* kNoSaveDialog = "ORVELLA cannot show a save dialog here.";
+constexpr const char* kSavePathRefused = "ORVELLA saves files only where you choose in the save dialog.";
+// The largest chunk of a file the page sends in one call.
+constexpr std::size_t kMaxSaveChunkBytes = 4U << 20;
 
 // A GatewayResponse becomes the seven-key record the page reads; the body is
 // moved, never copied.
@@ -96,7 +101,29 @@ class CommandDispatcher::Pilots {
 CommandDispatcher::CommandDispatcher(HostContext context, std::size_t workerThreads)
     : context_(std::move(context)),
       workers_(std::make_unique<Workers>(workerThreads)),
-      pilots_(std::make_unique<Pilots>(context_, *workers_->network)) {}
+      pilots_(std::make_unique<Pilots>(context_, *workers_->network)),
+      savedFiles_(std::make_unique<SavedFiles>()) {}
+
+// The dialog decides the place; the page only ever holds the ticket.
+void CommandDispatcher::chooseSaveFile(const std::string& suggestedName, Reply reply) {
+  if (context_.saveDialog == nullptr) {
+    reply(CommandOutcome::failure(kNoSaveDialog));
+    return;
+  }
+  std::weak_ptr<int> alive = alive_;
+  context_.saveDialog->choose(offeredFileName(suggestedName),
+                              [this, alive, reply = std::move(reply)](std::optional<std::string> path) mutable {
+                                if (!alive.lock()) return;
+                                if (!path) {
+                                  reply(CommandOutcome::success(Json{{"chosen", false}}));
+                                  return;
+                                }
+                                Outcome<SaveTicket> ticket = savedFiles_->begin(std::filesystem::path(*path));
+                                reply(toCommandOutcome(std::move(ticket), [](SaveTicket&& started) {
+                                  return Json{{"chosen", true}, {"saveId", started.saveId}, {"fileName", started.fileName}};
+                                }));
+                              });
+}
 
 CommandDispatcher::~CommandDispatcher() = default;
 
@@ -135,34 +162,52 @@ void CommandDispatcher::startTransfer(HttpGetRequest request, Answer answer, Rep
 }
 
 // Public reads go out as they are; a read for a pilot carries the access token
-// the keeper holds for that pilot, and a refusal of that token drops it.
+// the keeper holds for that pilot.
 void CommandDispatcher::fetchEveEsi(const CommandArguments& args, Reply& reply) {
   EsiFetch fetch;
   fetch.path = args.requiredString("path");
   fetch.etag = args.optionalString("etag");
   const std::optional<std::string> characterId = args.optionalString("characterId");
-  MainThread& mainThread = context_.mainThread;
-  auto refuse = [&mainThread, &reply](const char* text) {
-    mainThread.post([reply = std::move(reply), text]() mutable { reply(CommandOutcome::failure(text)); });
-  };
-  if (!characterId) {
-    std::optional<HttpGetRequest> request = esiRequest(context_.endpoints.esiBaseUrl, fetch);
-    if (!request) return refuse(kEsiPathRejected);
-    return startTransfer(std::move(*request), &esiAnswer, std::move(reply));
-  }
-  if (!isAllowedEsiPath(fetch.path)) return refuse(kEsiPathRejected);
-  if (!isValidCharacterId(*characterId)) return refuse(sso_text::kInvalidCharacterId);
+  std::optional<HttpGetRequest> request = esiRequest(context_.endpoints.esiBaseUrl, fetch);
+  if (!request) return refuse(kEsiPathRejected, reply);
+  if (characterId && !isValidCharacterId(*characterId)) return refuse(sso_text::kInvalidCharacterId, reply);
+  if (!characterId) return startTransfer(std::move(*request), &esiAnswer, std::move(reply));
+  startForPilot(*characterId, std::move(*request), reply);
+}
 
+// The names of a pilot's own items: the path must name the pilot whose token
+// goes with it, so one pilot's token is never offered for another's items.
+void CommandDispatcher::postEveEsi(const CommandArguments& args, Reply& reply) {
+  EsiNamesPost post;
+  post.path = args.requiredString("path");
+  post.itemIds = args.requiredUnsignedList("itemIds", kMaxNamedItems);
+  const std::string characterId = args.requiredString("characterId");
+  if (!isValidCharacterId(characterId)) return refuse(sso_text::kInvalidCharacterId, reply);
+  if (post.path != "/v1/characters/" + characterId + "/assets/names/") return refuse(kEsiPathRejected, reply);
+  const char* refusal = kEsiPathRejected;
+  std::optional<HttpGetRequest> request = esiNamesRequest(context_.endpoints.esiBaseUrl, post, &refusal);
+  if (!request) return refuse(refusal, reply);
+  startForPilot(characterId, std::move(*request), reply);
+}
+
+void CommandDispatcher::refuse(const char* text, Reply& reply) {
+  context_.mainThread.post([reply = std::move(reply), text]() mutable { reply(CommandOutcome::failure(text)); });
+}
+
+// Adds the access token the keeper holds for the pilot and sends the request;
+// a refusal of that token (401, 403) drops it.
+void CommandDispatcher::startForPilot(const std::string& characterId, HttpGetRequest request, Reply& reply) {
   std::weak_ptr<int> alive = alive_;
-  pilots_->keeper.bearer(*characterId, [this, alive, fetch = std::move(fetch), characterId = *characterId,
-                                        reply = std::move(reply)](Outcome<Bearer> bearer) mutable {
+  // Shared: the keeper's callback must be copyable, and a request holding a body is not.
+  auto pending = std::make_shared<HttpGetRequest>(std::move(request));
+  pilots_->keeper.bearer(characterId, [this, alive, pending, characterId,
+                                       reply = std::move(reply)](Outcome<Bearer> bearer) mutable {
     if (!alive.lock()) return;
     if (!bearer.ok) return reply(CommandOutcome::failure(std::move(bearer.error)));
-    fetch.accessToken = std::string(bearer.value.accessToken.view());
-    std::optional<HttpGetRequest> request = esiRequest(context_.endpoints.esiBaseUrl, fetch);
-    if (!request) return reply(CommandOutcome::failure(kEsiPathRejected));
+    // The request's headers are wiped once the transfer ends.
+    pending->headers.push_back("Authorization: Bearer " + std::string(bearer.value.accessToken.view()));
     const std::uint64_t generation = bearer.value.generation;
-    startTransfer(std::move(*request), &esiAnswer, std::move(reply),
+    startTransfer(std::move(*pending), &esiAnswer, std::move(reply),
                   [this, alive, characterId, generation](std::uint16_t status) {
                     if (alive.lock() && (status == 401 || status == 403)) {
                       pilots_->keeper.tokenRefused(characterId, generation);
@@ -178,6 +223,7 @@ void CommandDispatcher::dispatch(const std::string& name, const Json& args, Repl
     // error is answered below.
     const CommandArguments arguments(name, args);
     if (name == "fetch_eve_esi") return fetchEveEsi(arguments, reply);
+    if (name == "post_eve_esi") return postEveEsi(arguments, reply);
     if (name == "fetch_zkill_system_activity") {
       const std::uint64_t solarSystemId = arguments.requiredUnsigned64("solarSystemId");
       std::optional<HttpGetRequest> request = zkillRequest(context_.endpoints.zkillBaseUrl, solarSystemId);
@@ -197,7 +243,25 @@ void CommandDispatcher::dispatch(const std::string& name, const Json& args, Repl
     if (name == "exchange_eve_authorization_code") return exchangeAuthorizationCode(pilots_->keeper, arguments, reply);
     if (name == "refresh_eve_access") return refreshEveAccess(pilots_->keeper, arguments, reply);
     if (name == "disconnect_eve_pilot") return disconnectEvePilot(pilots_->keeper, arguments, reply);
-    if (auto local = localCommands().find(name); local != localCommands().end()) {
+    if (name == "choose_save_file" || name == "write_save_file") {
+      // The page never names the place: a call that tries is refused outright.
+      if (args.is_object() && (args.contains("path") || args.contains("directory") || args.contains("fileName"))) {
+        outcome = CommandOutcome::failure(kSavePathRefused);
+      } else if (name == "choose_save_file") {
+        const std::optional<std::string> suggested = arguments.optionalString("suggestedName");
+        chooseSaveFile(suggested.value_or(""), std::move(reply));
+        return;
+      } else {
+        const std::string saveId = arguments.requiredString("saveId");
+        const std::string chunk = arguments.requiredString("chunk");
+        const bool last = arguments.optionalBool("last", false);
+        outcome = chunk.size() > kMaxSaveChunkBytes
+                      ? CommandOutcome::failure(kSaveTooLarge)
+                      : toCommandOutcome(savedFiles_->write(saveId, chunk, last), [last](Done) {
+                          return last ? Json{{"saved", true}} : Json(nullptr);
+                        });
+      }
+    } else if (auto local = localCommands().find(name); local != localCommands().end()) {
       outcome = local->second(context_, arguments);
     } else {
       outcome = CommandOutcome::failure(unknownCommandText(name));

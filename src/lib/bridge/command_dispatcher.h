@@ -18,6 +18,7 @@
 namespace orvella {
 
 class CommandArguments;
+class SavedFiles;
 class SsoCallbackState;
 
 struct GatewayEndpoints {
@@ -34,6 +35,7 @@ struct HostContext {
   SsoCallbackState& ssoState;
   GatewayEndpoints endpoints = {};
   TransferLimits limits = {};  // of every gateway transfer
+  SaveFileDialog* saveDialog = nullptr;  // none: files cannot be saved (the command-line runner)
 };
 
 class CommandDispatcher {
@@ -59,11 +61,17 @@ class CommandDispatcher {
   // status of a received answer on the main thread first.
   void startTransfer(HttpGetRequest request, Answer answer, Reply reply,
                      std::function<void(std::uint16_t)> onStatus = {});
-  void fetchEveEsi(const CommandArguments& args, Reply& reply);  // takes the reply once the arguments are read
+  // These take the reply over once the arguments are read.
+  void fetchEveEsi(const CommandArguments& args, Reply& reply);
+  void postEveEsi(const CommandArguments& args, Reply& reply);
+  void startForPilot(const std::string& characterId, HttpGetRequest request, Reply& reply);
+  void refuse(const char* text, Reply& reply);  // on the main thread, as a transfer's answer would be
+  void chooseSaveFile(const std::string& suggestedName, Reply reply);
 
   HostContext context_;
   std::unique_ptr<Workers> workers_;
   std::unique_ptr<Pilots> pilots_;  // uses the workers' network: goes first
+  std::unique_ptr<SavedFiles> savedFiles_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

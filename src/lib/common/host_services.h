@@ -34,6 +34,14 @@ class UrlOpener {
   virtual std::optional<std::string> open(const std::string& url, const std::optional<std::string>& with) = 0;
 };
 
+// The desktop's own save dialog. `chosen` runs once on the main thread with
+// the file the player chose, or nothing when they closed the dialog.
+class SaveFileDialog {
+ public:
+  virtual ~SaveFileDialog() = default;
+  virtual void choose(const std::string& suggestedName, std::function<void(std::optional<std::string> path)> chosen) = 0;
+};
+
 // Refresh-token store, one secret per character ID. Every failure is a
 // sentence describing the credential store's own problem; load's value is the token.
 using VaultResult = Outcome<std::string>;

@@ -8,9 +8,10 @@
 namespace orvella {
 namespace {
 
-constexpr std::array<std::string_view, 2> kExactPaths = {
+constexpr std::array<std::string_view, 3> kExactPaths = {
     "/v1/universe/system_jumps/",
     "/v2/universe/system_kills/",
+    "/v1/markets/prices/",
 };
 
 constexpr std::array<std::string_view, 9> kPathPrefixes = {
@@ -25,16 +26,19 @@ constexpr std::string_view kKillmailPrefix = "/v1/killmails/";
 constexpr std::size_t kKillmailHashLength = 40;
 constexpr std::size_t kMaxIdDigits = 19;
 
-// "/v1/characters/{character_id}/attributes/" and no other path of that
-// version: one route, matched whole, with a plain decimal ID.
-bool isCharacterAttributesPath(std::string_view path) {
-  constexpr std::string_view kPrefix = "/v1/characters/";
-  constexpr std::string_view kSuffix = "/attributes/";
-  if (path.size() <= kPrefix.size() + kSuffix.size() || !path.starts_with(kPrefix) || !path.ends_with(kSuffix)) {
+// prefix + a plain decimal ID (1 to 19 digits) + suffix, matched whole.
+bool isIdRoute(std::string_view path, std::string_view prefix, std::string_view suffix) {
+  if (path.size() <= prefix.size() + suffix.size() || !path.starts_with(prefix) || !path.ends_with(suffix)) {
     return false;
   }
-  const std::string_view id = path.substr(kPrefix.size(), path.size() - kPrefix.size() - kSuffix.size());
-  return id.size() <= 19 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const std::string_view id = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+  return id.size() <= kMaxIdDigits && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whole routes of a version no prefix covers: the character attributes and a
+// region's name.
+bool isIdRouteGet(std::string_view path) {
+  return isIdRoute(path, "/v1/characters/", "/attributes/") || isIdRoute(path, "/v1/universe/regions/", "/");
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -56,10 +60,12 @@ bool isKillmailPath(std::string_view path) {
 bool isAllowedEsiPath(std::string_view path) {
   if (std::find(kExactPaths.begin(), kExactPaths.end(), path) != kExactPaths.end()) return true;
   if (isKillmailPath(path)) return true;
-  if (isCharacterAttributesPath(path)) return true;
+  if (isIdRouteGet(path)) return true;
   return std::any_of(kPathPrefixes.begin(), kPathPrefixes.end(), [path](std::string_view prefix) {
     return path.starts_with(prefix) && isPlainPathRest(path.substr(prefix.size()));
   });
 }
+
+bool isAllowedEsiPostPath(std::string_view path) { return isIdRoute(path, "/v1/characters/", "/assets/names/"); }
 
 }  // namespace orvella

@@ -1,7 +1,7 @@
 #pragma once
 // One HTTP request on a connection of its own: a new connection per call,
 // HTTP/1.1, proxies from the environment, no reuse; redirects followed by the
-// gateway's own rule (redirect_hops.h). A GET, or a POST of a form.
+// gateway's own rule (redirect_hops.h). A GET, or a POST of a body (a form or JSON).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,13 @@
 
 namespace orvella {
 
+// What a POST sends: its bytes and the media type that names them.
+struct RequestBody {
+  // A fixed media type: "application/x-www-form-urlencoded", "application/json".
+  const char* contentType = "";
+  SecretText data;
+};
+
 struct HttpGetRequest {
   std::string url;
   // Complete "Name: value" lines, sent in this order. Nothing else is added
@@ -24,11 +31,11 @@ struct HttpGetRequest {
   std::vector<std::string> headers;
   // Where a redirect may lead; every hop is checked before it is requested.
   // Without a scope a redirect is the answer: a request that must reach
-  // exactly this address (a secret goes with it) leaves it empty.
+  // exactly this address (a secret goes with it, or it is a POST) leaves it empty.
   RedirectScope redirects;
-  // When given, the request POSTs this application/x-www-form-urlencoded body
-  // instead of a GET. It may hold a secret; it is wiped once the transfer ends.
-  std::optional<SecretText> form;
+  // When given, the request POSTs this body instead of a GET. It may hold a
+  // secret; it is wiped once the transfer ends.
+  std::optional<RequestBody> body;
   // The answer may carry a secret: the body's buffer is wiped whenever it grows.
   bool secretAnswer = false;
 };

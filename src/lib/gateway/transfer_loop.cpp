@@ -190,7 +190,10 @@ bool prepare(Transfer& transfer, const TransferLimits& limits) {
     if (!appendHeader(header.c_str())) return false;
   }
   if (!appendHeader("Accept:")) return false;  // drop the library's default "Accept: */*"
-  if (transfer.request.form && !appendHeader("Expect:")) return false;  // send a form at once
+  if (const auto& body = transfer.request.body) {
+    const std::string contentType = std::string("Content-Type: ") + body->contentType;
+    if (!appendHeader(contentType.c_str()) || !appendHeader("Expect:")) return false;  // send the body at once
+  }
 
   transfer.reception.maxBodyBytes = limits.maxBodyBytes;
   transfer.reception.followsRedirects = transfer.request.redirects.follows();
@@ -202,10 +205,10 @@ bool prepare(Transfer& transfer, const TransferLimits& limits) {
 
   CURL* handle = transfer.easy.get();
   curl_easy_setopt(handle, CURLOPT_PRIVATE, &transfer);
-  if (const auto& form = transfer.request.form) {
-    // The library reads the form from here and copies it only into buffers it wipes.
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, form->data());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
+  if (const auto& body = transfer.request.body) {
+    // The library reads the body from here and copies it only into buffers it wipes.
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body->data.data());
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->data.size()));
   } else {
     curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
   }

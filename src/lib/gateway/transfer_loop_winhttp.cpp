@@ -236,9 +236,10 @@ InternetHandle openSession(const UrlParts& url) {
       WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
 }
 
-// Sends the GET (or the form's POST) to one address and waits for its header block. Every hop
-// stays on the first one's origin (redirect_hops.h), so every hop carries the
-// request's headers, the token among them.
+// Sends the GET (or the POST of the request's body) to one address and waits
+// for its header block. Every hop stays on the first one's origin
+// (redirect_hops.h), so every hop carries the request's headers, the token
+// among them.
 Hop requestHop(WinHttpTransfer& transfer, const UrlParts& url, InternetHandle& session, InternetHandle& connection,
                InternetHandle& request) {
   Hop hop;
@@ -248,8 +249,8 @@ Hop requestHop(WinHttpTransfer& transfer, const UrlParts& url, InternetHandle& s
   if (!connection) return hop;
   const DWORD flags = (url.secure ? WINHTTP_FLAG_SECURE : 0) | WINHTTP_FLAG_ESCAPE_DISABLE |
                       WINHTTP_FLAG_ESCAPE_DISABLE_QUERY;
-  const auto& form = transfer.request.form;
-  request = InternetHandle(WinHttpOpenRequest(connection.get(), form ? L"POST" : L"GET", url.target.c_str(), nullptr,
+  const auto& body = transfer.request.body;
+  request = InternetHandle(WinHttpOpenRequest(connection.get(), body ? L"POST" : L"GET", url.target.c_str(), nullptr,
                                               WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
   if (!request) return hop;
 
@@ -266,22 +267,22 @@ Hop requestHop(WinHttpTransfer& transfer, const UrlParts& url, InternetHandle& s
       return hop;
     }
   }
+  if (body) {
+    const WipedWide contentType = wideHeader(std::string("Content-Type: ") + body->contentType);
+    if (!WinHttpAddRequestHeaders(request.get(), contentType.text.c_str(), static_cast<DWORD>(contentType.text.size()),
+                                  WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE)) {
+      return hop;
+    }
+  }
 
   if (!transfer.setTimeouts(request.get())) {
     hop.error = ERROR_WINHTTP_TIMEOUT;
     return hop;
   }
-  if (form) {
-    static constexpr wchar_t kFormType[] = L"Content-Type: application/x-www-form-urlencoded";
-    if (!WinHttpAddRequestHeaders(request.get(), kFormType, static_cast<DWORD>(std::size(kFormType) - 1),
-                                  WINHTTP_ADDREQ_FLAG_ADD | WINHTTP_ADDREQ_FLAG_REPLACE)) {
-      return hop;
-    }
-  }
-  // A form is sent straight from the request's own (wiped) buffer.
-  LPVOID formData = form ? const_cast<char*>(form->data()) : WINHTTP_NO_REQUEST_DATA;
-  const DWORD formSize = form ? static_cast<DWORD>(form->size()) : 0;
-  if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, formData, formSize, formSize, 0) ||
+  // The body is sent straight from the request's own (wiped) buffer; WinHTTP only reads it.
+  LPVOID bodyData = body ? const_cast<char*>(body->data.data()) : WINHTTP_NO_REQUEST_DATA;
+  const DWORD bodySize = body ? static_cast<DWORD>(body->data.size()) : 0;
+  if (!WinHttpSendRequest(request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, bodyData, bodySize, bodySize, 0) ||
       !transfer.setTimeouts(request.get()) || !WinHttpReceiveResponse(request.get(), nullptr)) {
     hop.error = GetLastError();
     return hop;

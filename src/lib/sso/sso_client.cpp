@@ -21,7 +21,7 @@ HttpGetRequest getRequest(std::string url, const char* accept) {
 
 HttpGetRequest formRequest(const std::string& url, SecretText form) {
   HttpGetRequest request = getRequest(url, "application/json");
-  request.form = std::move(form);
+  request.body = RequestBody{"application/x-www-form-urlencoded", std::move(form)};
   request.secretAnswer = true;
   return request;
 }

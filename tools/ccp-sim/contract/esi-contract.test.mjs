@@ -7,8 +7,8 @@ import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import { startSimulator, DEFAULT_CLIENT_ID, DEFAULT_REDIRECT_URI } from '../simulator.mjs';
 import { ALL_SCOPES, PILOT_IDS } from '../fixtures.mjs';
-import { PUBLISHED_VERSIONS } from '../esi-routes.mjs';
-import { document, operationOf, requestProblems, requiredScopes, responseProblems } from './esiDocument.mjs';
+import { PUBLISHED_POST_VERSIONS, PUBLISHED_VERSIONS } from '../esi-routes.mjs';
+import { document, operationOf, requestBodyProblems, requestProblems, requiredScopes, responseProblems } from './esiDocument.mjs';
 
 const HUB_REGIONS = [10000002, 10000032, 10000030, 10000042, 10000043];
 
@@ -86,6 +86,26 @@ async function checked(target, { token = null, who = 'public', revalidate = fals
   return { status: res.status, headers: res.headers, data: body ? JSON.parse(body) : null };
 }
 
+/** POSTs `ids` to `target` as ORVELLA does and checks request and answer against the document. */
+async function posted(target, ids, { token, who, expect = 200 }) {
+  const op = operationOf(target, 'post');
+  assert.deepEqual(requestProblems(op), [], `${target}: request`);
+  if (expect === 200) assert.deepEqual(requestBodyProblems(op, ids), [], `${target}: request body`);
+  const res = await fetch(sim.urls.esi + target, {
+    method: 'POST',
+    headers: { 'X-Compatibility-Date': '2026-09-15', 'content-type': 'application/json', authorization: `Bearer ${token}` },
+    body: JSON.stringify(ids),
+  });
+  const body = await res.text();
+  assert.equal(res.status, expect, `${target}: status`);
+  assert.deepEqual(responseProblems(op, { status: res.status, headers: res.headers, body }), [], `${target}: answer`);
+  assertErrorLimitHeaders(target, res.headers);
+  const route = `POST ${op.route}`;
+  if (!coverage.has(route)) coverage.set(route, new Set());
+  coverage.get(route).add(who);
+  return JSON.parse(body);
+}
+
 // Every page of a paged route, page 1 first as ORVELLA reads them.
 async function allPages(target, options) {
   const first = await checked(`${target}page=1`, options);
@@ -97,6 +117,7 @@ async function allPages(target, options) {
 
 test('every route the simulator serves is a route of CCP\'s document, under versions CCP publishes', () => {
   for (const route of Object.keys(PUBLISHED_VERSIONS)) assert.ok(document.paths[route]?.get, route);
+  for (const route of Object.keys(PUBLISHED_POST_VERSIONS)) assert.ok(document.paths[route]?.post, `POST ${route}`);
   for (const path of ['/v4/corporations/98000001/', '/v3/universe/stations/60003760/', '/v2/universe/types/34/', '/v4/characters/1/wallet/', '/v4/characters/1/skills']) {
     assert.throws(() => operationOf(path), /not a route|no version/, path);
   }
@@ -133,12 +154,20 @@ for (const characterId of PILOT_IDS) {
     for (const typeId of new Set(assets.map((a) => a.type_id))) {
       await checked(`/v3/universe/types/${typeId}/`, { who, expect: sim.context.fixtures.types.has(typeId) ? 200 : 404 });
     }
+
+    // Given names of the pilot's items, 1,000 at most in one request; every ID answered.
+    const itemIds = [...new Set(assets.map((a) => a.item_id))].slice(0, 1000);
+    if (itemIds.length === 0) return;
+    const names = await posted(`/v1/characters/${characterId}/assets/names/`, itemIds, { token, who });
+    assert.deepEqual(names.map((n) => n.item_id), itemIds);
   });
 }
 
 test('public reads: route activity, every market order page of the hubs, zKillboard\'s killmails through ESI', async () => {
   await checked('/v2/universe/system_kills/', { revalidate: true });
   await checked('/v1/universe/system_jumps/', { revalidate: true });
+  await checked('/v1/markets/prices/', { revalidate: true });
+  for (const regionId of HUB_REGIONS) await checked(`/v1/universe/regions/${regionId}/`, { revalidate: true });
 
   for (const regionId of HUB_REGIONS) {
     const typeIds = new Set((sim.context.fixtures.marketOrders.get(regionId) ?? []).map((o) => o.type_id));
@@ -167,6 +196,9 @@ test('error answers carry CCP\'s error body: tokens, missing pages and records, 
   await checked('/v1/markets/10000002/orders/?order_type=all&type_id=36&page=4', { who, expect: 404 });
   await checked('/v5/corporations/98999999/', { who, expect: 404 });
   await checked(`/v1/killmails/129000004/${'0'.repeat(40)}/`, { who, expect: 422 });
+  await checked('/v1/universe/regions/10999999/', { who, expect: 404 });
+  await posted('/v1/characters/90000001/assets/names/', [1], { token: aura, who, expect: 404 });
+  await posted('/v1/characters/90000002/assets/names/', [1], { token: aura, who, expect: 403 });
 
   // Paths CCP never published are not in the document; the simulator answers them as CCP does.
   for (const path of ['/v4/corporations/98000001/', '/v3/universe/stations/60003760/']) {

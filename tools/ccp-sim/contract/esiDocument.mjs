@@ -38,19 +38,27 @@ function resolve(node) {
 }
 
 /**
- * The document's GET operation behind a versioned request path ("/v5/corporations/1/?x=y").
- * Throws when the path is not a route of the document or uses a version CCP never published.
+ * The document's operation (GET unless `method` says 'post') behind a versioned
+ * request path ("/v5/corporations/1/?x=y"). Throws when the path is not a route
+ * of the document or uses a version CCP never published for that method.
  */
-export function operationOf(target) {
+export function operationOf(target, method = 'get') {
   const url = new URL(target, 'https://esi.invalid');
   const match = matchVersionedPath(url.pathname, ROUTES);
   if (!match) throw new Error(`${url.pathname} is not a route of CCP's published ESI document`);
-  if (!isPublishedVersion(match.route, match.version)) {
-    throw new Error(`${url.pathname}: CCP publishes no version ${match.version} of ${match.route}`);
+  if (!isPublishedVersion(match.route, match.version, method)) {
+    throw new Error(`${url.pathname}: CCP publishes no version ${match.version} of ${method.toUpperCase()} ${match.route}`);
   }
-  const operation = document.paths[match.route].get;
-  if (!operation) throw new Error(`${match.route} has no GET in CCP's published ESI document`);
-  return { ...match, operation, pointer: `/paths/${escapePointer(match.route)}/get`, query: url.searchParams };
+  const operation = document.paths[match.route][method];
+  if (!operation) throw new Error(`${match.route} has no ${method.toUpperCase()} in CCP's published ESI document`);
+  return { ...match, operation, pointer: `/paths/${escapePointer(match.route)}/${method}`, query: url.searchParams };
+}
+
+/** Problems with a JSON request body (empty when it is as the document asks). */
+export function requestBodyProblems({ operation, pointer }, body) {
+  if (!operation.requestBody?.content?.['application/json']) return ['the document takes no JSON body here'];
+  const validate = validatorAt(`${pointer}/requestBody/content/application~1json/schema`);
+  return validate(body) ? [] : [errorText(validate)];
 }
 
 function errorText(validate) {

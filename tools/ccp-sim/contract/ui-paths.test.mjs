@@ -23,6 +23,24 @@ function sourceFiles(directory) {
   });
 }
 
+// The names route is the one ESI POST the UI makes; every other path is read.
+const POSTED = new Set(['/characters/{character_id}/assets/names']);
+
+function uiOperationOf(sample) {
+  try {
+    return operationOf(sample);
+  } catch (error) {
+    let posted;
+    try {
+      posted = operationOf(sample, 'post');
+    } catch {
+      throw error;
+    }
+    if (!POSTED.has(posted.route)) throw error;
+    return posted;
+  }
+}
+
 /** Every ESI path literal in the UI, with each `${…}` read as a sample value. */
 function uiEsiPaths() {
   const found = [];
@@ -39,11 +57,12 @@ test('every ESI path the UI builds is a published route and version of CCP\'s do
   assert.ok(paths.length >= 12, `found only ${paths.length} ESI paths in ui/: ${paths.map((p) => p.literal).join(', ')}`);
   for (const { file, literal, sample } of paths) {
     let op;
-    assert.doesNotThrow(() => { op = operationOf(sample); }, `${file}: ${literal}`);
+    assert.doesNotThrow(() => { op = uiOperationOf(sample); }, `${file}: ${literal}`);
     assert.deepEqual(requestProblems(op), [], `${file}: ${literal}`);
   }
-  const routes = new Set(paths.map(({ sample }) => operationOf(sample).route));
-  for (const route of ['/characters/{character_id}/skills', '/corporations/{corporation_id}', '/universe/stations/{station_id}', '/markets/{region_id}/orders']) {
+  const routes = new Set(paths.map(({ sample }) => uiOperationOf(sample).route));
+  for (const route of ['/characters/{character_id}/skills', '/corporations/{corporation_id}', '/universe/stations/{station_id}', '/markets/{region_id}/orders',
+    '/markets/prices', '/universe/regions/{region_id}', '/characters/{character_id}/assets/names']) {
     assert.ok(routes.has(route), `the UI reads ${route}`);
   }
 });

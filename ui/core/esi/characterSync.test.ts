@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { assetRows, assetTableFromPacked } from './assetTable';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearCharacterEsiCache, EsiResponseCache } from './esiCache';
 import { createCharacterSync, readPageCount } from './characterSync';
@@ -96,14 +97,12 @@ describe('asset snapshot', () => {
     await h.answer(page(3), rows([drakeInContainer], { Expires: httpDate(T0 + 120_000) }));
     await h.answer(page(2), rows([tritanium], { Expires: httpDate(T0 + 240_000) }));
     const snapshot = await loading;
-    expect(snapshot.assets).toEqual([rifterInHangar, tritanium, drakeInContainer]);
+    expect(assetRows(snapshot.table)).toEqual([rifterInHangar, tritanium, drakeInContainer]);
     expect(snapshot.status).toBe('LIVE DATA');
     expect(snapshot.fetchedAt).toBe('2026-12-14T17:00:00.000Z');
-    expect(await loadEntry(ASSET_KEY)).toEqual({
-      data: { assets: [rifterInHangar, tritanium, drakeInContainer], pages: 3 },
-      expiresAt: '2026-12-14T17:02:00.000Z',
-      fetchedAt: '2026-12-14T17:00:00.000Z',
-    });
+    const stored = await loadEntry(ASSET_KEY);
+    expect(stored).toMatchObject({ data: { pages: 3 }, expiresAt: '2026-12-14T17:02:00.000Z', fetchedAt: '2026-12-14T17:00:00.000Z' });
+    expect(assetRows(assetTableFromPacked((stored?.data as { table?: unknown }).table)!)).toEqual([rifterInHangar, tritanium, drakeInContainer]);
     expect(h.ensureAccess).toHaveBeenCalledTimes(1);
   });
 
@@ -134,7 +133,7 @@ describe('asset snapshot', () => {
       const h = harness();
       const loading = h.sync.loadAssetSnapshot(ID);
       await h.answer(page(1), rows([tritanium], headers));
-      await expect(loading).resolves.toMatchObject({ assets: [tritanium] });
+      expect(assetRows((await loading).table)).toEqual([tritanium]);
       expect(h.transport).toHaveBeenCalledTimes(1);
     },
   );
@@ -187,7 +186,8 @@ describe('asset snapshot', () => {
     const loading = h.sync.loadAssetSnapshot(ID);
     await h.answer(page(1), rows([rifterInHangar], { Expires: httpDate(T0 + 60_000) }));
     const live = await loading;
-    expect(live).toMatchObject({ status: 'LIVE DATA', assets: [rifterInHangar] });
+    expect(live.status).toBe('LIVE DATA');
+    expect(assetRows(live.table)).toEqual([rifterInHangar]);
     expect(await storedValue(ASSET_KEY)).toEqual(before);
     h.advance(59_000);
     expect(await h.sync.loadAssetSnapshot(ID)).toBe(live);
@@ -205,7 +205,7 @@ describe('asset snapshot', () => {
     h.advance(1_000);
     const again = h.sync.loadAssetSnapshot(ID);
     await h.answer(page(1), rows([rifterInHangar]));
-    expect((await again).assets).toEqual([rifterInHangar]);
+    expect(assetRows((await again).table)).toEqual([rifterInHangar]);
     expect(h.ensureAccess).toHaveBeenCalledTimes(2);
   });
 
@@ -213,8 +213,9 @@ describe('asset snapshot', () => {
     await seedAssets(httpDate(T0 + 60_000), [rifterInHangar]);
     const h = harness();
     h.ensureAccess.mockRejectedValue(new Error('offline'));
-    await expect(h.sync.loadAssetSnapshot(ID)).resolves.toEqual({
-      assets: [rifterInHangar],
+    const served = await h.sync.loadAssetSnapshot(ID);
+    expect(assetRows(served.table)).toEqual([rifterInHangar]);
+    expect(served).toMatchObject({
       ownedShips: [{ ...rifterInHangar, name: 'Rifter' }],
       status: 'CACHED DATA',
       fetchedAt: '2026-12-14T12:00:00.000Z',
@@ -228,11 +229,9 @@ describe('asset snapshot', () => {
     const before = await storedValue(ASSET_KEY);
     const h = harness();
     h.ensureAccess.mockRejectedValueOnce('No protected EVE connection was found. Connect the character again in Settings.');
-    await expect(h.sync.loadAssetSnapshot(ID)).resolves.toMatchObject({
-      assets: [tritanium],
-      status: 'CACHED DATA',
-      fetchedAt: '2026-12-14T12:00:00.000Z',
-    });
+    const fallback = await h.sync.loadAssetSnapshot(ID);
+    expect(assetRows(fallback.table)).toEqual([tritanium]);
+    expect(fallback).toMatchObject({ status: 'CACHED DATA', fetchedAt: '2026-12-14T12:00:00.000Z' });
     expect(await storedValue(ASSET_KEY)).toEqual(before);
     h.advance(29_999);
     await h.sync.loadAssetSnapshot(ID);
@@ -240,7 +239,9 @@ describe('asset snapshot', () => {
     h.advance(1);
     const retry = h.sync.loadAssetSnapshot(ID);
     await h.answer(page(1), rows([rifterInHangar]));
-    await expect(retry).resolves.toMatchObject({ status: 'LIVE DATA', assets: [rifterInHangar] });
+    const retried = await retry;
+    expect(retried.status).toBe('LIVE DATA');
+    expect(assetRows(retried.table)).toEqual([rifterInHangar]);
   });
 
   it('fails the whole load when one page fails, and stores none of the rows', async () => {
@@ -251,7 +252,9 @@ describe('asset snapshot', () => {
     await h.answer(page(1), rows([rifterInHangar], { 'X-Pages': '3' }));
     await h.answer(page(2), rows([drakeInContainer]));
     await h.answer(page(3), { status: 500, headers: {}, body: '' });
-    await expect(loading).resolves.toMatchObject({ status: 'CACHED DATA', assets: [tritanium] });
+    const served = await loading;
+    expect(served.status).toBe('CACHED DATA');
+    expect(assetRows(served.table)).toEqual([tritanium]);
     expect(await storedValue(ASSET_KEY)).toEqual(before);
   });
 

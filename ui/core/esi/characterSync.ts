@@ -3,6 +3,7 @@
 // shared while in flight, so timers and views cause at most one ESI asset
 // load per pilot at a time.
 import { getShipByTypeId } from '../../static/ships';
+import { AssetTable, assetTableFromPacked, assetTableFromRows, type EsiAssetRow } from './assetTable';
 import { readCharacterAttributes, type AttributesSnapshot } from './characterAttributes';
 import type { LiveReadLabel } from '../provenance';
 import { isPlainObject } from '../storage/storage';
@@ -13,23 +14,15 @@ import { liveDataDeps, type LiveDataDeps } from './liveDeps';
 import { readPages } from './pagedReads';
 import { readWithStoredFallback } from './storedFallback';
 
-export interface EsiAssetRow {
-  item_id: number;
-  type_id: number;
-  quantity: number;
-  location_id: number;
-  location_type: string;
-  location_flag: string;
-  is_singleton: boolean;
-  [field: string]: unknown;
-}
+export type { EsiAssetRow } from './assetTable';
 
 export interface OwnedShip extends EsiAssetRow {
   name: string;
 }
 
 export interface AssetSnapshot {
-  assets: EsiAssetRow[];
+  /** every asset row, packed; the one copy every workspace reads */
+  table: AssetTable;
   ownedShips: OwnedShip[];
   status: LiveReadLabel;
   fetchedAt: string;
@@ -91,16 +84,13 @@ function isAssetRow(value: unknown): value is EsiAssetRow {
   return isPlainObject(value) && typeof value.type_id === 'number';
 }
 
-interface StoredAssets {
-  assets: EsiAssetRow[];
-  pages: number;
-}
-
-function readStoredAssets(entry: EsiCacheEntry | undefined): (EsiCacheEntry & { data: StoredAssets }) | undefined {
-  if (!entry || !isPlainObject(entry.data) || !Array.isArray(entry.data.assets)) return undefined;
-  const assets = entry.data.assets.filter(isAssetRow);
-  const pages = typeof entry.data.pages === 'number' ? entry.data.pages : 1;
-  return { ...entry, data: { assets, pages } };
+// Stored as {table (packed columns), pages}; entries written before the
+// table was packed hold {assets: rows, pages} and are read as well.
+function readStoredAssets(entry: EsiCacheEntry | undefined): (EsiCacheEntry & { table: AssetTable }) | undefined {
+  if (!entry || !isPlainObject(entry.data)) return undefined;
+  const { table, assets } = entry.data;
+  const read = table !== undefined ? assetTableFromPacked(table) : Array.isArray(assets) ? assetTableFromRows(assets) : undefined;
+  return read ? { ...entry, table: read } : undefined;
 }
 
 export function readPageCount(header: string | undefined): number {
@@ -115,13 +105,13 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
   const memo = new Map<string, { snapshot: AssetSnapshot; expiresAt: number }>();
   const inFlight = new Map<string, Promise<AssetSnapshot>>();
 
-  function snapshotOf(assets: EsiAssetRow[], status: LiveReadLabel, fetchedAt: string): AssetSnapshot {
+  function snapshotOf(table: AssetTable, status: LiveReadLabel, fetchedAt: string): AssetSnapshot {
     const ownedShips: OwnedShip[] = [];
-    for (const row of assets) {
-      const name = shipName(row.type_id);
-      if (name !== undefined) ownedShips.push({ ...row, name });
+    for (let row = 0; row < table.count; row += 1) {
+      const name = shipName(table.typeId(row));
+      if (name !== undefined) ownedShips.push({ ...table.row(row), name });
     }
-    return { assets, ownedShips, status, fetchedAt };
+    return { table, ownedShips, status, fetchedAt };
   }
 
   // Only the headers and the rows are kept: a page's body text is let go as
@@ -157,15 +147,15 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
       })
       .filter((time): time is number => time !== undefined);
     const expiresAt = expiries.length > 0 ? Math.min(...expiries) : now + ASSET_LIFETIME_MS;
-    const assets = pages.flatMap((page) => page.rows);
+    const table = assetTableFromRows(pages.flatMap((page) => page.rows));
     const fetchedAt = isoTime(now);
-    const snapshot = snapshotOf(assets, 'LIVE DATA', fetchedAt);
+    const snapshot = snapshotOf(table, 'LIVE DATA', fetchedAt);
     // A pilot disconnected while the pages were read keeps nothing stored.
     if (!stillCurrent()) return snapshot;
     try {
       await deps.cache.save(
         cacheKey,
-        { data: { assets, pages: pageCount }, expiresAt: isoTime(expiresAt), fetchedAt },
+        { data: { table: table.packed, pages: pageCount }, expiresAt: isoTime(expiresAt), fetchedAt },
         stillCurrent,
       );
     } catch {
@@ -180,7 +170,7 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
     const stored = readStoredAssets(await deps.cache.load(characterCacheKey(characterId, 'assets')));
     const storedExpiry = stored ? parseExpiry(stored.expiresAt) : undefined;
     if (stored && storedExpiry !== undefined && storedExpiry > deps.now()) {
-      const snapshot = snapshotOf(stored.data.assets, 'CACHED DATA', stored.fetchedAt);
+      const snapshot = snapshotOf(stored.table, 'CACHED DATA', stored.fetchedAt);
       memo.set(characterId, { snapshot, expiresAt: storedExpiry });
       return snapshot;
     }
@@ -188,7 +178,7 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
       return await loadLiveAssets(characterId);
     } catch {
       if (!stored) throw new Error(ASSETS_UNAVAILABLE_MESSAGE);
-      const snapshot = snapshotOf(stored.data.assets, 'CACHED DATA', stored.fetchedAt);
+      const snapshot = snapshotOf(stored.table, 'CACHED DATA', stored.fetchedAt);
       memo.set(characterId, { snapshot, expiresAt: deps.now() + STALE_RETRY_MS });
       return snapshot;
     }

@@ -75,6 +75,58 @@ export async function fetchEveEsi(path: string, options: EsiReadOptions = {}): P
   return answer;
 }
 
+/**
+ * The names a pilot gave to some of their items (ships, containers), through
+ * ESI's POST /v1/characters/{character_id}/assets/names/: the host sends the
+ * IDs as the request's JSON body (1 to 1,000 distinct item IDs) with the
+ * access token it holds for the pilot.
+ */
+export async function postEveEsiAssetNames(characterId: string, itemIds: readonly number[]): Promise<GatewayResponse> {
+  refuseWhileEsiPaused();
+  const path = `/v1/characters/${characterId}/assets/names/`;
+  const answer = readGatewayResponse(await invokeCommand('post_eve_esi', { path, characterId, itemIds: [...itemIds] }));
+  noteErrorLimit(answer);
+  return answer;
+}
+
+export interface SaveFileAnswer {
+  /** false when the player closed the dialog without choosing a file */
+  saved: boolean;
+  /** the chosen file's name (no folder) when saved */
+  fileName: string | null;
+}
+
+// A call's arguments stay well below the bridge's limit: a chunk of this
+// many UTF-16 units is at most three times as many bytes of JSON text.
+const SAVE_CHUNK_UNITS = 256 * 1024;
+
+/**
+ * Asks the player where to save `contents` in the desktop's own save dialog
+ * (the page never names a path; the host hands back a ticket for the file the
+ * player chose) and sends the text in chunks; the host writes it beside the
+ * chosen file and puts it in place only once all of it is written. Rejects
+ * with the host's sentence when the file could not be written: nothing is
+ * then in the chosen place.
+ */
+export async function saveFileAs(suggestedName: string, contents: string): Promise<SaveFileAnswer> {
+  const choice = (await invokeCommand<unknown>('choose_save_file', { suggestedName })) as Record<string, unknown> | null;
+  if (typeof choice !== 'object' || choice === null || choice.chosen !== true || typeof choice.saveId !== 'string') {
+    return { saved: false, fileName: null };
+  }
+  const { saveId } = choice;
+  let start = 0;
+  for (;;) {
+    let end = Math.min(contents.length, start + SAVE_CHUNK_UNITS);
+    // Never split a surrogate pair between two chunks.
+    if (end < contents.length && /[\uD800-\uDBFF]/.test(contents[end - 1])) end -= 1;
+    const last = end >= contents.length;
+    await invokeCommand('write_save_file', { saveId, chunk: contents.slice(start, end), last });
+    if (last) break;
+    start = end;
+  }
+  return { saved: true, fileName: typeof choice.fileName === 'string' ? choice.fileName : null };
+}
+
 /** One system's zKillboard losses of the past day, as the raw gateway answer. */
 export async function fetchZkillSystemActivity(solarSystemId: number): Promise<GatewayResponse> {
   return readGatewayResponse(await invokeCommand('fetch_zkill_system_activity', { solarSystemId }), UNREADABLE_ZKILL);

@@ -148,21 +148,29 @@ function isValidColumn(column: unknown, count: number): column is PackedColumn {
 }
 
 /**
- * The rows back from their packed form, or undefined when the stored form is
+ * A stored packed form checked column by column, or undefined when it is
  * damaged: among others, a count that no column holds (every column holds
  * exactly `count` values, and a form without columns holds none) or one above
  * the longest list ever packed, which would build millions of empty rows.
  */
-export function unpackRows(packed: unknown): Record<string, unknown>[] | undefined {
+export function readPackedRows(packed: unknown): PackedRows | undefined {
   if (!isRecord(packed) || !Array.isArray(packed.columns) || packed.columns.length === 0) return undefined;
   const count = packed.count;
   if (typeof count !== 'number' || !Number.isInteger(count) || count < 0 || count > MAX_PACKED_ROWS) return undefined;
   if (!packed.columns.every((column) => isValidColumn(column, count))) return undefined;
+  return { count, columns: packed.columns as PackedColumn[] };
+}
+
+/** The rows back from their packed form, or undefined when the stored form is damaged (see `readPackedRows`). */
+export function unpackRows(stored: unknown): Record<string, unknown>[] | undefined {
+  const packed = readPackedRows(stored);
+  if (!packed) return undefined;
+  const { count } = packed;
   const rows: Record<string, unknown>[] = new Array(count);
   for (let index = 0; index < count; index += 1) rows[index] = {};
   // Column by column: every row gains its fields in the same order, which the
   // engine turns into one shared object shape.
-  for (const column of packed.columns as PackedColumn[]) {
+  for (const column of packed.columns) {
     const { key } = column;
     if (column.kind === 'number') {
       const { values, present } = column;

@@ -1,6 +1,8 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { ChevronRight, Search } from 'lucide-react';
-import { loadAssetSnapshot, type AssetSnapshot, type OwnedShip } from '../../core/esi/characterSync';
+import { loadAssetSnapshot, type AssetSnapshot } from '../../core/esi/characterSync';
+import { nameableItems, readAssetNames } from '../../core/esi/assetNames';
+import { loadMarketPrices, type MarketPriceTable } from '../../core/esi/marketPriceTable';
+import { resolveRegionNames } from '../../core/esi/regionNames';
 import { resolveStationNames, type StationInfo } from '../../core/esi/stationNames';
 import { errorSentence } from '../../core/errorSentence';
 import type { PilotConnection } from '../../core/session/pilotStore';
@@ -8,27 +10,30 @@ import { useActivePilotOnce } from '../../shell/activePilot';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
+import { getShipByTypeId } from '../../static/ships';
 import { storeShipLookupTypeId } from '../../static/shipLookup';
 import { getSystemById } from '../../static/systems';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
-import { OwnedFleet } from './OwnedFleet';
-import { buildInventoryIndex, filterInventory, inventoryRowAt, readInventoryRow, type FilterResult, type InventoryIndex } from './inventoryIndex';
-import { groupByLocation, labelRanks, locationLabel, sortedGroups, splitLocationKey, type LocationGroup, type LocationLabel } from './locationGroups';
-import { typesToLookUp } from './nameLookups';
-import { PAGE_SIZE, moreButtonText, plural } from './paging';
-import { WindowedList, groupedLineAt, groupedLineKey, layoutGroupedLines } from '../../shell/windowed';
+import { compareNames } from '../../static/nameOrder';
 import { resolveTypeNames } from '../../core/esi/typeNames';
+import { rowValues, sumValues, unpricedText, worthText } from './assetValues';
+import { InventorySection } from './InventorySection';
+import { buildInventoryIndex, type InventoryIndex } from './inventoryIndex';
+import { OwnedFleet } from './OwnedFleet';
+import { buildFleetGroups } from './fleetGroups';
+import { typesToLookUp } from './nameLookups';
+import { placeLabel, type PlaceLabel } from './placeLabels';
 import './assets.css';
 
 const LOAD_FAILED = 'Live EVE assets could not be loaded.';
 const counts = new Intl.NumberFormat();
-const LINE_HEIGHT = 54;
+const hullName = (typeId: number) => getShipByTypeId(typeId)?.name;
+const isShipType = (typeId: number) => hullName(typeId) !== undefined;
+const NO_NAMES: ReadonlyMap<number, string> = new Map();
 
 interface AssetsWorkspaceProps {
   onOpenShipLibrary: () => void;
 }
-
-const systemName = (systemId: number) => getSystemById(systemId)?.name;
 
 export function AssetsWorkspace({ onOpenShipLibrary }: AssetsWorkspaceProps) {
   // Read once: the shell rebuilds this view whenever the active pilot changes.
@@ -51,13 +56,15 @@ export function AssetsWorkspace({ onOpenShipLibrary }: AssetsWorkspaceProps) {
 function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onOpenShipLibrary: () => void }) {
   const [snapshot, setSnapshot] = useState<AssetSnapshot | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const [search, setSearch] = useState('');
-  const [stations, setStations] = useState<ReadonlyMap<number, StationInfo>>(() => new Map());
+  const [stations, setStations] = useState<{ names: ReadonlyMap<number, StationInfo>; settled: boolean }>(() => ({
+    names: new Map(),
+    settled: false,
+  }));
+  const [regions, setRegions] = useState<ReadonlyMap<number, string>>(() => new Map());
   const [staticNames, setStaticNames] = useState<TypeNameTable | null>(null);
   const [lookedUp, setLookedUp] = useState<ReadonlyMap<number, string>>(() => new Map());
-  const [expanded, setExpanded] = useState<ReadonlySet<string>>(() => new Set());
-  const [rowCounts, setRowCounts] = useState<ReadonlyMap<string, number>>(() => new Map());
-  const [fleetExpanded, setFleetExpanded] = useState<ReadonlySet<string>>(() => new Set());
+  const [givenNames, setGivenNames] = useState<ReadonlyMap<number, string>>(NO_NAMES);
+  const [prices, setPrices] = useState<MarketPriceTable | null>(null);
   const open = useRef(true);
   const askedForNames = useRef(new Set<number>());
 
@@ -67,6 +74,7 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
       (table) => open.current && setStaticNames(table),
       () => undefined,
     );
+    void loadMarketPrices().then((table) => open.current && setPrices(table));
     return () => {
       open.current = false;
     };
@@ -83,109 +91,83 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
     (failure) => setError(errorSentence(failure, LOAD_FAILED)),
   );
 
-  const index = useMemo<InventoryIndex | null>(() => (snapshot ? buildInventoryIndex(snapshot.assets) : null), [snapshot]);
+  const table = snapshot?.table;
+  const index = useMemo<InventoryIndex | null>(() => (table ? buildInventoryIndex(table) : null), [table]);
 
-  // Each new snapshot resolves the stations its assets sit in.
+  // Each new table: the stations its places name, then their regions; and the names the pilot gave their items.
   useEffect(() => {
-    if (!index) return;
+    if (!index || !table) return;
     const stationIds: number[] = [];
-    for (const key of index.byLocation.keys()) {
-      const { locationType, locationId } = splitLocationKey(key);
-      const id = Number(locationId);
-      if (locationType === 'station' && Number.isSafeInteger(id) && id > 0) stationIds.push(id);
+    const systemIds = new Set<number>();
+    for (const place of index.places.places) {
+      if (place.id === null) continue;
+      if (place.kind === 'station') stationIds.push(place.id);
+      if (place.kind === 'solar_system') systemIds.add(place.id);
+      if (place.kind === 'structure' && place.systemId !== null) systemIds.add(place.systemId);
     }
-    if (stationIds.length === 0) return;
-    void resolveStationNames(stationIds).then((found) => {
-      if (open.current) setStations(found);
+    void (async () => {
+      const found = stationIds.length > 0 ? await resolveStationNames(stationIds) : new Map<number, StationInfo>();
+      if (!open.current) return;
+      setStations({ names: found, settled: true });
+      for (const station of found.values()) if (station.systemId !== null) systemIds.add(station.systemId);
+      const regionIds = new Set<number>();
+      for (const systemId of systemIds) {
+        const system = getSystemById(systemId);
+        if (system) regionIds.add(system.regionId);
+      }
+      const named = await resolveRegionNames([...regionIds]);
+      if (open.current) setRegions(named);
+    })();
+    void readAssetNames(pilot.characterId, nameableItems(table, isShipType)).then((names) => {
+      if (open.current && names.size > 0) setGivenNames(names);
     });
-  }, [index]);
+  }, [index, table, pilot.characterId]);
 
-  const nameOf = useCallback(
+  const typeName = useCallback(
     (typeId: number) => staticNames?.typeName(typeId) ?? lookedUp.get(typeId),
     [staticNames, lookedUp],
   );
 
-  const previousFilter = useRef<{ index: InventoryIndex; result: FilterResult } | null>(null);
-  const filtered = useMemo(() => {
-    if (!index) return null;
-    const previous = previousFilter.current?.index === index ? previousFilter.current.result : undefined;
-    const result = filterInventory(index, search, nameOf, previous);
-    previousFilter.current = { index, result };
-    return result;
-  }, [index, search, nameOf]);
-
-  const labelOf = useMemo(() => {
-    const labels = new Map<string, LocationLabel>();
-    return (key: string) => {
-      let label = labels.get(key);
-      if (!label) {
-        label = locationLabel(key, stations, systemName);
-        labels.set(key, label);
-      }
-      return label;
+  const labels = useMemo<readonly PlaceLabel[]>(() => {
+    if (!index) return [];
+    const names = {
+      stations: stations.names,
+      stationsSettled: stations.settled,
+      system: getSystemById,
+      regionName: (regionId: number) => regions.get(regionId),
     };
-  }, [stations]);
+    return index.places.places.map((place) => placeLabel(place, names));
+  }, [index, stations, regions]);
 
-  const ranks = useMemo(() => (index ? labelRanks(index.byLocation.keys(), labelOf) : undefined), [index, labelOf]);
+  // Each place's position in label order, so regrouping compares numbers.
+  const ranks = useMemo(() => {
+    const order = labels.map((_, slot) => slot).sort((a, b) => compareNames(labels[a].label, labels[b].label));
+    const rank = new Int32Array(labels.length);
+    order.forEach((slot, position) => (rank[slot] = position));
+    return rank;
+  }, [labels]);
+  const rankOf = useCallback((slot: number) => ranks[slot] ?? 0, [ranks]);
 
-  const groups = useMemo<LocationGroup<number>[]>(() => {
-    if (!index || !filtered) return [];
-    // Every row matches: the index already holds the groups.
-    if (filtered.matches === null) return sortedGroups(index.byLocation, labelOf, ranks);
-    return groupByLocation(filtered.matches, (i) => index.keys[i], labelOf, ranks);
-  }, [index, filtered, labelOf, ranks]);
+  const values = useMemo(() => (table && prices ? rowValues(table, prices.priceOf) : null), [table, prices]);
+  const total = useMemo(() => (values ? sumValues(values, null) : null), [values]);
 
-  const fleetGroups = useMemo<LocationGroup<OwnedShip>[]>(
-    () => (snapshot ? groupByLocation(snapshot.ownedShips, (ship) => readInventoryRow(ship).key, labelOf) : []),
-    [snapshot, labelOf],
-  );
+  const fleetGroups = useMemo(() => (table ? buildFleetGroups(table, hullName, rankOf) : []), [table, rankOf]);
 
-  const layoutGroups = useMemo(() => groups.map((group) => ({ key: group.key, size: group.entries.length })), [groups]);
-  const layout = useMemo(
-    () => layoutGroupedLines(layoutGroups, expanded, rowCounts, PAGE_SIZE),
-    [layoutGroups, expanded, rowCounts],
-  );
-
-  const lookUpNames = (key: string) => {
-    if (!index || !staticNames) return;
-    const members = index.byLocation.get(key) ?? [];
-    const wanted = typesToLookUp(
-      members.map((i) => index.typeIds[i]),
-      (typeId) => nameOf(typeId) !== undefined,
-      askedForNames.current,
-    );
-    if (wanted.length === 0) return;
-    for (const typeId of wanted) askedForNames.current.add(typeId);
-    void resolveTypeNames(wanted, wanted.length).then((found) => {
-      if (!open.current || found.size === 0) return;
-      setLookedUp((previous) => new Map([...previous, ...found]));
-    });
-  };
-
-  const toggleGroup = (key: string) => {
-    const opening = !expanded.has(key);
-    setExpanded((previous) => {
-      const next = new Set(previous);
-      if (next.has(key)) next.delete(key);
-      else next.add(key);
-      return next;
-    });
-    setRowCounts((previous) => (previous.has(key) ? previous : new Map(previous).set(key, PAGE_SIZE)));
-    if (opening) window.setTimeout(() => lookUpNames(key), 0);
-  };
-
-  const showMore = (key: string) =>
-    setRowCounts((previous) => new Map(previous).set(key, (previous.get(key) ?? PAGE_SIZE) + PAGE_SIZE));
-
-  const toggleFleetGroup = useCallback(
-    (key: string) =>
-      setFleetExpanded((previous) => {
-        const next = new Set(previous);
-        if (next.has(key)) next.delete(key);
-        else next.add(key);
-        return next;
-      }),
-    [],
+  const lookUpNames = useCallback(
+    (rows: readonly number[]) => {
+      if (!table || !staticNames) return;
+      const typeIds = (function* () {
+        for (const row of rows) yield table.typeId(row);
+      })();
+      const wanted = typesToLookUp(typeIds, (typeId) => typeName(typeId) !== undefined, askedForNames.current);
+      if (wanted.length === 0) return;
+      for (const typeId of wanted) askedForNames.current.add(typeId);
+      void resolveTypeNames(wanted, wanted.length).then((found) => {
+        if (!open.current || found.size === 0) return;
+        setLookedUp((previous) => new Map([...previous, ...found]));
+      });
+    },
+    [table, staticNames, typeName],
   );
 
   const viewHull = useCallback(
@@ -195,57 +177,6 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
     },
     [onOpenShipLibrary],
   );
-
-  const lineKey = useCallback(
-    (index: number) => groupedLineKey(layoutGroups, groupedLineAt(layout, layoutGroups, index)),
-    [layoutGroups, layout],
-  );
-  const lineClass = useCallback(
-    (index: number) => `inventory-line ${groupedLineAt(layout, layoutGroups, index).kind}`,
-    [layoutGroups, layout],
-  );
-
-  const renderLine = (lineIndex: number) => {
-    const line = groupedLineAt(layout, layoutGroups, lineIndex);
-    const group = groups[line.group];
-    if (line.kind === 'group') {
-      const isOpen = expanded.has(group.key);
-      const size = group.entries.length;
-      return (
-        <button type="button" className="assets-group-toggle" aria-expanded={isOpen} onClick={() => toggleGroup(group.key)}>
-          <ChevronRight size={15} className={isOpen ? 'assets-chevron open' : 'assets-chevron'} aria-hidden="true" />
-          <span className="assets-group-text">
-            <span className="assets-group-label">{group.label}</span>
-            <span className="assets-group-detail">{group.detail}</span>
-          </span>
-          <span className="assets-group-count">
-            {counts.format(size)} {plural(size, 'RECORD', 'RECORDS')}
-          </span>
-        </button>
-      );
-    }
-    if (line.kind === 'more') {
-      return (
-        <button type="button" className="outline-action assets-more" onClick={() => showMore(group.key)}>
-          {moreButtonText(line.remaining)}
-        </button>
-      );
-    }
-    const row = inventoryRowAt(index!, group.entries[line.row]);
-    const name = nameOf(row.typeId);
-    return (
-      <div className="assets-row">
-        <span className="assets-row-name">{name ?? `TYPE ${row.typeId}`}</span>
-        <span className="assets-row-qty">QTY {row.quantity === null ? '—' : counts.format(row.quantity)}</span>
-        <span className="assets-row-meta">
-          TYPE {row.typeId} · {row.locationFlag} · {row.singleton ? 'SINGLETON' : 'STACK'}
-        </span>
-      </div>
-    );
-  };
-
-  const total = snapshot?.assets.length ?? 0;
-  const matching = filtered?.matches === null ? total : (filtered?.matches?.length ?? 0);
 
   return (
     <div className="dashboard assets-workspace">
@@ -258,11 +189,23 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
       <div className="assets-summary">
         <div className="panel assets-figure">
           <span>ASSET RECORDS</span>
-          <strong data-testid="asset-records">{snapshot ? counts.format(snapshot.assets.length) : '—'}</strong>
+          <strong data-testid="asset-records">{snapshot ? counts.format(snapshot.table.count) : '—'}</strong>
         </div>
         <div className="panel assets-figure">
           <span>OWNED SHIP HULLS</span>
           <strong data-testid="owned-hulls">{snapshot ? counts.format(snapshot.ownedShips.length) : '—'}</strong>
+        </div>
+        <div className="panel assets-figure">
+          <span>ESTIMATED VALUE</span>
+          <strong data-testid="total-value">{total ? worthText(total) : '—'}</strong>
+          {total && unpricedText(total) !== null ? (
+            <small className="assets-figure-source" data-testid="unpriced-records">
+              {unpricedText(total)}
+            </small>
+          ) : null}
+          <small className="assets-figure-source" data-testid="value-source">
+            {priceSourceText(prices)}
+          </small>
         </div>
       </div>
       {error !== null ? (
@@ -273,51 +216,30 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
           <h2>Assets unavailable</h2>
           <p>{error}</p>
         </section>
-      ) : snapshot ? (
+      ) : snapshot && index ? (
         <>
           <OwnedFleet
             status={snapshot.status}
+            table={snapshot.table}
+            places={index.places}
             groups={fleetGroups}
-            expanded={fleetExpanded}
-            onToggle={toggleFleetGroup}
+            labels={labels}
+            typeName={typeName}
+            givenNames={givenNames}
             onViewHull={viewHull}
           />
-          <section className="panel assets-section" aria-labelledby="assets-inventory-heading">
-            <div className="assets-section-head">
-              <div>
-                <p className="eyebrow">CCP ESI · {snapshot.status} · CCP SDE TYPE NAMES</p>
-                <h2 id="assets-inventory-heading">Inventory by location</h2>
-              </div>
-              <div className="assets-search">
-                <label htmlFor="assets-search">Search assets</label>
-                <div className="assets-search-box">
-                  <Search size={14} aria-hidden="true" />
-                  <input
-                    id="assets-search"
-                    type="search"
-                    placeholder="Search item, type, or location ID"
-                    value={search}
-                    onChange={(event) => setSearch(event.target.value)}
-                  />
-                </div>
-              </div>
-            </div>
-            <p className="assets-note" data-testid="inventory-note">
-              {counts.format(matching)} of {counts.format(total)} matching records across {counts.format(groups.length)}{' '}
-              {plural(groups.length, 'location', 'locations')}. Asset records are warmed while ORVELLA runs. Locations open from
-              the saved response, and any missing type names resolve in small background batches.
-            </p>
-            <WindowedList
-              count={layout.total}
-              lineHeight={LINE_HEIGHT}
-              lineKey={lineKey}
-              lineClass={lineClass}
-              renderLine={renderLine}
-              className="inventory-scroll"
-              testId="inventory-scroll"
-              label="Inventory by location"
-            />
-          </section>
+          <InventorySection
+            pilotName={pilot.characterName}
+            status={snapshot.status}
+            index={index}
+            labels={labels}
+            rankOf={rankOf}
+            typeName={typeName}
+            givenNames={givenNames}
+            values={values}
+            prices={prices}
+            onOpenRows={lookUpNames}
+          />
         </>
       ) : (
         <section className="state-panel">
@@ -330,4 +252,12 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
       )}
     </div>
   );
+}
+
+const clock = new Intl.DateTimeFormat(undefined, { dateStyle: 'medium', timeStyle: 'short' });
+
+export function priceSourceText(prices: MarketPriceTable | null): string {
+  if (!prices) return 'Reading CCP ESI average prices…';
+  if (prices.status === 'UNAVAILABLE' || prices.fetchedAt === null) return `${prices.source} · UNAVAILABLE`;
+  return `${prices.source} · ${prices.status} · ${clock.format(new Date(prices.fetchedAt))}`;
 }

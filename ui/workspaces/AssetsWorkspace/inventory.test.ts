@@ -1,10 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import type { EsiAssetRow } from '../../core/esi/characterSync';
+import { assetTableFromRows, type EsiAssetRow } from '../../core/esi/assetTable';
 import type { StationInfo } from '../../core/esi/stationNames';
-import { buildInventoryIndex, filterInventory, inventoryRowAt, type NameOf } from './inventoryIndex';
-import { groupByLocation, labelRanks, locationLabel, sortedGroups, UNRESOLVED_DETAIL } from './locationGroups';
+import { getSystemById } from '../../static/systems';
+import { pathWithin } from './assetPaths';
+import { buildInventoryIndex, filterInventory, groupByPlace, type NameOf, type PlaceTextOf } from './inventoryIndex';
 import { typesToLookUp } from './nameLookups';
 import { moreButtonText } from './paging';
+import { placeLabel } from './placeLabels';
 
 const JITA = 60003760;
 const DODIXIE = 60011866;
@@ -30,77 +32,80 @@ const stations = new Map<number, StationInfo>([
   [JITA, { name: 'Jita IV - Moon 4 - Caldari Navy Assembly Plant', systemId: 30000142 }],
   [DODIXIE, { name: 'Dodixie IX - Moon 20 - Federation Navy Assembly Plant', systemId: 99 }],
 ]);
-const systemName = (id: number) => (id === 30000142 ? 'Jita' : undefined);
-const labelOf = (key: string) => locationLabel(key, stations, systemName);
+const placeNames = { stations, stationsSettled: true, system: getSystemById, regionName: (id: number) => (id === 10000002 ? 'The Forge' : undefined) };
+const table = assetTableFromRows(assets);
+const index = buildInventoryIndex(table);
+const labels = index.places.places.map((place) => placeLabel(place, placeNames));
+const placeTextOf: PlaceTextOf = (slot) => labels[slot].searchText;
+const rank = (slot: number) => [...labels].sort((a, b) => a.label.localeCompare(b.label)).indexOf(labels[slot]);
 
 function search(query: string) {
-  const index = buildInventoryIndex(assets);
-  const result = filterInventory(index, query, nameOf);
-  const matches = result.matches ?? index.keys.map((_, i) => i);
-  return groupByLocation(matches, (i) => index.keys[i], labelOf).map((group) => ({
-    label: group.label,
-    detail: group.detail,
-    items: group.entries.map((i) => inventoryRowAt(index, i).itemId),
+  const result = filterInventory(index, query, nameOf, placeTextOf);
+  return groupByPlace(index, result.matches, rank).map((group) => ({
+    label: labels[group.slot].label,
+    detail: labels[group.slot].detail,
+    items: group.rows.map((at) => table.itemId(at)),
   }));
 }
 
 describe('inventory search and grouping', () => {
+  const JITA_STATION = 'Jita IV - Moon 4 - Caldari Navy Assembly Plant';
+  const DODIXIE_STATION = 'Dodixie IX - Moon 20 - Federation Navy Assembly Plant';
   it.each([
     ['a station ID lists what sits in it and any record containing the digits', '60011866', [
-      ['Dodixie IX - Moon 20 - Federation Navy Assembly Plant', [4]],
-      ['STATION #600118661', [8]],
+      [DODIXIE_STATION, [4]],
+      ['Station 600,118,661', [8]],
     ]],
     ['surrounding spaces are ignored', '  60011866  ', [
-      ['Dodixie IX - Moon 20 - Federation Navy Assembly Plant', [4]],
-      ['STATION #600118661', [8]],
+      [DODIXIE_STATION, [4]],
+      ['Station 600,118,661', [8]],
     ]],
-    ['item names match in any case', 'trit', [['Jita IV - Moon 4 - Caldari Navy Assembly Plant', [2]]]],
-    ['a query across the name and the type ID', 'venture 32880', [['Jita IV - Moon 4 - Caldari Navy Assembly Plant', [1]]]],
-    ['a query across a name with blanks and the type ID', 'miner ii 482', [['ITEM #1', [3]]]],
-    ['a query across the type ID and the location', '482 1 item hislot0', [['ITEM #1', [3]]]],
-    ['a query across name, type ID and location', 'tritanium 34 60003760 station', [['Jita IV - Moon 4 - Caldari Navy Assembly Plant', [2]]]],
-    ['an unnamed type across its ID and the location', '99001 30000142', [['SOLAR_SYSTEM #30000142', [7]]]],
-    ['flags match', 'unlocked', [['ITEM #4', [5, 6]]]],
+    ['item names match in any case', 'trit', [[JITA_STATION, [2]]]],
+    ['a query across the name and the type ID', 'venture 32880', [[JITA_STATION, [1]]]],
+    ['a fitted module under the station that holds its ship', 'miner ii 482', [[JITA_STATION, [3]]]],
+    ['a query across the type ID and the direct location', '482 1 item hislot0', [[JITA_STATION, [3]]]],
+    ['a query across name, type ID and location', 'tritanium 34 60003760 station', [[JITA_STATION, [2]]]],
+    ['an unnamed type across its ID and the location', '99001 30000142', [['Jita', [7]]]],
+    ['flags match', 'unlocked', [[DODIXIE_STATION, [5, 6]]]],
+    ['a station by the players\' short name', 'jita 4-4', [[JITA_STATION, [1, 2, 3]]]],
+    ['a place by its name', 'DODIXIE', [[DODIXIE_STATION, [4, 5, 6]]]],
+    ['a region names the places in it', 'the forge', [[JITA_STATION, [1, 2, 3]], ['Jita', [7]]]],
     ['no match', 'zzzz', []],
-    ['malformed rows are searchable by what they have', 'unknown', [['UNKNOWN #unknown', [9, 10]]]],
+    ['malformed rows are searchable by what they have', 'unknown', [['Unresolved location', [9, 10]]]],
   ])('%s', (_case, query, expected) => {
     expect(search(query as string).map((group) => [group.label, group.items])).toEqual(expected);
   });
 
-  it('sorts by entries, then label in locale order, and labels every kind of location', () => {
-    const groups = search('');
-    expect(groups.map((group) => [group.label, group.detail, group.items.length])).toEqual([
-      ['ITEM #4', UNRESOLVED_DETAIL, 2],
-      ['Jita IV - Moon 4 - Caldari Navy Assembly Plant', 'Jita · CCP ESI station', 2],
-      ['UNKNOWN #unknown', UNRESOLVED_DETAIL, 2],
-      ['Dodixie IX - Moon 20 - Federation Navy Assembly Plant', 'CCP ESI station', 1],
-      ['ITEM #1', UNRESOLVED_DETAIL, 1],
-      ['SOLAR_SYSTEM #30000142', UNRESOLVED_DETAIL, 1],
-      ['STATION #600118661', UNRESOLVED_DETAIL, 1],
+  it('groups by root place, most records first, then label, and names every kind of place', () => {
+    expect(search('').map((group) => [group.label, group.detail, group.items.length])).toEqual([
+      [DODIXIE_STATION, 'CCP ESI station', 3],
+      [JITA_STATION, 'Jita · The Forge · CCP ESI station', 3],
+      ['Unresolved location', 'The asset list gives these items no location ORVELLA can name.', 2],
+      ['Jita', 'The Forge · 0.9 security · in space', 1],
+      ['Station 600,118,661', "Unresolved location · ORVELLA could not read this station's name from CCP ESI; it asks again on your next visit.", 1],
     ]);
   });
 
-  it('orders the whole inventory from the index and by label ranks exactly as by labels', () => {
-    const index = buildInventoryIndex(assets);
-    const byLabels = groupByLocation(index.keys.map((_, i) => i), (i) => index.keys[i], labelOf);
-    const ranks = labelRanks(index.byLocation.keys(), labelOf);
-    expect(sortedGroups(index.byLocation, labelOf, ranks)).toEqual(byLabels);
-    expect(sortedGroups(index.byLocation, labelOf)).toEqual(byLabels);
-    expect(groupByLocation(index.keys.map((_, i) => i), (i) => index.keys[i], labelOf, ranks)).toEqual(byLabels);
+  it('shows the path from the place down to each row', () => {
+    const given = new Map([[1, 'Ore Hauler One']]);
+    expect([2, 4, 0].map((at) => pathWithin(table, index.places, at, nameOf, given))).toEqual([
+      'Ore Hauler One › HiSlot0',
+      'Station Container › Unlocked',
+      'Hangar',
+    ]);
   });
 
   it('reads malformed rows without throwing', () => {
-    const index = buildInventoryIndex(assets);
-    expect(inventoryRowAt(index, 9)).toMatchObject({ typeId: 37, quantity: null, locationType: 'unknown', locationId: 'unknown', locationFlag: '', singleton: false });
+    expect([table.typeId(9), table.quantity(9), table.locationType(9), table.locationId(9), table.locationFlag(9), table.isSingleton(9)])
+      .toEqual([37, null, '', null, '', false]);
   });
 
   it('narrows from the previous matches while the query grows, and starts over when names change', () => {
-    const index = buildInventoryIndex(assets);
-    const first = filterInventory(index, 'st', nameOf);
-    const narrower = filterInventory(index, 'sta', nameOf, first);
-    expect(narrower.matches).toEqual(filterInventory(index, 'sta', nameOf).matches);
+    const first = filterInventory(index, 'st', nameOf, placeTextOf);
+    const narrower = filterInventory(index, 'sta', nameOf, placeTextOf, first);
+    expect(narrower.matches).toEqual(filterInventory(index, 'sta', nameOf, placeTextOf).matches);
     const renamed: NameOf = (id) => (id === 99001 ? 'Starbase Thing' : nameOf(id));
-    expect(filterInventory(index, 'starbase', renamed, narrower).matches).toEqual([6]);
+    expect(filterInventory(index, 'starbase', renamed, placeTextOf, narrower).matches).toEqual([6]);
   });
 });
 

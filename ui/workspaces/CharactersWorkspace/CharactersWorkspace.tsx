@@ -17,6 +17,7 @@ import {
   refreshErrorMessage,
   topSkills,
   totalSkillPointsText,
+  trainingEyebrow,
 } from './characterRecord';
 import { AttributesPanel } from './AttributesPanel';
 import { SkillSheet } from './SkillSheet';
@@ -145,7 +146,7 @@ function TrainingPanels({ training }: { training: TrainingSnapshot }) {
       </div>
       {inTraining ? (
         <section className="panel character-training" aria-label="Currently training">
-          <p className="eyebrow">CURRENTLY TRAINING · LIVE CCP ESI</p>
+          <p className="eyebrow">{trainingEyebrow(training)}</p>
           <h2>{namedSkill(inTraining.skill_id)}</h2>
           <p>
             Training to level {inTraining.finished_level}

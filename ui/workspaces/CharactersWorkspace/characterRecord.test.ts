@@ -6,6 +6,7 @@ import {
   affiliationText,
   currentlyTraining,
   headerStatus,
+  trainingEyebrow,
   queueEndsAt,
   readableQueue,
   refreshErrorMessage,
@@ -115,6 +116,11 @@ describe('identity and status text', () => {
     expect(headerStatus(cachedTraining, undefined)).toBe('CACHED DATA');
     expect(headerStatus(undefined, identity({}))).toBe('CACHED DATA');
     expect(headerStatus(undefined, undefined)).toBe('UNAVAILABLE');
+  });
+
+  it('labels the training panel by where its answer came from', () => {
+    expect(trainingEyebrow({ ...snapshot([]), status: 'LIVE DATA' })).toBe('CURRENTLY TRAINING · LIVE CCP ESI');
+    expect(trainingEyebrow({ ...snapshot([]), status: 'CACHED DATA' })).toBe('CURRENTLY TRAINING · CACHED CCP ESI');
   });
 
   it.each([

@@ -61,6 +61,11 @@ export function totalSkillPointsText(snapshot: TrainingSnapshot | undefined): st
   return `${(total / 1_000_000).toFixed(1)}M`;
 }
 
+/** The training panel's eyebrow names the source as it is: a stored answer is not live. */
+export function trainingEyebrow(training: TrainingSnapshot): string {
+  return `CURRENTLY TRAINING · ${training.status === 'LIVE DATA' ? 'LIVE' : 'CACHED'} CCP ESI`;
+}
+
 export function headerStatus(training: TrainingSnapshot | undefined, identity: CharacterIdentity | undefined): ProvenanceLabel {
   if (training?.status === 'LIVE DATA' || identity?.status === 'LIVE DATA') return 'LIVE DATA';
   return training?.status ?? identity?.status ?? 'UNAVAILABLE';

@@ -7,6 +7,7 @@ import { addPilot } from '../../core/session/pilotStore';
 import { WORKSPACE_REFRESH_MS } from '../../shell/useRepeatingRead';
 import { CombatWorkspace } from './CombatWorkspace';
 
+import { assetTableFromRows } from '../../core/esi/assetTable';
 vi.mock('../../core/esi/characterSync', () => ({ loadTrainingSnapshot: vi.fn(), loadAssetSnapshot: vi.fn() }));
 vi.mock('../../core/outsideLinks', async (original) => ({
   ...(await original<typeof import('../../core/outsideLinks')>()),
@@ -17,7 +18,7 @@ const PILOT = { characterId: '90000004', characterName: 'Tamsin Rook', scopes: [
 const ship = (item_id: number, type_id: number, name: string): OwnedShip => ({
   item_id, type_id, name, quantity: 1, location_id: 60003760, location_type: 'station', location_flag: 'Hangar', is_singleton: true,
 });
-const snapshot = (ships: OwnedShip[]): AssetSnapshot => ({ assets: ships, ownedShips: ships, status: 'LIVE DATA', fetchedAt: '' });
+const snapshot = (ships: OwnedShip[]): AssetSnapshot => ({ table: assetTableFromRows(ships), ownedShips: ships, status: 'LIVE DATA', fetchedAt: '' });
 const HAULER_FIRST = snapshot([ship(1, 648, 'Badger'), ship(2, 626, 'Vexor'), ship(3, 16229, 'Brutix'), ship(4, 626, 'Vexor')]);
 
 beforeEach(() => {
@@ -106,6 +107,25 @@ describe('CombatWorkspace', () => {
     expect((screen.getByRole('button', { name: 'BUILD MANUAL OPERATION' }) as HTMLButtonElement).disabled).toBe(true);
     await act(async () => vi.advanceTimersByTime(WORKSPACE_REFRESH_MS));
     expect([...shipPicker().options].map((o) => o.text)).toEqual(['Choose an owned ship', 'Vexor']);
+  });
+
+  it('reads LOADING while the first reads run, then the settled checks', async () => {
+    addPilot(PILOT);
+    let answerAssets: (value: AssetSnapshot) => void = () => undefined;
+    let failSkills: (error: Error) => void = () => undefined;
+    vi.mocked(loadAssetSnapshot).mockReturnValue(new Promise((resolve) => (answerAssets = resolve)));
+    vi.mocked(loadTrainingSnapshot).mockReturnValue(new Promise((_resolve, reject) => (failSkills = reject)));
+    await openCombat();
+    expect(result().getByRole('heading').textContent).toBe('LOADING SHIPS');
+    expect(shipPicker().options[0].text).toBe('Loading owned ships…');
+    expect(check('OWNERSHIP')).toBe('LOADING · reading your owned ships from CCP…');
+    expect(check('HULL READINESS')).toBe('LOADING · reading live skills from CCP…');
+
+    await act(async () => answerAssets(HAULER_FIRST));
+    expect(check('OWNERSHIP')).toBe('YES · LIVE DATA CCP ESI asset record');
+    expect(check('HULL READINESS')).toBe('LOADING · reading live skills from CCP…');
+    await act(async () => failSkills(new Error('down')));
+    expect(check('HULL READINESS')).toBe('UNAVAILABLE · live skills or static hull requirements could not be loaded');
   });
 
   it('says owned ships are unavailable without assets and opens cited pages outside the view', async () => {

@@ -15,6 +15,7 @@ import {
   GATE_BASICS,
   gateText,
   hullReadiness,
+  ownedShipPrompt,
   ownershipText,
   readinessText,
   siteChoiceLabel,
@@ -75,16 +76,19 @@ function CombatReadiness({ characterId, pilotName, onOpenPlan }: CombatReadiness
   const trained = useMemo(() => trainedSkillsOf(training.value), [training.value]);
   const site = siteRuleById(siteId);
   const readiness = hullReadiness(hull, trained);
+  // Only the first read of each counts as loading; a later failure keeps the earlier value.
+  const shipsLoading = !assets.settled;
+  const loading = { skills: !training.settled, ships: shipsLoading && !hull };
   const badge = assets.value?.status ?? training.value?.status ?? 'UNAVAILABLE';
 
   const checks: [string, string, ReactNode?][] = [
-    ['OWNERSHIP', ownershipText(Boolean(hull), assets.value?.status)],
+    ['OWNERSHIP', ownershipText(Boolean(hull), assets.value?.status, shipsLoading)],
     [
       'HULL READINESS',
-      readinessText(readiness),
+      readinessText(readiness, loading),
       hull && readiness && !readiness.ready ? <TrainingTime requirements={hull.requirements} training={training.value} /> : null,
     ],
-    [`${site.name.toUpperCase()} GATE`, gateText(hull, site)],
+    [`${site.name.toUpperCase()} GATE`, gateText(hull, site, shipsLoading)],
     ['FITTED PERFORMANCE', 'UNAVAILABLE · ORVELLA does not yet provide an authoritative fitting simulator.'],
   ];
 
@@ -110,7 +114,7 @@ function CombatReadiness({ characterId, pilotName, onOpenPlan }: CombatReadiness
               value={hull ? String(hull.typeId) : ''}
               onChange={(event) => setSelectedTypeId(event.target.value === '' ? null : Number(event.target.value))}
             >
-              <option value="">{assets.value ? 'Choose an owned ship' : 'Owned ships unavailable'}</option>
+              <option value="">{ownedShipPrompt(Boolean(assets.value), shipsLoading)}</option>
               {(ownedShips ?? []).map((ship, index) => (
                 <option key={`${ship.item_id}-${index}`} value={String(ship.type_id)}>
                   {ship.name}
@@ -140,8 +144,10 @@ function CombatReadiness({ characterId, pilotName, onOpenPlan }: CombatReadiness
 
         <section className="combat-panel panel combat-result" aria-label="Combat hull status">
           <p className="eyebrow">COMBAT HULL STATUS</p>
-          <h2>{hull ? hull.name : 'SHIP UNAVAILABLE'}</h2>
-          <p className="inspector-subline">{hull ? `${hull.groupName} · CCP SDE hull record` : 'Select an authorized owned ship.'}</p>
+          <h2>{hull ? hull.name : loading.ships ? 'LOADING SHIPS' : 'SHIP UNAVAILABLE'}</h2>
+          <p className="inspector-subline">
+            {hull ? `${hull.groupName} · CCP SDE hull record` : loading.ships ? 'Reading your owned ships from CCP…' : 'Select an authorized owned ship.'}
+          </p>
           <dl className="combat-checks">
             {checks.map(([label, text, more]) => (
               <div key={label} className={`combat-check ${text.split(' ')[0].toLowerCase()}`}>

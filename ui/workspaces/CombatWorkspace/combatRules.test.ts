@@ -1,6 +1,15 @@
 import { describe, expect, it } from 'vitest';
 import { allShips, getShipByTypeId, type ShipHull } from '../../static/ships';
-import { DED_SITE_RULES, gateResult, gateText, hullReadiness, readinessText, siteRuleById } from './combatRules';
+import {
+  DED_SITE_RULES,
+  gateResult,
+  gateText,
+  hullReadiness,
+  ownedShipPrompt,
+  ownershipText,
+  readinessText,
+  siteRuleById,
+} from './combatRules';
 
 const hull = (typeId: number) => getShipByTypeId(typeId) as ShipHull;
 const VEXOR = hull(626);
@@ -35,6 +44,17 @@ describe('hull readiness', () => {
     ['no skills', VEXOR, undefined, 'UNAVAILABLE · live skills or static hull requirements could not be loaded'],
     ['a hull without requirements', hull(3532), [], 'READY · live skill levels meet this hull’s published requirements'],
   ])('%s', (_case, ship, trained, text) => {
-    expect(readinessText(hullReadiness(ship, trained))).toBe(text);
+    expect(readinessText(hullReadiness(ship, trained), { skills: false, ships: false })).toBe(text);
+  });
+
+  it('says LOADING while a first read runs and UNAVAILABLE only once it failed', () => {
+    expect(readinessText(undefined, { skills: true, ships: true })).toBe('LOADING · reading live skills from CCP…');
+    expect(readinessText(undefined, { skills: false, ships: true })).toBe('LOADING · reading your owned ships from CCP…');
+    expect(readinessText(hullReadiness(VEXOR, []), { skills: true, ships: false })).toMatch(/^PARTIAL/);
+    expect(ownershipText(false, undefined, true)).toBe('LOADING · reading your owned ships from CCP…');
+    expect(ownershipText(false, undefined, false)).toBe('UNAVAILABLE · choose a verified owned hull');
+    expect(gateText(undefined, siteRuleById('ded-3'), true)).toBe('LOADING · reading your owned ships from CCP…');
+    expect(ownedShipPrompt(false, true)).toBe('Loading owned ships…');
+    expect(ownedShipPrompt(false, false)).toBe('Owned ships unavailable');
   });
 });

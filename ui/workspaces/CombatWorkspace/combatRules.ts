@@ -81,7 +81,8 @@ export function gateResult(hull: ShipHull, site: DedSiteRule): GateResult {
   return hullRank <= siteRank ? 'ELIGIBLE' : 'TOO LARGE';
 }
 
-export function gateText(hull: ShipHull | undefined, site: DedSiteRule): string {
+export function gateText(hull: ShipHull | undefined, site: DedSiteRule, shipsLoading = false): string {
+  if (!hull && shipsLoading) return LOADING_SHIPS;
   const result = hull ? gateResult(hull, site) : 'UNAVAILABLE';
   if (hull && result === 'ELIGIBLE') {
     return `ELIGIBLE · ${hull.groupName} is within the published ${site.maximumHullClass} limit.`;
@@ -96,16 +97,28 @@ export function hullReadiness(hull: ShipHull | undefined, trained: readonly Name
   return checkEligibility(namedRequirements(hull.requirements), trained);
 }
 
-export function readinessText(result: EligibilityResult | undefined): string {
+// While a first read runs its answer is still coming: that is not a failure.
+const LOADING_SHIPS = 'LOADING · reading your owned ships from CCP…';
+
+export function readinessText(result: EligibilityResult | undefined, loading: { skills: boolean; ships: boolean }): string {
+  if (!result && loading.skills) return 'LOADING · reading live skills from CCP…';
+  if (!result && loading.ships) return LOADING_SHIPS;
   if (!result) return 'UNAVAILABLE · live skills or static hull requirements could not be loaded';
   if (result.ready) return 'READY · live skill levels meet this hull’s published requirements';
   return `PARTIAL · missing ${skillLevelsText(result.missing, ', ')}`;
 }
 
-export function ownershipText(hasShip: boolean, assetStatus: string | undefined): string {
-  return hasShip ? `YES · ${assetStatus ?? 'LIVE DATA'} CCP ESI asset record` : 'UNAVAILABLE · choose a verified owned hull';
+export function ownershipText(hasShip: boolean, assetStatus: string | undefined, shipsLoading: boolean): string {
+  if (hasShip) return `YES · ${assetStatus ?? 'LIVE DATA'} CCP ESI asset record`;
+  return shipsLoading ? LOADING_SHIPS : 'UNAVAILABLE · choose a verified owned hull';
 }
 
 export function siteChoiceLabel(site: DedSiteRule): string {
   return `${site.name} · max ${site.maximumHullClass}`;
+}
+
+/** The owned-ship picker's empty choice. */
+export function ownedShipPrompt(hasAssets: boolean, shipsLoading: boolean): string {
+  if (hasAssets) return 'Choose an owned ship';
+  return shipsLoading ? 'Loading owned ships…' : 'Owned ships unavailable';
 }

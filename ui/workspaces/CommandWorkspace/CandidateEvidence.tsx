@@ -41,7 +41,13 @@ export function CandidateEvidence(props: CandidateEvidenceProps) {
     : props.destinationTyped
       ? 'Route unavailable. Check the destination and verified ship location.'
       : 'Travel not planned. You can prepare and save this operation now, then decide where to go.';
-  const losses = journey && activity ? journeyLossSentence(journey, activity) : 'Recent route activity: UNAVAILABLE.';
+  // Without a trip there is no route to read activity for: that is not a failure.
+  const losses =
+    journey && activity
+      ? journeyLossSentence(journey, activity)
+      : !journey && !props.destinationTyped
+        ? 'Recent route activity: no trip is planned yet.'
+        : 'Recent route activity: UNAVAILABLE.';
   return (
     <section className="command-evidence" aria-label="Selected operation evidence">
       <p className="eyebrow">REVIEW YOUR OPTION</p>

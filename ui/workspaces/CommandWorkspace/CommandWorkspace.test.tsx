@@ -2,6 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { installFakeHost } from '../../core/host/fakeHost';
+import { assetTableFromRows } from '../../core/esi/assetTable';
 
 const loadAssetSnapshot = vi.fn();
 const loadTrainingSnapshot = vi.fn();
@@ -23,7 +24,7 @@ const ship = (item_id: number, type_id: number, name: string, location_id: numbe
   item_id, type_id, name, location_id, location_type: 'solar_system', location_flag: 'Hangar', is_singleton: true, quantity: 1,
 });
 const ships = [ship(11, 605, 'Heron', 30002659), ship(12, 32880, 'Venture', 30000142), ship(13, 28606, 'Orca', 30000142)];
-const assets = { assets: ships, ownedShips: ships, status: 'LIVE DATA', fetchedAt: '2026-12-15T16:00:00.000Z' };
+const assets = { table: assetTableFromRows(ships), ownedShips: ships, status: 'LIVE DATA', fetchedAt: '2026-12-15T16:00:00.000Z' };
 const training = {
   skills: { skills: [{ skill_id: 32918, active_skill_level: 1 }] },
   queue: [],
@@ -55,7 +56,7 @@ describe('CommandWorkspace', () => {
     const names = screen.getAllByRole('button', { name: /REVIEW →/ }).map((button) => button.querySelector('strong')?.textContent);
     expect(names).toEqual(['Venture', 'Heron']);
     expect(screen.getByText('Hull skills: READY · Pickup: 0 jumps')).toBeTruthy();
-    expect(screen.getByText('Recent route activity: UNAVAILABLE.')).toBeTruthy();
+    expect(screen.getByText('Recent route activity: no trip is planned yet.')).toBeTruthy();
 
     fireEvent.change(screen.getByPlaceholderText('Decide later, or choose a system'), { target: { value: 'dodix' } });
     fireEvent.click(screen.getByRole('button', { name: 'BUILD THIS PREPARATION PLAN →' }));

@@ -26,6 +26,7 @@ import { SystemSuggestionList } from '../../shell/SystemSuggestionList';
 import { pilotTrainingOf } from '../../shell/trainedSkills';
 import { TypeImage } from '../../shell/TypeImage';
 import './command.css';
+import { countText } from '../../shell/countText';
 
 interface CommandWorkspaceProps {
   onNavigate: (section: SectionLabel) => void;
@@ -189,7 +190,7 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
       </section>
 
       <section className="command-candidates" aria-label="Operation candidates">
-        <h2>{data.loading ? 'Checking your ships and skills…' : `${candidates.length} preparation options for ${pilot.characterName}`}</h2>
+        <h2>{data.loading ? 'Checking your ships and skills…' : `${countText(candidates.length, 'preparation option', 'preparation options')} for ${pilot.characterName}`}</h2>
         <p className="command-note">Ordered by hull skill eligibility, then shortest pickup route. No profitability or safety score is implied.</p>
         {!data.loading && candidates.length === 0 && (
           data.assets ? (

@@ -1,3 +1,4 @@
+import { assetTableFromRows } from '../../core/esi/assetTable';
 import { describe, expect, it } from 'vitest';
 import type { AssetSnapshot, EsiSkill, OwnedShip } from '../../core/esi/characterSync';
 import type { StationInfo } from '../../core/esi/stationNames';
@@ -15,7 +16,7 @@ function ship(item_id: number, type_id: number, name: string, location_id = JITA
 }
 
 function snapshot(ships: OwnedShip[]): AssetSnapshot {
-  return { assets: ships, ownedShips: ships, status: 'LIVE DATA', fetchedAt: '2026-12-15T17:00:00Z' };
+  return { table: assetTableFromRows(ships), ownedShips: ships, status: 'LIVE DATA', fetchedAt: '2026-12-15T17:00:00Z' };
 }
 
 const skill = (skill_id: number, active_skill_level: number): EsiSkill => ({ skill_id, active_skill_level });

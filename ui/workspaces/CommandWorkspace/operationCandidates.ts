@@ -6,7 +6,7 @@ import { classifyHullActivities, type HullActivityTag } from '../../static/hullA
 import { findRoutesFrom, jumpCount, type StargateRoute } from '../../static/route';
 import { getShipByTypeId, type ShipHull } from '../../static/ships';
 import { skillName } from '../../static/skills';
-import { indexAssets, resolveShipLocation } from './shipLocation';
+import { resolveShipLocation } from './shipLocation';
 
 export type CandidateActivity = 'MINE' | 'HAUL' | 'EXPLORE';
 export type CandidateFilter = 'ALL' | CandidateActivity;
@@ -110,7 +110,6 @@ interface HullFacts {
 export function computeCandidates(input: CandidateInput): OperationCandidate[] {
   const snapshot = input.assets;
   if (!snapshot) return [];
-  const assetsById = indexAssets(snapshot.assets);
   const skillMap = input.skills ? buildSkillMap(input.skills) : undefined;
   const hulls = new Map<number, HullFacts | null>();
   const pickupTo = createPickupRoutes(input.start);
@@ -124,7 +123,7 @@ export function computeCandidates(input: CandidateInput): OperationCandidate[] {
     );
     if (tags.length === 0) continue;
 
-    const location = resolveShipLocation(ship, assetsById, input.stations);
+    const location = resolveShipLocation(ship.item_id, snapshot.table, input.stations);
     const missingSkills: string[] = [];
     let readiness: HullReadiness = 'UNAVAILABLE';
     if (skillMap) {

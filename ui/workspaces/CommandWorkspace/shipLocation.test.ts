@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { EsiAssetRow } from '../../core/esi/characterSync';
 import type { StationInfo } from '../../core/esi/stationNames';
-import { indexAssets, resolveShipLocation } from './shipLocation';
+import { assetTableFromRows } from '../../core/esi/assetTable';
+import { resolveShipLocation } from './shipLocation';
 
 const row = (item_id: number, location_id: number, location_type: string): EsiAssetRow => ({
   item_id,
@@ -32,7 +33,7 @@ describe('resolveShipLocation', () => {
     row(9, 60099999, 'station'), // a station with no known system
     row(10, 60011111, 'station'), // a station the resolver did not name
   ];
-  const byId = indexAssets(assets);
+  const table = assetTableFromRows(assets);
   it.each([
     ['a container in a station', 2, 'Jita IV - Moon 4 - Caldari Navy Assembly Plant', 'Jita'],
     ['a ship in a ship in space', 4, 'Dodixie', 'Dodixie'],
@@ -42,7 +43,7 @@ describe('resolveShipLocation', () => {
     ['a station without a system', 9, 'Lost Outpost', undefined],
     ['an unnamed station', 10, 'Unresolved station #60011111', undefined],
   ])('resolves %s', (_case, itemId, displayName, stagingSystem) => {
-    const location = resolveShipLocation(byId.get(itemId)!, byId, stations);
+    const location = resolveShipLocation(itemId, table, stations);
     expect(location).toEqual(stagingSystem ? { displayName, stagingSystem } : { displayName });
   });
 });

@@ -1,6 +1,7 @@
 // Where an owned ship is: follows containers and carrying ships up to a
-// station or a solar system.
-import type { EsiAssetRow } from '../../core/esi/characterSync';
+// station or a solar system, through the snapshot's shared table.
+import type { AssetTable } from '../../core/esi/assetTable';
+import { itemIndexOf } from '../../core/esi/assetPlaces';
 import type { StationInfo } from '../../core/esi/stationNames';
 import { getSystemById } from '../../static/systems';
 
@@ -11,40 +12,39 @@ export interface ShipLocation {
   stagingSystem?: string;
 }
 
-/** Asset rows by `item_id`; build once per snapshot and share it between ships. */
-export function indexAssets(assets: readonly EsiAssetRow[]): Map<number, EsiAssetRow> {
-  const index = new Map<number, EsiAssetRow>();
-  for (const row of assets) index.set(row.item_id, row);
-  return index;
-}
-
+/** The ship with item ID `itemId` in `table`; a ship not in the table is placed by nothing. */
 export function resolveShipLocation(
-  ship: EsiAssetRow,
-  assetsById: ReadonlyMap<number, EsiAssetRow>,
+  itemId: number,
+  table: AssetTable,
   stations: ReadonlyMap<number, StationInfo>,
 ): ShipLocation {
-  let current = ship;
-  const seen = new Set<number>([ship.item_id]);
-  while (current.location_type === 'item') {
-    const holder = assetsById.get(current.location_id);
-    if (!holder || seen.has(holder.item_id)) break;
-    seen.add(holder.item_id);
+  const items = itemIndexOf(table);
+  let current = items.rowOf(itemId);
+  if (current < 0) return { displayName: `Unresolved item #${itemId}` };
+  const seen = new Set<number>([current]);
+  while (table.locationType(current) === 'item') {
+    const locationId = table.locationId(current);
+    const holder = locationId === null ? -1 : items.rowOf(locationId);
+    if (holder < 0 || seen.has(holder)) break;
+    seen.add(holder);
     current = holder;
   }
+  const locationType = table.locationType(current);
+  const locationId = table.locationId(current);
   let stationName: string | undefined;
   let systemId: number | null = null;
-  if (current.location_type === 'station') {
-    const station = stations.get(current.location_id);
+  if (locationType === 'station' && locationId !== null) {
+    const station = stations.get(locationId);
     if (station) {
       stationName = station.name;
       systemId = station.systemId;
     }
-  } else if (current.location_type === 'solar_system') {
-    systemId = current.location_id;
+  } else if (locationType === 'solar_system') {
+    systemId = locationId;
   }
   const systemName = systemId === null ? undefined : getSystemById(systemId)?.name;
   return {
-    displayName: stationName ?? systemName ?? `Unresolved ${current.location_type} #${current.location_id}`,
+    displayName: stationName ?? systemName ?? `Unresolved ${locationType} #${locationId ?? 'unknown'}`,
     ...(systemName === undefined ? {} : { stagingSystem: systemName }),
   };
 }

@@ -41,7 +41,12 @@ export function useCommandData(characterId: string): CommandData {
   useLatestRead(
     assets,
     useCallback(async (snapshot: AssetSnapshot) => {
-      const ids = snapshot.assets.filter((row) => row.location_type === 'station').map((row) => row.location_id);
+      const ids: number[] = [];
+      const { table } = snapshot;
+      for (let row = 0; row < table.count; row += 1) {
+        const id = table.locationId(row);
+        if (id !== null && table.locationType(row) === 'station') ids.push(id);
+      }
       return { names: await resolveStationNames(ids) };
     }, []),
     setStations,

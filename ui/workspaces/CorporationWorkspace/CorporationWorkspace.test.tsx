@@ -175,7 +175,11 @@ describe('CorporationWorkspace', () => {
     expect(at('Gunnery')).toBeLessThan(at('Large Energy Turret'));
     expect(readiness.textContent).toContain('2 fitted item types could not be classified as a module or rig');
 
-    fireEvent.click(inspector().getAllByRole('button', { name: /^VIEW ITEM / })[2]);
+    // Drones and charges are not in the fitting reference: no VIEW ITEM for them.
+    const viewButtons = inspector().getAllByRole('button', { name: /^VIEW ITEM / });
+    expect(viewButtons).toHaveLength(3);
+    expect(inspector().getAllByText('NOT IN FITTING REFERENCE')).toHaveLength(2);
+    fireEvent.click(viewButtons[2]);
     expect(localStorage.getItem(FITTING_LOOKUP_KEY)).toBe('2048');
     expect(onOpenFittings).toHaveBeenCalledOnce();
   });

@@ -1,7 +1,8 @@
 import type { SavedFitting } from '../../static/savedFitting';
 import { TypeImage } from '../../shell/TypeImage';
 import { FitReadinessPanel } from './FitReadinessPanel';
-import { hullLabel, itemLabel, type FitCopy, type FitReadiness, type TypeNameLookup } from './savedFitRules';
+import { hullLabel, itemLabel, NOT_IN_REFERENCE, offersViewItem, type FitCopy, type FitReadiness, type TypeNameLookup } from './savedFitRules';
+import { countText } from '../../shell/countText';
 
 interface FitInspectorProps {
   fitting: SavedFitting;
@@ -12,6 +13,8 @@ interface FitInspectorProps {
   readinessUnavailable?: string;
   onCopy: () => void;
   onViewItem: (typeId: number) => void;
+  /** the module catalogue's type IDs, once it has loaded */
+  catalogIds?: ReadonlySet<number>;
 }
 
 export function FitInspector({
@@ -23,6 +26,7 @@ export function FitInspector({
   readinessUnavailable,
   onCopy,
   onViewItem,
+  catalogIds,
 }: FitInspectorProps) {
   const hull = hullLabel(fitting.ship_type_id, typeName);
   const loadingNames = copy.kind === 'loading';
@@ -52,7 +56,7 @@ export function FitInspector({
         </div>
       </div>
       <FitReadinessPanel readiness={readiness} unavailable={readinessUnavailable} />
-      <p className="eyebrow corp-fit-items-eyebrow">MODULES &amp; RIGS / {fitting.items.length} ITEM TYPES</p>
+      <p className="eyebrow corp-fit-items-eyebrow">MODULES &amp; RIGS / {countText(fitting.items.length, 'ITEM TYPE', 'ITEM TYPES')}</p>
       <ul className="corp-fit-items">
         {fitting.items.map((item, index) => {
           const name = itemLabel(item.type_id, typeName);
@@ -64,14 +68,20 @@ export function FitInspector({
                   {item.flag} · type #{item.type_id}
                 </span>
               </div>
-              <button
-                type="button"
-                className="outline-action"
-                aria-label={`VIEW ITEM ${name}`}
-                onClick={() => onViewItem(item.type_id)}
-              >
-                VIEW ITEM
-              </button>
+              {offersViewItem(item.type_id, catalogIds) ? (
+                <button
+                  type="button"
+                  className="outline-action"
+                  aria-label={`VIEW ITEM ${name}`}
+                  onClick={() => onViewItem(item.type_id)}
+                >
+                  VIEW ITEM
+                </button>
+              ) : (
+                <span className="corp-fit-not-listed" title="FITTINGS lists modules and rigs only.">
+                  {NOT_IN_REFERENCE}
+                </span>
+              )}
               <span className="corp-fit-quantity">×{item.quantity}</span>
             </li>
           );

@@ -12,6 +12,7 @@ import { loadModuleCatalog } from '../../static/sdeFittings';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
 import { FitInspector } from './FitInspector';
 import {
+  catalogTypeIds,
   COPY_DONE,
   COPY_REFUSED,
   fitCopy,
@@ -75,6 +76,7 @@ export function SavedFittingsSection({ pilot, onOpenFittings }: SavedFittingsSec
   const training = usePeriodicLoad(inspecting ? pilot.characterId : null, loadTrainingSnapshot, 'keep');
   const catalog = usePeriodicLoad(inspecting ? 'catalog' : null, loadCatalog, 'keep');
 
+  const catalogIds = useMemo(() => catalogTypeIds(catalog.value), [catalog.value]);
   const typeName = names.table?.typeName ?? noName;
   const copy = useMemo(() => (selected ? fitCopy(selected, names) : undefined), [selected, names]);
   const trained = useMemo(() => trainedSkillsOf(training.value), [training.value]);
@@ -166,6 +168,7 @@ export function SavedFittingsSection({ pilot, onOpenFittings }: SavedFittingsSec
           readinessUnavailable={readiness ? undefined : unavailable}
           onCopy={copyFit}
           onViewItem={viewItem}
+          catalogIds={catalogIds}
         />
       ) : null}
     </>

@@ -6,6 +6,7 @@ import { checkEligibility, collectFitRequirements, type NamedSkillLevel } from '
 import type { ModuleRecord } from '../../static/sdeFittings';
 import { getShipByTypeId, type SkillRequirement } from '../../static/ships';
 import { eveFitText } from './fitText';
+import { countText } from '../../shell/countText';
 
 export const SHOWN_FIT_LIMIT = 8;
 
@@ -33,7 +34,7 @@ export function itemLabel(typeId: number, typeName: TypeNameLookup): string {
 
 /** The second line of a fit row: hull, item entries (not distinct types), description. */
 export function fitRowMeta(fitting: SavedFitting, typeName: TypeNameLookup): string {
-  const parts = [hullLabel(fitting.ship_type_id, typeName), `${fitting.items.length} item types`];
+  const parts = [hullLabel(fitting.ship_type_id, typeName), countText(fitting.items.length, 'item type', 'item types')];
   if (fitting.description !== '') parts.push(fitting.description);
   return parts.join(' · ');
 }
@@ -100,3 +101,19 @@ export function readinessUnavailableSentence(skillsFailed: boolean, catalogFaile
   }
   return undefined;
 }
+
+/** The catalogue's type IDs, for telling which fit items FITTINGS can show. */
+export function catalogTypeIds(catalog: readonly ModuleRecord[] | undefined): ReadonlySet<number> | undefined {
+  return catalog ? new Set(catalog.map((row) => row.typeId)) : undefined;
+}
+
+/**
+ * VIEW ITEM is offered for catalogue items only: FITTINGS carries modules and
+ * rigs, not charges, drones, subsystems or cargo. Until the catalogue is here
+ * it is offered, and FITTINGS says so when the item is not in it.
+ */
+export function offersViewItem(typeId: number, catalogIds: ReadonlySet<number> | undefined): boolean {
+  return catalogIds === undefined || catalogIds.has(typeId);
+}
+
+export const NOT_IN_REFERENCE = 'NOT IN FITTING REFERENCE';

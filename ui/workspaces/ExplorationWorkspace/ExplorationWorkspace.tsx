@@ -146,7 +146,7 @@ export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspacePr
         eyebrow="COSMIC SIGNATURE WORKSPACE"
         title="EXPLORATION"
         description="Manual notes only. ORVELLA never controls probes or the EVE client."
-        badge={<DataBadge />}
+        badge={<DataBadge status="MANUAL DATA" />}
       />
       <div className="logbook">
         <div className="logbook-column">

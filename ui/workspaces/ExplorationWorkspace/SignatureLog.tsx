@@ -11,6 +11,7 @@ import {
 } from './explorationRules';
 import { SIGNATURE_GROUPS, type SignatureRecord } from './signatureRecord';
 import { SignatureList } from './SignatureList';
+import { countText } from '../../shell/countText';
 
 interface SignatureLogProps {
   log: readonly SignatureRecord[];
@@ -34,7 +35,7 @@ export const SignatureLog = memo(function SignatureLog(props: SignatureLogProps)
   return (
     <section className="logbook-card" aria-labelledby="signature-log-heading">
       <p className="eyebrow">LOCAL SIGNATURE LOG</p>
-      <h2 id="signature-log-heading">{log.length.toLocaleString()} signatures</h2>
+      <h2 id="signature-log-heading">{countText(log.length, 'signature', 'signatures')}</h2>
       <LogNotice message={notice} tone="error" />
       {log.length > 0 ? (
         <>

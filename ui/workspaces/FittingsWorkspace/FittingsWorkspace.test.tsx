@@ -2,6 +2,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadAssetSnapshot, loadTrainingSnapshot, type AssetSnapshot, type TrainingSnapshot } from '../../core/esi/characterSync';
+import { assetTableFromRows } from '../../core/esi/assetTable';
 import { addPilot } from '../../core/session/pilotStore';
 import { FITTING_LOOKUP_KEY } from '../../static/fittingLookup';
 import { loadModuleCatalog } from '../../static/sdeFittings';
@@ -24,7 +25,7 @@ const row = (type_id: number, quantity: number, location_flag: string) => ({
   item_id: Math.random(), type_id, quantity, location_flag, location_id: 1, location_type: 'station', is_singleton: false,
 });
 const assets: AssetSnapshot = {
-  assets: [row(2048, 1, 'LoSlot2'), row(2048, 2, 'Hangar'), row(482, 1, 'Hangar')],
+  table: assetTableFromRows([row(2048, 1, 'LoSlot2'), row(2048, 2, 'Hangar'), row(482, 1, 'Hangar')]),
   ownedShips: [],
   status: 'CACHED DATA',
   fetchedAt: '2026-12-01T10:00:00.000Z',
@@ -106,6 +107,9 @@ describe('FittingsWorkspace', () => {
     expect(localStorage.getItem(FITTING_LOOKUP_KEY)).toBeNull();
     expect(searchBox().value).toBe('');
     expect(document.querySelector('.module-card.active .module-card-name')?.textContent).toBe("'Abatis' 100mm Steel Plates");
+    expect(screen.getByRole('status').textContent).toBe(
+      'Type #262 is not in the fitting reference: it lists modules and rigs only, not charges, drones, subsystems or cargo.',
+    );
   });
 
   it('shows neutral requirement rows when the pilot skills cannot be read', async () => {

@@ -24,6 +24,7 @@ export function FittingsWorkspace() {
   const [attempt, setAttempt] = useState(0);
   const [searchText, setSearchText] = useState('');
   const [selectedTypeId, setSelectedTypeId] = useState<number | undefined>(undefined);
+  const [openingNotice, setOpeningNotice] = useState<string | undefined>(undefined);
   // The hand-off is taken once per opening, when the catalogue first arrives.
   const handOff = useRef<{ value: number | undefined } | null>(null);
 
@@ -38,6 +39,7 @@ export function FittingsWorkspace() {
           const opening = openingSelection(rows, handOff.current.value);
           setSelectedTypeId(opening.typeId);
           setSearchText(opening.searchText);
+          setOpeningNotice(opening.notice);
         }
         setCatalog({ kind: 'ready', rows });
       },
@@ -60,10 +62,10 @@ export function FittingsWorkspace() {
   const listedText = useDeferredValue(searchText);
   const search = useMemo(() => (rows ? searchModules(rows, listedText) : undefined), [rows, listedText]);
   const selected = useMemo(() => rows?.find((row) => row.typeId === selectedTypeId), [rows, selectedTypeId]);
-  const assetRows = assets.value?.assets;
+  const assetTable = assets.value?.table;
   const owned = useMemo(
-    () => (selected && Array.isArray(assetRows) ? ownedQuantity(assetRows, selected.typeId) : undefined),
-    [selected, assetRows],
+    () => (selected && assetTable ? ownedQuantity(assetTable, selected.typeId) : undefined),
+    [selected, assetTable],
   );
 
   if (catalog.kind === 'loading') {
@@ -117,6 +119,11 @@ export function FittingsWorkspace() {
               onChange={(event) => setSearchText(event.target.value)}
             />
           </label>
+          {openingNotice ? (
+            <p className="library-opening-notice" role="status">
+              {openingNotice}
+            </p>
+          ) : null}
           <p className="library-search-note">
             {search && search.matchCount > search.shown.length
               ? `Showing the first ${SHOWN_MODULE_LIMIT}; refine the search to narrow the catalog.`

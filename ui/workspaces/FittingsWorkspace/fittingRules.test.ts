@@ -1,3 +1,4 @@
+import { assetTableFromRows } from '../../core/esi/assetTable';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { matchCatalogRows } from '../../shell/catalogSearch';
 import { loadModuleCatalog, type ModuleRecord } from '../../static/sdeFittings';
@@ -52,10 +53,14 @@ describe('module search', () => {
     expect(outOfView).toEqual([]);
   }, 30_000);
 
-  it('opens on the first row when the hand-off is not in the catalogue', () => {
-    expect(openingSelection(catalog, 262)).toEqual({ typeId: 23783, searchText: '' });
+  it('opens on the first row when the hand-off is not in the catalogue, and says so', () => {
+    expect(openingSelection(catalog, 262)).toEqual({
+      typeId: 23783,
+      searchText: '',
+      notice: 'Type #262 is not in the fitting reference: it lists modules and rigs only, not charges, drones, subsystems or cargo.',
+    });
     expect(openingSelection(catalog, undefined)).toEqual({ typeId: 23783, searchText: '' });
-    expect(openingSelection([], 2048)).toEqual({ typeId: undefined, searchText: '' });
+    expect(openingSelection([], 2048)).toMatchObject({ typeId: undefined, searchText: '' });
   });
 
   it('counts requirements on the card', () => {
@@ -77,8 +82,9 @@ describe('ownership', () => {
       { type_id: 483, quantity: 9 },
       null,
     ];
-    expect(ownedQuantity(assets, 482)).toBe(7);
-    expect(ownedQuantity(assets, 3244)).toBe(0);
+    const table = assetTableFromRows(assets);
+    expect(ownedQuantity(table, 482)).toBe(7);
+    expect(ownedQuantity(table, 3244)).toBe(0);
   });
 
   it.each([

@@ -1,9 +1,11 @@
 // The module reference's rules: which rows a search shows, how requirement
 // rows and the verdict read for the pilot, and how many of an item the pilot owns.
+import type { AssetTable } from '../../core/esi/assetTable';
 import type { PilotConnection } from '../../core/session/pilotStore';
 import { matchCatalogRows } from '../../shell/catalogSearch';
 import { checkEligibility, namedRequirements, type EligibilityResult, type NamedSkillLevel } from '../../static/eligibility';
 import type { ModuleRecord } from '../../static/sdeFittings';
+import { countText } from '../../shell/countText';
 
 export const SHOWN_MODULE_LIMIT = 80;
 
@@ -17,30 +19,37 @@ export function searchModules(catalog: readonly ModuleRecord[], searchText: stri
   return { matchCount: matches.length, shown: matches.slice(0, SHOWN_MODULE_LIMIT) };
 }
 
-const plural = (count: number, word: string) => `${count} ${word}${count === 1 ? '' : 's'}`;
-
 export function moduleFactLine(row: ModuleRecord): string {
   const count = row.requirements.length;
-  return `TYPE ${row.typeId} · ${count === 0 ? 'No explicit skill requirement' : plural(count, 'skill requirement')}`;
+  return `TYPE ${row.typeId} · ${count === 0 ? 'No explicit skill requirement' : countText(count, 'skill requirement', 'skill requirements')}`;
+}
+
+export interface OpeningSelection {
+  typeId: number | undefined;
+  searchText: string;
+  /** said when the handed-over item is not a module or rig of the catalogue */
+  notice?: string;
 }
 
 /** Where a hand-off lands once the catalogue is here: that row with its name searched, else the first row. */
-export function openingSelection(
-  catalog: readonly ModuleRecord[],
-  handedOver: number | undefined,
-): { typeId: number | undefined; searchText: string } {
+export function openingSelection(catalog: readonly ModuleRecord[], handedOver: number | undefined): OpeningSelection {
   const row = handedOver === undefined ? undefined : catalog.find((entry) => entry.typeId === handedOver);
   if (row) return { typeId: row.typeId, searchText: row.name };
-  return { typeId: catalog[0]?.typeId, searchText: '' };
+  const opening = { typeId: catalog[0]?.typeId, searchText: '' };
+  if (handedOver === undefined) return opening;
+  return {
+    ...opening,
+    notice: `Type #${handedOver} is not in the fitting reference: it lists modules and rigs only, not charges, drones, subsystems or cargo.`,
+  };
 }
 
 /** The sum of numeric `quantity` over every asset row of this type, wherever it sits. */
-export function ownedQuantity(assets: readonly unknown[], typeId: number): number {
+export function ownedQuantity(assets: AssetTable, typeId: number): number {
   let total = 0;
-  for (const row of assets) {
-    if (typeof row !== 'object' || row === null) continue;
-    const { type_id: rowType, quantity } = row as { type_id?: unknown; quantity?: unknown };
-    if (rowType === typeId && typeof quantity === 'number' && Number.isFinite(quantity)) total += quantity;
+  for (let row = 0; row < assets.count; row += 1) {
+    if (assets.typeId(row) !== typeId) continue;
+    const quantity = assets.quantity(row);
+    if (quantity !== null) total += quantity;
   }
   return total;
 }
@@ -107,7 +116,7 @@ export function verdictBlock(
   if (verdict.ready) return { headline: 'READY TO USE', line: `${pilot.characterName} meets every published requirement.`, ready: true };
   return {
     headline: 'MISSING SKILLS',
-    line: `${plural(verdict.missing.length, 'requirement')} still missing.`,
+    line: `${countText(verdict.missing.length, 'requirement', 'requirements')} still missing.`,
     ready: false,
     missing: true,
   };

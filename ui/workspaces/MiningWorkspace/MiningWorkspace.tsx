@@ -1,11 +1,12 @@
-import { useMemo, useState } from 'react';
+import { useState } from 'react';
 import { marketPriceSource, tradeHubByName, type MarketPriceContext } from '../../core/esi/marketPrices';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { loadPreferences } from '../../shell/preferences';
 import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
 import { allResources, type ResourceKind, type ResourceType } from '../../static/resources';
-import { estimateMiningRun, loadParameterProblem, type LoadParameters } from './miningEstimate';
+import { fieldRangeText, INITIAL_YIELDS, readLoadFields, type LoadField, type LoadFieldTexts } from './loadFields';
+import { estimateMiningRun } from './miningEstimate';
 import { formatDuration, formatMoney, formatVolume } from './miningFormat';
 import { placeholderContext, readPricePair } from './priceContexts';
 import { chooseResource, choiceForKind, resolveChoice, resourcesOfKind, type ResourceChoice } from './resourceChoice';
@@ -15,29 +16,44 @@ const KINDS: ResourceKind[] = ['ORE', 'ICE', 'GAS'];
 const units = new Intl.NumberFormat();
 
 const INITIAL_CHOICE: ResourceChoice = { kind: 'ORE', resourceId: 'ore-1230', comparedId: 'ore-1228' };
-const INITIAL_PARAMETERS: LoadParameters = { holdCapacity: 12000, yieldPerCycle: 145, cycleSeconds: 60, quantity: 10000 };
-
-/** What a typed field holds: an empty field reads 0. */
-function readNumber(text: string): number {
-  if (text.trim() === '') return 0;
-  const value = Number(text);
-  return Number.isFinite(value) ? value : Number.NaN;
-}
+const INITIAL_FIELDS = { holdCapacity: '12000', cycleSeconds: '60', quantity: '10000' };
 
 interface NumberFieldProps {
   id: string;
+  field: LoadField;
   label: string;
   value: string;
   onChange: (text: string) => void;
+  problem: string | undefined;
   hint?: string;
 }
 
-function NumberField({ id, label, value, onChange, hint }: NumberFieldProps) {
+// A text field, not type="number": the engine would turn "abc" or "1e400" into
+// an empty value without a word, and the sentence must name what was typed wrong.
+function NumberField({ id, field, label, value, onChange, problem, hint }: NumberFieldProps) {
   return (
     <div className="mining-field">
       <label htmlFor={id}>{label}</label>
-      <input id={id} type="number" inputMode="decimal" value={value} onChange={(event) => onChange(event.target.value)} />
-      {hint ? <p className="mining-field-hint">{hint}</p> : null}
+      <input
+        id={id}
+        type="text"
+        inputMode="decimal"
+        autoComplete="off"
+        spellCheck={false}
+        value={value}
+        aria-invalid={problem ? true : undefined}
+        aria-describedby={`${id}-note`}
+        onChange={(event) => onChange(event.target.value)}
+      />
+      <p id={`${id}-note`} className="mining-field-range">
+        {fieldRangeText(field)}
+      </p>
+      {hint && !problem ? <p className="mining-field-hint">{hint}</p> : null}
+      {problem ? (
+        <p className="mining-problem" role="alert">
+          {problem}
+        </p>
+      ) : null}
     </div>
   );
 }
@@ -47,12 +63,9 @@ export function MiningWorkspace() {
   const [preferredMarket] = useState(() => loadPreferences().preferredMarket);
   const hub = tradeHubByName(preferredMarket);
   const [choice, setChoice] = useState<ResourceChoice>(INITIAL_CHOICE);
-  const [fields, setFields] = useState({
-    holdCapacity: String(INITIAL_PARAMETERS.holdCapacity),
-    yieldPerCycle: String(INITIAL_PARAMETERS.yieldPerCycle),
-    cycleSeconds: String(INITIAL_PARAMETERS.cycleSeconds),
-    quantity: String(INITIAL_PARAMETERS.quantity),
-  });
+  const [fields, setFields] = useState(INITIAL_FIELDS);
+  // Each class keeps its own yield: ore units per cycle are not ice blocks per cycle.
+  const [yields, setYields] = useState(INITIAL_YIELDS);
   const { resource, compared, comparable } = resolveChoice(table, choice);
   const [contexts, setContexts] = useState<[MarketPriceContext, MarketPriceContext] | null>(null);
 
@@ -78,21 +91,16 @@ export function MiningWorkspace() {
       : [placeholderContext(resourceTypeId, hub.regionId), placeholderContext(comparedTypeId, hub.regionId)];
   const [resourceContext, comparedContext] = current;
 
-  const parameters: LoadParameters = useMemo(
-    () => ({
-      holdCapacity: readNumber(fields.holdCapacity),
-      yieldPerCycle: readNumber(fields.yieldPerCycle),
-      cycleSeconds: readNumber(fields.cycleSeconds),
-      quantity: readNumber(fields.quantity),
-    }),
-    [fields],
-  );
-  const problem = loadParameterProblem(parameters);
-  const estimate = resource ? estimateMiningRun(parameters, resource, resourceContext.highestBuy) : undefined;
-  const comparedEstimate = compared ? estimateMiningRun(parameters, compared, comparedContext.highestBuy) : undefined;
+  const texts: LoadFieldTexts = { ...fields, yieldPerCycle: yields[choice.kind] };
+  const { parameters, problems } = readLoadFields(texts);
+  const estimate = resource && parameters ? estimateMiningRun(parameters, resource, resourceContext.highestBuy) : undefined;
+  const comparedEstimate = compared && parameters ? estimateMiningRun(parameters, compared, comparedContext.highestBuy) : undefined;
   const setField = (name: keyof typeof fields) => (text: string) => setFields((previous) => ({ ...previous, [name]: text }));
+  const setYield = (text: string) => setYields((previous) => ({ ...previous, [choice.kind]: text }));
+  // Without usable inputs the figures are not the market's fault: they read "—", not UNAVAILABLE.
+  const figure = (text: string) => (parameters ? text : '—');
 
-  const yieldVolume = resource && Number.isFinite(parameters.yieldPerCycle) ? parameters.yieldPerCycle * resource.volume : Number.NaN;
+  const yieldVolume = resource && parameters ? parameters.yieldPerCycle * resource.volume : Number.NaN;
 
   return (
     <div className="dashboard mining-workspace">
@@ -135,22 +143,40 @@ export function MiningWorkspace() {
             </select>
           </div>
           <div className="mining-number-grid">
-            <NumberField id="mining-hold" label="HOLD m³" value={fields.holdCapacity} onChange={setField('holdCapacity')} />
+            <NumberField
+              id="mining-hold"
+              field="holdCapacity"
+              label="HOLD m³"
+              value={texts.holdCapacity}
+              onChange={setField('holdCapacity')}
+              problem={problems.holdCapacity}
+            />
             <NumberField
               id="mining-yield"
+              field="yieldPerCycle"
               label="YIELD PER CYCLE (UNITS)"
-              value={fields.yieldPerCycle}
-              onChange={setField('yieldPerCycle')}
+              value={texts.yieldPerCycle}
+              onChange={setYield}
+              problem={problems.yieldPerCycle}
               hint={Number.isFinite(yieldVolume) ? `= ${formatVolume(yieldVolume)} m³ per cycle` : undefined}
             />
-            <NumberField id="mining-cycle" label="CYCLE TIME (SEC)" value={fields.cycleSeconds} onChange={setField('cycleSeconds')} />
-            <NumberField id="mining-quantity" label="QUANTITY" value={fields.quantity} onChange={setField('quantity')} />
+            <NumberField
+              id="mining-cycle"
+              field="cycleSeconds"
+              label="CYCLE TIME (SEC)"
+              value={texts.cycleSeconds}
+              onChange={setField('cycleSeconds')}
+              problem={problems.cycleSeconds}
+            />
+            <NumberField
+              id="mining-quantity"
+              field="quantity"
+              label="QUANTITY"
+              value={texts.quantity}
+              onChange={setField('quantity')}
+              problem={problems.quantity}
+            />
           </div>
-          {problem ? (
-            <p className="mining-problem" role="alert">
-              {problem}
-            </p>
-          ) : null}
           <div className="mining-market-line">
             <span>
               MARKET: {preferredMarket.toUpperCase()} / {hub.regionName}
@@ -166,11 +192,13 @@ export function MiningWorkspace() {
         <div className="mining-results-column">
           <section className="panel mining-results" aria-labelledby="mining-value-heading">
             <p className="eyebrow">ESTIMATED LOAD VALUE</p>
-            <h2 id="mining-value-heading">{formatMoney(estimate?.holdValue)}</h2>
+            <h2 id="mining-value-heading">{figure(formatMoney(estimate?.holdValue))}</h2>
             <p className="mining-summary">
-              {estimate
-                ? `${units.format(estimate.unitsPerHold)} units of ${resource?.name ?? ''} per hold`
-                : 'No current buy-order value is available for this resource in the selected market.'}
+              {!parameters
+                ? 'No estimate until the load parameters are corrected; the marked field says what it accepts.'
+                : estimate
+                  ? `${units.format(estimate.unitsPerHold)} units of ${resource?.name ?? ''} per hold`
+                  : 'No current buy-order value is available for this resource in the selected market.'}
             </p>
             <dl className="mining-figures">
               <div>
@@ -179,7 +207,7 @@ export function MiningWorkspace() {
               </div>
               <div>
                 <dt>EST. ISK / HOUR</dt>
-                <dd>{formatMoney(estimate?.iskPerHour)}</dd>
+                <dd>{figure(formatMoney(estimate?.iskPerHour))}</dd>
               </div>
               <div>
                 <dt>TIME TO FILL</dt>
@@ -187,7 +215,7 @@ export function MiningWorkspace() {
               </div>
               <div>
                 <dt>QUANTITY VALUE</dt>
-                <dd>{formatMoney(estimate?.quantityValue)}</dd>
+                <dd>{figure(formatMoney(estimate?.quantityValue))}</dd>
               </div>
             </dl>
           </section>
@@ -225,8 +253,8 @@ export function MiningWorkspace() {
           </div>
         </div>
         <div className="mining-comparison-columns">
-          <ComparisonColumn resource={resource} context={resourceContext} iskPerHour={estimate?.iskPerHour} />
-          <ComparisonColumn resource={compared} context={comparedContext} iskPerHour={comparedEstimate?.iskPerHour} />
+          <ComparisonColumn resource={resource} context={resourceContext} iskPerHour={figure(formatMoney(estimate?.iskPerHour))} />
+          <ComparisonColumn resource={compared} context={comparedContext} iskPerHour={figure(formatMoney(comparedEstimate?.iskPerHour))} />
         </div>
       </section>
     </div>
@@ -236,14 +264,15 @@ export function MiningWorkspace() {
 interface ComparisonColumnProps {
   resource: ResourceType | undefined;
   context: MarketPriceContext;
-  iskPerHour: number | undefined;
+  /** the figure as shown */
+  iskPerHour: string;
 }
 
 function ComparisonColumn({ resource, context, iskPerHour }: ComparisonColumnProps) {
   return (
     <article className="mining-compare-column">
       <h3>{resource?.name ?? '—'}</h3>
-      <p className="mining-compare-figure">{formatMoney(iskPerHour)}</p>
+      <p className="mining-compare-figure">{iskPerHour}</p>
       <p className="mining-compare-detail">
         {resource ? formatVolume(resource.volume) : '—'} m³ / unit · highest regional buy: {formatMoney(context.highestBuy)} ·{' '}
         {context.status}

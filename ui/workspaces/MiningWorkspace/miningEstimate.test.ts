@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { allResources } from '../../static/resources';
 import { wholeUnitsIn } from './exactDecimal';
-import { estimateMiningRun, loadParameterProblem, type LoadParameters } from './miningEstimate';
+import { fieldProblem, INITIAL_YIELDS, readLoadField, readLoadFields, type LoadParameters } from './loadFields';
+import { estimateMiningRun } from './miningEstimate';
 import { formatDuration, formatMoney, formatVolume } from './miningFormat';
 import { chooseResource, choiceForKind, resolveChoice } from './resourceChoice';
 
@@ -32,15 +33,13 @@ describe('estimateMiningRun', () => {
   });
 
   it.each([
-    [{ ...INITIAL, cycleSeconds: 0 }, 'Enter a cycle time above 0 seconds.'],
-    [{ ...INITIAL, cycleSeconds: -60 }, 'Enter a cycle time above 0 seconds.'],
-    [{ ...INITIAL, holdCapacity: -1 }, 'Enter a hold size of 0 m³ or more.'],
-    [{ ...INITIAL, yieldPerCycle: -145 }, 'Enter a yield of 0 units per cycle or more.'],
-    [{ ...INITIAL, quantity: -5 }, 'Enter a quantity of 0 units or more.'],
-    [{ ...INITIAL, holdCapacity: Number.NaN }, 'Enter a hold size of 0 m³ or more.'],
-  ])('refuses unusable inputs with one sentence: %o', (input, sentence) => {
-    expect(loadParameterProblem(input)).toBe(sentence);
-    // Never Infinity or NaN on screen: no estimate at all.
+    [{ ...INITIAL, cycleSeconds: 0 }],
+    [{ ...INITIAL, cycleSeconds: -60 }],
+    [{ ...INITIAL, holdCapacity: -1 }],
+    [{ ...INITIAL, holdCapacity: 1e308 }],
+    [{ ...INITIAL, yieldPerCycle: 1e300 }],
+    [{ ...INITIAL, quantity: Number.NaN }],
+  ])('estimates nothing from values outside their fields: %o', (input) => {
     expect(estimateMiningRun(input, VELDSPAR, P)).toBeUndefined();
   });
 
@@ -52,6 +51,53 @@ describe('estimateMiningRun', () => {
     expect(wholeUnitsIn(1e21, 0.1)).toBe(1e22);
     expect(wholeUnitsIn(1e-7, 1e-8)).toBe(10);
     expect(wholeUnitsIn(5, 0)).toBe(0);
+  });
+});
+
+describe('load fields', () => {
+  it.each([
+    ['holdCapacity', '12000', 12000],
+    ['holdCapacity', ' 27500.5 ', 27500.5],
+    ['holdCapacity', '.5', 0.5],
+    ['holdCapacity', '', 0],
+    ['holdCapacity', '10000000', 10_000_000],
+    ['holdCapacity', '10000001', undefined],
+    ['holdCapacity', '1e308', undefined],
+    ['holdCapacity', 'abc', undefined],
+    ['holdCapacity', '-1', undefined],
+    ['quantity', '12e', undefined],
+    ['quantity', '1e400', undefined],
+    ['quantity', 'Infinity', undefined],
+    ['quantity', '1,000', undefined],
+    ['quantity', '0x10', undefined],
+    ['yieldPerCycle', '1e300', undefined],
+    ['yieldPerCycle', '0', 0],
+    ['cycleSeconds', '0', undefined],
+    ['cycleSeconds', '', undefined],
+    ['cycleSeconds', '3600', 3600],
+    ['cycleSeconds', '3600.1', undefined],
+  ] as const)('%s "%s" reads %s', (field, text, value) => {
+    expect(readLoadField(field, text)).toBe(value);
+  });
+
+  it('names each field it cannot use, with the range it accepts, and gives no parameters', () => {
+    const read = readLoadFields({ holdCapacity: 'abc', yieldPerCycle: '145', cycleSeconds: '0', quantity: '1e400' });
+    expect(read.parameters).toBeUndefined();
+    expect(read.problems).toEqual({
+      holdCapacity: 'Enter the hold size as a number from 0 to 10,000,000 m³.',
+      cycleSeconds: 'Enter the cycle time as a number from 1 to 3,600 seconds.',
+      quantity: 'Enter the quantity as a number from 0 to 1,000,000,000 units.',
+    });
+    expect(fieldProblem('yieldPerCycle')).toBe('Enter the yield as a number from 0 to 1,000,000 units per cycle.');
+    expect(readLoadFields({ holdCapacity: '12000', yieldPerCycle: '145', cycleSeconds: '60', quantity: '' })).toEqual({
+      parameters: { holdCapacity: 12000, yieldPerCycle: 145, cycleSeconds: 60, quantity: 0 },
+      problems: {},
+    });
+  });
+
+  it('starts ice at one block per cycle, not the ore yield', () => {
+    expect(INITIAL_YIELDS.ORE).toBe('145');
+    expect(INITIAL_YIELDS.ICE).toBe('1');
   });
 });
 

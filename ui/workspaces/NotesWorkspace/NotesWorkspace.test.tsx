@@ -123,7 +123,7 @@ describe('NotesWorkspace', () => {
     expect(screen.getAllByRole('alert').map((line) => line.textContent)).toContain(
       'ORVELLA could not save the change: local storage on this device is full or unavailable. Nothing was saved.',
     );
-    expect(screen.getByRole('heading', { name: '1 notes' })).toBeTruthy();
+    expect(screen.getByRole('heading', { name: '1 note' })).toBeTruthy();
     expect(screen.queryByRole('button', { name: 'UNDO' })).toBeNull();
   });
 

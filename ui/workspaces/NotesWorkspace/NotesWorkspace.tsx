@@ -10,6 +10,7 @@ import { LogNotice } from '../../shell/logs/LogNotice';
 import '../../shell/logs/logbook.css';
 import { NoteList } from './NoteList';
 import { ALL_CATEGORIES, createNote, editNote, EMPTY_NOTE_FORM, filterNotes, noteForm, type NoteForm } from './notesRules';
+import { countText } from '../../shell/countText';
 
 export function NotesWorkspace() {
   const { records: notes, add, update, remove, restore } = useStoredLog(loadNotes, saveNotes);
@@ -74,7 +75,7 @@ export function NotesWorkspace() {
         eyebrow="LOCAL KNOWLEDGE BASE"
         title="NOTES"
         description="Notes stay on this device until an explicit export or sync feature is added."
-        badge={<DataBadge />}
+        badge={<DataBadge status="MANUAL DATA" />}
       />
       <div className="logbook">
         <form className="logbook-card" onSubmit={save} aria-labelledby="note-form-heading">
@@ -122,7 +123,7 @@ export function NotesWorkspace() {
             </div>
           ) : (
             <>
-              <h2 id="note-list-heading">{notes.length.toLocaleString()} notes</h2>
+              <h2 id="note-list-heading">{countText(notes.length, 'note', 'notes')}</h2>
               <div className="log-filter">
                 <input
                   type="search"

@@ -36,6 +36,7 @@ import {
   travelLine,
 } from './planRules';
 import './plan.css';
+import { countText } from '../../shell/countText';
 
 export function PlanWorkspace() {
   // Read once: the shell rebuilds this view whenever the active pilot changes.
@@ -244,7 +245,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
             <dt>COMMUNITY CONTEXT</dt>
             <dd>
               {community && community.systemId === destinationSystemId
-                ? `${community.reportedPvpLosses} reported PvP losses at destination in the last 24 hours · ${community.status} / zKillboard · historical evidence only`
+                ? `${countText(community.reportedPvpLosses, 'reported PvP loss', 'reported PvP losses')} at destination in the last 24 hours · ${community.status} / zKillboard · historical evidence only`
                 : 'UNAVAILABLE · zKillboard destination context is not available'}
             </dd>
           </dl>

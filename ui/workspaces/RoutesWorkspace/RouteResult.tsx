@@ -12,6 +12,7 @@ import {
   type RouteActivitySnapshot,
   type SystemCommunityActivity,
 } from '../../core/activity/routeRisk';
+import { countText } from '../../shell/countText';
 
 interface RouteResultProps {
   planned: PlannedRoute | null;
@@ -32,7 +33,8 @@ function ActivityBox({ planned, snapshot }: { planned: PlannedRoute; snapshot: R
     <section className={`route-risk-score ${score.rating.toLowerCase()}`} aria-label="Route activity">
       <p className="route-risk-rating">{score.rating} ACTIVITY CONTEXT</p>
       <p className="route-risk-figures">
-        {count(score.shipKills)} ship kills · {count(score.podKills)} pod kills · {count(score.busySystems)} busy systems
+        {countText(score.shipKills, 'ship kill', 'ship kills')} · {countText(score.podKills, 'pod kill', 'pod kills')} ·{' '}
+        {countText(score.busySystems, 'busy system', 'busy systems')}
       </p>
       <p className="route-why">WHY?</p>
       <dl className="route-factors">
@@ -53,7 +55,7 @@ function CommunityBox({ record }: { record: SystemCommunityActivity }) {
   return (
     <section className="route-community" aria-label="Community destruction context">
       <p className="eyebrow">COMMUNITY DESTRUCTION CONTEXT · DESTINATION</p>
-      <p className="route-community-figure">{count(record.reportedPvpLosses)} reported PvP losses in the last 24 hours</p>
+      <p className="route-community-figure">{countText(record.reportedPvpLosses, 'reported PvP loss', 'reported PvP losses')} in the last 24 hours</p>
       <p className="route-why">WHY?</p>
       <dl className="route-factors">
         <div>
@@ -121,7 +123,7 @@ export function RouteResult({ planned, message, snapshot, activityError, communi
               <span className="route-stop-facts">
                 {formatSecurity(system.security)} sec
                 {snapshot && kills
-                  ? ` · ${count(systemJumpsIn(snapshot, system.id))} jumps · ${count(kills.shipKills)} ship / ${count(kills.podKills)} pod kills`
+                  ? ` · ${countText(systemJumpsIn(snapshot, system.id), 'jump', 'jumps')} · ${count(kills.shipKills)} ship / ${count(kills.podKills)} pod kills`
                   : ''}
               </span>
             </li>

@@ -1,13 +1,12 @@
 import { Star } from 'lucide-react';
 import { memo } from 'react';
 import { TypeImage, typeImageFallbackText } from '../../shell/TypeImage';
-import type { EligibilityResult } from '../../static/eligibility';
 import type { ShipHull } from '../../static/ships';
-import { hullFactLine, readinessTag } from './shipRules';
+import { hullFactLine, type ReadinessTag } from './shipRules';
 
 interface HullCardProps {
   hull: ShipHull;
-  verdict: EligibilityResult | undefined;
+  tag: ReadinessTag;
   selected: boolean;
   comparing: boolean;
   onSelect: (typeId: number) => void;
@@ -15,8 +14,7 @@ interface HullCardProps {
 }
 
 // Memoised: a keystroke re-renders only the cards whose props changed.
-export const HullCard = memo(function HullCard({ hull, verdict, selected, comparing, onSelect, onToggleCompare }: HullCardProps) {
-  const tag = readinessTag(verdict);
+export const HullCard = memo(function HullCard({ hull, tag, selected, comparing, onSelect, onToggleCompare }: HullCardProps) {
   return (
     <li className="hull-card-cell">
       <button

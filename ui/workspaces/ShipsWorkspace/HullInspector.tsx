@@ -9,7 +9,7 @@ import { namedSkill, type EligibilityResult, type NamedSkillLevel } from '../../
 import { pilotsByTrainingTime } from '../../static/pilotTrainingOrder';
 import type { ShipHull } from '../../static/ships';
 import { OMEGA_NOTE } from '../../static/trainingText';
-import { comparisonRows, fitSummary, hullFactLine, verdictLine, type SavedFitsState } from './shipRules';
+import { comparisonRows, fitSummary, hullFactLine, readinessTag, verdictLine, type SavedFitsState } from './shipRules';
 
 interface HullInspectorProps {
   hull: ShipHull;
@@ -17,6 +17,7 @@ interface HullInspectorProps {
   trained: readonly NamedSkillLevel[] | undefined;
   training: TrainingSnapshot | undefined;
   verdict: EligibilityResult | undefined;
+  skillsLoading: boolean;
   savedFits: SavedFitsState;
   compared: readonly ShipHull[];
   otherPilots: readonly StoredPilotSkills[];
@@ -31,14 +32,14 @@ function formatStoredTime(iso: string | undefined): string | undefined {
 }
 
 export function HullInspector(props: HullInspectorProps) {
-  const { hull, pilot, trained, training, verdict, savedFits, compared, otherPilots, onOpenFit } = props;
+  const { hull, pilot, trained, training, verdict, skillsLoading, savedFits, compared, otherPilots, onOpenFit } = props;
   const fetchedAt = new Map(otherPilots.map((other) => [other.pilot.characterId, other.fetchedAt]));
   const otherLines = pilotsByTrainingTime(
     hull.requirements,
     otherPilots.map((other) => ({ characterId: other.pilot.characterId, name: other.pilot.characterName, training: other.training })),
   );
-  const headline = verdict ? (verdict.ready ? 'READY' : 'MISSING SKILLS') : 'REQUIREMENTS UNAVAILABLE';
-  const verdictClass = `eligibility-result ${verdict?.ready ? 'ready' : 'missing'}`;
+  const headline = readinessTag(hull, verdict, skillsLoading);
+  const verdictTone = { 'ship-ready': 'ready', 'ship-missing': 'missing', 'ship-checking': 'checking' }[headline.className];
   return (
     <aside className="hull-inspector panel" aria-label="Selected hull">
       <div className="hull-inspector-head">
@@ -73,9 +74,9 @@ export function HullInspector(props: HullInspectorProps) {
         )}
       </section>
 
-      <section className={verdictClass}>
-        <strong>{headline}</strong>
-        <p>{verdictLine(hull, verdict, pilot, trained)}</p>
+      <section className={`eligibility-result ${verdictTone}`}>
+        <strong>{headline.text}</strong>
+        <p>{verdictLine(hull, verdict, pilot, trained, skillsLoading)}</p>
         {verdict && !verdict.ready ? <TrainingTime requirements={hull.requirements} training={training} /> : null}
       </section>
 

@@ -80,6 +80,13 @@ describe('ShipsWorkspace', () => {
     expect(inspector().getByRole('heading', { level: 2 }).textContent).toBe('Abaddon');
     expect(document.querySelector('.hull-card.active .hull-card-name')?.textContent).toBe('Abaddon');
     expect(localStorage.getItem(SHIP_LOOKUP_KEY)).toBeNull();
+    expect((screen.getByLabelText('SEARCH HULL, CLASS, OR TYPE ID') as HTMLInputElement).value).toBe('');
+  });
+
+  it('lists every hull for a search of blanks alone', async () => {
+    await openShips();
+    search('   ');
+    expect(screen.getByRole('heading', { name: '423 matching hulls' })).toBeTruthy();
   });
 
   it('shows the Monitor without cargo, in the fact line and the comparison', async () => {
@@ -100,6 +107,8 @@ describe('ShipsWorkspace', () => {
     localStorage.setItem(SHIP_LOOKUP_KEY, '24692');
     const onOpen = await openShips();
     expect(screen.getByText('CHECKING AS AURA VESPER · LIVE DATA')).toBeTruthy();
+    // The handed-over hull is searched by name, so the grid shows it as the inspector does.
+    expect((screen.getByLabelText('SEARCH HULL, CLASS, OR TYPE ID') as HTMLInputElement).value).toBe('Abaddon');
     expect(inspector().getByText('READY')).toBeTruthy();
     expect(document.querySelector('.hull-card.active .ship-ready')?.textContent).toBe('READY');
     fireEvent.click(inspector().getByRole('button', { name: /Abaddon armor/ }));
@@ -121,6 +130,27 @@ describe('ShipsWorkspace', () => {
     expect(inspector().getByText("Reconnect in Settings with saved-fitting read permission to inspect this hull's own fits.")).toBeTruthy();
     expect(screen.getByText('LIVE SKILLS UNAVAILABLE · RECONNECT OR RETRY LATER')).toBeTruthy();
     expect(inspector().getByText('Live skill data is temporarily unavailable; no readiness result is being inferred.')).toBeTruthy();
+  });
+
+  it('shows loading lines while the first reads run, and UNAVAILABLE only once they failed', async () => {
+    addPilot(AURA);
+    let failSkills: (error: Error) => void = () => undefined;
+    let failFittings: (error: Error) => void = () => undefined;
+    vi.mocked(loadTrainingSnapshot).mockReturnValue(new Promise((_resolve, reject) => (failSkills = reject)));
+    vi.mocked(loadSavedFittings).mockReturnValue(new Promise((_resolve, reject) => (failFittings = reject)));
+    await openShips();
+    expect(screen.getByText('LOADING LIVE SKILLS FOR AURA VESPER…')).toBeTruthy();
+    expect(inspector().getByText('CHECKING SKILLS')).toBeTruthy();
+    expect(inspector().getByText('Reading your saved fittings from CCP…')).toBeTruthy();
+    expect(screen.queryByText(/UNAVAILABLE ·|REQUIREMENTS UNAVAILABLE|currently unavailable/)).toBeNull();
+
+    await act(async () => {
+      failSkills(new Error('down'));
+      failFittings(new Error('down'));
+    });
+    expect(screen.getByText('LIVE SKILLS UNAVAILABLE · RECONNECT OR RETRY LATER')).toBeTruthy();
+    expect(inspector().getByText('REQUIREMENTS UNAVAILABLE')).toBeTruthy();
+    expect(inspector().getByText('Saved fitting data is currently unavailable. ORVELLA will not invent a fit for this hull.')).toBeTruthy();
   });
 
   it('says so when the fittings read fails', async () => {

@@ -1,5 +1,5 @@
 import { Search } from 'lucide-react';
-import { useCallback, useDeferredValue, useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useState } from 'react';
 import { loadTrainingSnapshot } from '../../core/esi/characterSync';
 import { loadSavedFittings, type SavedFitting } from '../../core/esi/savedFittings';
 import { useActivePilotOnce } from '../../shell/activePilot';
@@ -20,7 +20,9 @@ import {
   DEFAULT_HULL_TYPE_ID,
   hullVerdict,
   initialHullTypeId,
+  openingSearchText,
   pilotMayReadFittings,
+  readinessTag,
   savedFitsState,
   searchHulls,
   selectedHullOf,
@@ -43,6 +45,10 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
   const [chosenTypeId, setChosenTypeId] = useState<number | null>(null);
   const [searchText, setSearchText] = useState('');
   const [compareList, setCompareList] = useState<number[]>([DEFAULT_HULL_TYPE_ID]);
+  // A handed-over hull is searched by name, as FITTINGS does, so the grid shows it too.
+  useEffect(() => {
+    if (handOff.taken) setSearchText(openingSearchText(handOff.value));
+  }, [handOff.taken, handOff.value]);
 
   const training = usePeriodicLoad(pilot?.characterId ?? null, loadTrainingSnapshot, 'clear');
   const fittings = usePeriodicLoad(pilotMayReadFittings(pilot) ? pilot!.characterId : null, loadFittings, 'clear');
@@ -56,9 +62,12 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
   const listedText = useDeferredValue(searchText);
   const search = useMemo(() => searchHulls(ships, listedText), [ships, listedText]);
   const toggle = useCallback((typeId: number) => setCompareList((list) => toggleCompare(list, typeId)), []);
-  const cardVerdicts = useMemo(
-    () => new Map(search.shown.map((hull) => [hull.typeId, hullVerdict(hull, trained)])),
-    [search.shown, trained],
+  // Only the first read counts as loading; a later failure is a failure.
+  const skillsLoading = pilot !== null && !training.settled;
+  const fittingsLoading = pilotMayReadFittings(pilot) && !fittings.settled;
+  const cards = useMemo(
+    () => search.shown.map((hull) => ({ hull, tag: readinessTag(hull, hullVerdict(hull, trained), skillsLoading) })),
+    [search.shown, trained, skillsLoading],
   );
   const compared = comparedHulls(compareList);
 
@@ -79,7 +88,7 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
       />
       <div className="control-strip">
         <span className={trained ? 'control-strip-state ready' : 'control-strip-state'}>
-          {controlStripText(pilot, trained, training.value?.status)}
+          {controlStripText(pilot, trained, training.value?.status, skillsLoading)}
         </span>
         <span className="control-strip-hint">COMPARE UP TO TWO HULLS</span>
       </div>
@@ -104,11 +113,11 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
               : 'Every matching published hull is shown.'}
           </p>
           <ul className="hull-grid">
-            {search.shown.map((hull) => (
+            {cards.map(({ hull, tag }) => (
               <HullCard
                 key={hull.typeId}
                 hull={hull}
-                verdict={cardVerdicts.get(hull.typeId)}
+                tag={tag}
                 selected={hull.typeId === selected.typeId}
                 comparing={compareList.includes(hull.typeId)}
                 onSelect={setChosenTypeId}
@@ -123,7 +132,8 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
           trained={trained}
           training={training.value}
           verdict={verdict}
-          savedFits={savedFitsState(pilot, fittings.value, selected.typeId)}
+          skillsLoading={skillsLoading}
+          savedFits={savedFitsState(pilot, fittings.value, selected.typeId, fittingsLoading)}
           compared={compared}
           otherPilots={others.value ?? []}
           onOpenFit={openFit}

@@ -7,6 +7,7 @@ import {
   hullFactLine,
   hullVerdict,
   initialHullTypeId,
+  openingSearchText,
   readinessTag,
   savedFitsState,
   searchHulls,
@@ -79,9 +80,18 @@ describe('hull texts', () => {
     expect(hullVerdict(ABADDON, [])).toEqual({ ready: false, missing: [{ name: 'Amarr Battleship', level: 1 }] });
     expect(hullVerdict(ABADDON, undefined)).toBeUndefined();
     expect(hullVerdict(ECHELON, trained)).toBeUndefined();
-    expect(readinessTag(hullVerdict(ABADDON, trained))).toEqual({ text: 'READY', className: 'ship-ready' });
-    expect(readinessTag(hullVerdict(ABADDON, []))).toEqual({ text: 'MISSING SKILLS', className: 'ship-missing' });
-    expect(readinessTag(undefined)).toEqual({ text: 'REQUIREMENTS UNAVAILABLE', className: 'ship-missing' });
+  });
+
+  it.each([
+    ['ready', ABADDON, [{ name: 'Amarr Battleship', level: 3 }], false, 'READY', 'ship-ready'],
+    ['missing', ABADDON, [], false, 'MISSING SKILLS', 'ship-missing'],
+    ['skills still loading', ABADDON, undefined, true, 'CHECKING SKILLS', 'ship-checking'],
+    ['skills failed', ABADDON, undefined, false, 'REQUIREMENTS UNAVAILABLE', 'ship-missing'],
+    ['a hull without requirements, skills loaded', ECHELON, [], false, 'NO REQUIREMENTS', 'ship-ready'],
+    ['a hull without requirements, no skills', ECHELON, undefined, false, 'NO REQUIREMENTS', 'ship-ready'],
+  ] as const)('tags readiness: %s', (_case, shown, trained, loading, text, className) => {
+    const skills = trained === undefined ? undefined : [...trained];
+    expect(readinessTag(shown, hullVerdict(shown, skills), loading)).toEqual({ text, className });
   });
 
   it.each([
@@ -94,10 +104,28 @@ describe('hull texts', () => {
     expect(verdictLine(shown, hullVerdict(shown, skills), pilot, skills)).toBe(line);
   });
 
+  it('says the skills are being read while the first read runs, not that they are unavailable', () => {
+    expect(verdictLine(ABADDON, undefined, PILOT, undefined, true)).toBe('Reading live skills from CCP…');
+    expect(controlStripText(PILOT, undefined, undefined, true)).toBe('LOADING LIVE SKILLS FOR AURA VESPER…');
+    expect(savedFitsState(PILOT, undefined, 24692, true)).toEqual({ kind: 'loading', text: 'Reading your saved fittings from CCP…' });
+    expect(savedFitsState(PILOT, undefined, 24692, false).kind).toBe('unavailable');
+  });
+
   it('states whose skills are checked', () => {
     expect(controlStripText(null, undefined, undefined)).toBe('CONNECT A CHARACTER TO CHECK READINESS');
     expect(controlStripText(PILOT, undefined, undefined)).toBe('LIVE SKILLS UNAVAILABLE · RECONNECT OR RETRY LATER');
     expect(controlStripText(PILOT, [], 'CACHED DATA')).toBe('CHECKING AS AURA VESPER · CACHED DATA');
+  });
+});
+
+describe('opening search', () => {
+  it.each([
+    [24692, 'Abaddon'],
+    [34, ''],
+    [0, ''],
+    [undefined, ''],
+  ])('a hand-off of %s searches "%s"', (handedOver, text) => {
+    expect(openingSearchText(handedOver)).toBe(text);
   });
 });
 

@@ -6,6 +6,7 @@ import { matchCatalogRows } from '../../shell/catalogSearch';
 import { formatCompactNumber } from '../../shell/compactNumber';
 import { checkEligibility, namedRequirements, skillLevelsText, type EligibilityResult, type NamedSkillLevel } from '../../static/eligibility';
 import { getShipByTypeId, type ShipHull } from '../../static/ships';
+import { countText } from '../../shell/countText';
 
 /** The Vexor Navy Issue: selected and compared when nothing else is asked for. */
 export const DEFAULT_HULL_TYPE_ID = 17843;
@@ -25,6 +26,12 @@ export function searchHulls(ships: readonly ShipHull[], searchText: string): Hul
 /** The handed-over hull, else the default; a positive integer only. */
 export function initialHullTypeId(handedOver: number | undefined): number {
   return handedOver !== undefined && Number.isSafeInteger(handedOver) && handedOver > 0 ? handedOver : DEFAULT_HULL_TYPE_ID;
+}
+
+/** The search a hand-off opens with: the handed-over hull's name, so its card is in the grid. */
+export function openingSearchText(handedOver: number | undefined): string {
+  if (handedOver === undefined || initialHullTypeId(handedOver) !== handedOver) return '';
+  return getShipByTypeId(handedOver)?.name ?? '';
 }
 
 /** The hull for a type ID, or the first of the list when the ID is not a hull. */
@@ -49,9 +56,25 @@ export function hullVerdict(hull: ShipHull, trained: readonly NamedSkillLevel[] 
   return checkEligibility(namedRequirements(hull.requirements), trained);
 }
 
-export function readinessTag(verdict: EligibilityResult | undefined): { text: string; className: string } {
-  if (!verdict) return { text: 'REQUIREMENTS UNAVAILABLE', className: 'ship-missing' };
-  return verdict.ready ? { text: 'READY', className: 'ship-ready' } : { text: 'MISSING SKILLS', className: 'ship-missing' };
+export interface ReadinessTag {
+  text: string;
+  className: 'ship-ready' | 'ship-missing' | 'ship-checking';
+}
+
+/**
+ * A hull's readiness word, on its card and as the inspector's headline. A hull
+ * without published requirements needs nothing; while the pilot's first skill
+ * read runs the answer is still coming, which is not the same as unavailable.
+ */
+export function readinessTag(
+  hull: ShipHull,
+  verdict: EligibilityResult | undefined,
+  skillsLoading: boolean,
+): ReadinessTag {
+  if (verdict) return verdict.ready ? { text: 'READY', className: 'ship-ready' } : { text: 'MISSING SKILLS', className: 'ship-missing' };
+  if (hull.requirements.length === 0) return { text: 'NO REQUIREMENTS', className: 'ship-ready' };
+  if (skillsLoading) return { text: 'CHECKING SKILLS', className: 'ship-checking' };
+  return { text: 'REQUIREMENTS UNAVAILABLE', className: 'ship-missing' };
 }
 
 export function hullFactLine(hull: ShipHull): string {
@@ -65,29 +88,32 @@ export function verdictLine(
   verdict: EligibilityResult | undefined,
   pilot: PilotConnection | null,
   trained: readonly NamedSkillLevel[] | undefined,
+  skillsLoading = false,
 ): string {
   if (verdict) return verdict.ready ? 'Official hull requirements are met.' : skillLevelsText(verdict.missing);
+  if (hull.requirements.length === 0) return 'CCP publishes no skill requirement for this hull, so there is nothing to check.';
   if (!pilot) return 'Connect an EVE character in Settings to check readiness against live skills.';
+  if (skillsLoading) return 'Reading live skills from CCP…';
   if (!trained) return 'Live skill data is temporarily unavailable; no readiness result is being inferred.';
-  // Skills are loaded; only a hull without published requirements lands here.
-  return hull.requirements.length === 0
-    ? 'CCP publishes no skill requirement for this hull, so there is nothing to check.'
-    : 'No readiness result is available for this hull.';
+  return 'No readiness result is available for this hull.';
 }
 
 export function controlStripText(
   pilot: PilotConnection | null,
   trained: readonly NamedSkillLevel[] | undefined,
   skillStatus: string | undefined,
+  skillsLoading = false,
 ): string {
   if (!pilot) return 'CONNECT A CHARACTER TO CHECK READINESS';
-  if (!trained) return 'LIVE SKILLS UNAVAILABLE · RECONNECT OR RETRY LATER';
-  return `CHECKING AS ${pilot.characterName.toUpperCase()} · ${skillStatus ?? 'LIVE DATA'}`;
+  if (trained) return `CHECKING AS ${pilot.characterName.toUpperCase()} · ${skillStatus ?? 'LIVE DATA'}`;
+  if (skillsLoading) return `LOADING LIVE SKILLS FOR ${pilot.characterName.toUpperCase()}…`;
+  return 'LIVE SKILLS UNAVAILABLE · RECONNECT OR RETRY LATER';
 }
 
 export type SavedFitsState =
   | { kind: 'no-pilot'; text: string }
   | { kind: 'no-scope'; text: string }
+  | { kind: 'loading'; text: string }
   | { kind: 'unavailable'; text: string }
   | { kind: 'none-for-hull'; text: string }
   | { kind: 'fits'; fits: SavedFitting[]; status: string };
@@ -100,6 +126,7 @@ export function savedFitsState(
   pilot: PilotConnection | null,
   snapshot: SavedFittingsSnapshot | undefined,
   hullTypeId: number,
+  fittingsLoading = false,
 ): SavedFitsState {
   if (!pilot) return { kind: 'no-pilot', text: 'Connect an EVE character to inspect its own saved fittings.' };
   if (!pilotMayReadFittings(pilot)) {
@@ -108,6 +135,7 @@ export function savedFitsState(
       text: "Reconnect in Settings with saved-fitting read permission to inspect this hull's own fits.",
     };
   }
+  if (!snapshot && fittingsLoading) return { kind: 'loading', text: 'Reading your saved fittings from CCP…' };
   if (!snapshot) {
     return {
       kind: 'unavailable',
@@ -124,7 +152,7 @@ export function savedFitsState(
 /** "Item types" counts the fit's item entries, as ESI lists them. */
 export function fitSummary(fit: SavedFitting, status: string): string {
   const entries = Array.isArray(fit.items) ? fit.items.length : 0;
-  return `${entries} item types · ${status}`;
+  return `${countText(entries, 'item type', 'item types')} · ${status}`;
 }
 
 export interface ComparisonRow {

@@ -25,7 +25,7 @@ describe('WormholesWorkspace', () => {
     const [connection] = JSON.parse(localStorage.getItem(WORMHOLES_KEY)!);
     expect(connection).toMatchObject({ origin: 'Brapelille', destination: 'J123456', lifetime: 'Stable', mass: 'Reduced', bookmarkCreated: true });
     expect(connection.discoveredAt).not.toBe('');
-    expect(screen.getByRole('heading', { name: '1 wormholes' })).toBeTruthy();
+    expect(screen.getByRole('heading', { name: '1 wormhole' })).toBeTruthy();
     expect(screen.getByText('Brapelille → J123456')).toBeTruthy();
     expect(screen.getByText(`Stable lifetime · Reduced mass · ${connection.discoveredAt}`)).toBeTruthy();
     expect(textbox('DESTINATION').value).toBe('');

@@ -27,6 +27,7 @@ import {
   type ConnectionForm,
 } from './wormholeRules';
 import { ConnectionList } from './ConnectionList';
+import { countText } from '../../shell/countText';
 
 export function WormholesWorkspace() {
   const { records: connections, add, update, remove, restore } = useStoredLog(loadWormholes, saveWormholes);
@@ -91,7 +92,7 @@ export function WormholesWorkspace() {
         eyebrow="MANUAL CONNECTION LOG"
         title="WORMHOLES"
         description="Information and checklists only—no navigation or probe control."
-        badge={<DataBadge />}
+        badge={<DataBadge status="MANUAL DATA" />}
       />
       <div className="logbook">
         <div className="logbook-column">
@@ -174,7 +175,7 @@ export function WormholesWorkspace() {
         </div>
         <section className="logbook-card" aria-labelledby="connection-list-heading">
           <p className="eyebrow">LOCAL CONNECTIONS</p>
-          <h2 id="connection-list-heading">{connections.length.toLocaleString()} wormholes</h2>
+          <h2 id="connection-list-heading">{countText(connections.length, 'wormhole', 'wormholes')}</h2>
           <LogNotice message={listNotice} tone="error" />
           {connections.length === 0 ? (
             <p className="log-muted">No wormhole connections logged yet.</p>
