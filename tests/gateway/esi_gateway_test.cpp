@@ -357,7 +357,10 @@ TEST(EsiGateway, PostsTheAssetNamesBodyItWritesFromNumbersOnly) {
     }
     ASSERT_TRUE(request.has_value()) << c.path;
     std::string expected = "[";
-    for (std::size_t i = 0; i < c.ids.size(); ++i) expected += (i > 0 ? "," : "") + std::to_string(c.ids[i]);
+    for (std::size_t i = 0; i < c.ids.size(); ++i) {
+      if (i > 0) expected += ',';
+      expected += std::to_string(c.ids[i]);
+    }
     ASSERT_TRUE(request->body.has_value());
     EXPECT_STREQ(request->body->contentType, "application/json");
     EXPECT_EQ(request->body->data.view(), expected + "]");
