@@ -423,9 +423,9 @@ test('injected faults hit the matching requests, for their count only', async ()
       assert.equal(res.status, 200);
       assert.equal(await res.text(), '{"name": ');
     }],
-    [{ kind: 'redirect', location: '/v1/status/?leak=1' }, async () => {
-      const res = await fetch(urls.esi + path, { redirect: 'manual' });
-      assert.deepEqual([res.status, res.headers.get('location')], [302, '/v1/status/?leak=1']);
+    [{ kind: 'redirect', location: '/v1/status/?leak=1' }, async (res) => {
+      assert.ok(res.redirected);
+      assert.equal(new URL(res.url).pathname + new URL(res.url).search, '/v1/status/?leak=1');
     }],
     [{ kind: 'error-limit-zero' }, async (res) => {
       assert.equal(res.status, 200);
