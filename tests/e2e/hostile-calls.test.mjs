@@ -25,7 +25,7 @@ test('a redirect to a path outside the allow-list ends the call and nothing is s
   for (const location of ['/v1/status/?leak=1', `${simulatorUrls().zkill}${PUBLIC_PATH}`]) {
     await simControl('POST', '/faults', { path: PUBLIC_PATH, kind: 'redirect', location });
     const answer = await inPage(driver, BUNDLE,
-      'try { return { status: (await page.fetchEveEsi(args.path)).status }; } catch (e) { return { error: String(e.message) }; }',
+      'try { return { status: (await page.fetchEveEsi(args.path)).status }; } catch (e) { return { error: String(e?.message ?? e) }; }',
       { path: PUBLIC_PATH });
     assert.deepEqual(answer, { error: UNREADABLE }, location);
   }
