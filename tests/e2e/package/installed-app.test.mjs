@@ -2,7 +2,7 @@
 // entry, its window grouped with the entry, and sign-in links handed to it by
 // the desktop. Run by scripts/test-package.sh with ORVELLA_APP=/usr/bin/orvella.
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, test } from 'node:test';
