@@ -1,20 +1,32 @@
 // The app's processes and windows as the operating system sees them: finding
 // the copies of the binary under test, stopping them, and their X windows.
 import { execFileSync, spawn } from 'node:child_process';
-import { readdirSync, readFileSync, readlinkSync } from 'node:fs';
+import { readdirSync, readFileSync, readlinkSync, realpathSync } from 'node:fs';
+import { basename } from 'node:path';
 
 import { appPath, sleep, waitUntil } from './harness-basics.mjs';
 
-// PIDs of running app processes started from the binary under test.
+// PIDs of running app processes started from the binary under test, however
+// they were started (a launcher runs the bare name found on PATH): processes
+// of that name whose executable is that file.
 export function appPids(binary = appPath) {
+  const file = realpathSync(binary);
+  let candidates;
   try {
-    return execFileSync('pgrep', ['-x', '-f', `${binary}( .*)?`], { encoding: 'utf8' })
+    candidates = execFileSync('pgrep', ['-x', basename(file).slice(0, 15)], { encoding: 'utf8' })
       .split('\n')
       .filter(Boolean)
       .map(Number);
   } catch {
     return [];  // pgrep exits 1 when nothing matches
   }
+  return candidates.filter((pid) => {
+    try {
+      return readlinkSync(`/proc/${pid}/exe`) === file;
+    } catch {
+      return false;  // ended meanwhile, or a zombie
+    }
+  });
 }
 
 // A process and, depth first, every process it started (the web engine's).
