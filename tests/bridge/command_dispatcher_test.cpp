@@ -396,10 +396,13 @@ TEST_F(CommandDispatcherTest, SavesFilesOnlyWhereTheDialogSays) {
   const CommandOutcome done = call(dispatcher, "write_save_file", Json{{"saveId", saveId}, {"chunk", "1,2\r\n"}, {"last", true}});
   ASSERT_TRUE(done.ok) << done.error;
   EXPECT_EQ(done.value["saved"], true);
-  std::ifstream in(folder / "chosen.csv", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "a,b\r\n1,2\r\n");
+  {
+    // Closed before the folder is removed: Windows refuses to delete an open file.
+    std::ifstream in(folder / "chosen.csv", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "a,b\r\n1,2\r\n");
+  }
   EXPECT_EQ(call(dispatcher, "write_save_file", Json{{"saveId", "0123"}, {"chunk", "x"}, {"last", true}}).error, kSaveUnknown);
 
   // Closed without a choice: nothing to write to.

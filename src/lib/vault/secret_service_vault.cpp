@@ -108,6 +108,20 @@ SecretService* openService(GError** error) {
   return secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, error);
 }
 
+// A bus that closed a moment ago may still be handed out once more and fail
+// the first call on it: that one failure is answered by a fresh connection.
+SecretService* openServiceOnAnOpenBus(GError** error) {
+  SecretService* service = openService(error);
+  if (service || !g_error_matches(*error, G_IO_ERROR, G_IO_ERROR_CLOSED)) return service;
+  g_clear_error(error);
+  secret_service_disconnect();
+  if (g_main_depth() == 0) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+  }
+  return openService(error);
+}
+
 // One connection to the credential store and the attributes of one entry.
 struct AddressedEntry {
   Owned<SecretService> service;
@@ -130,7 +144,7 @@ std::optional<AddressedEntry> address(const std::string& characterId, std::strin
     return std::nullopt;
   }
   ErrorHolder e;
-  Owned<SecretService> service(openService(&e.error));
+  Owned<SecretService> service(openServiceOnAnOpenBus(&e.error));
   if (!service) {
     error = sentence("ORVELLA could not reach the system keyring", e.error);
     return std::nullopt;
