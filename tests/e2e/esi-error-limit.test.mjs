@@ -38,7 +38,8 @@ test('a spent error limit holds every ESI request until the reset; stored answer
   const firstLeft = Number(NOTICE.exec(await textOf(driver, '.esi-pause-notice'))[1]);
   await openSection(driver, 'CHARACTERS');
   await waitUntil(async () => (await badge('.characters-workspace')) === 'CACHED DATA', 'stored training as CACHED DATA', 20000);
-  assert.ok((await textOf(driver, '.character-affiliation')).startsWith('Vesper Deep Industries'), 'the stored identity');
+  await waitUntil(async () => (await textOf(driver, '.character-affiliation'))?.startsWith('Vesper Deep Industries'),
+    'the stored identity', 20000);
   await saveScreenshot(driver, 'esi-error-limit');
   await openSection(driver, 'ROUTES');
   await openSection(driver, 'MY STUFF');
