@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { afterEach, test } from 'node:test';
 
 import {
-  appForFile, appPath, appPids, looksDrawn, orvellaWindows, outputDir, quitApp, requireEnv, startApp, stopAppProcesses,
+  appForFile, appOwnsBusName, appPath, appPids, looksDrawn, orvellaWindows, outputDir, quitApp, requireEnv, startApp, stopAppProcesses,
   stopProcess, waitForWindowOf, waitUntil, windowLooks, windowProperty,
 } from '../app-harness.mjs';
 
@@ -110,6 +110,9 @@ test('start-up: the installed binary against the build tree\'s', async () => {
   const times = Object.fromEntries(Object.keys(binaries).map((name) => [name, []]));
   for (let round = 0; round < 3; round += 1) {
     for (const [name, binary] of Object.entries(binaries)) {
+      // A copy that has just ended may still hold the app's bus name for a
+      // moment; a start then would hand over to it and exit.
+      await waitUntil(() => !appOwnsBusName(), 'the previous copy to let go of its bus name');
       const t0 = performance.now();
       const child = spawn(binary, [], { stdio: 'ignore' });
       try {
