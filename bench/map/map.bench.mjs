@@ -1,10 +1,22 @@
 // Driven by run.mjs through the real-app runner: opens MAP in the real app,
 // loads the bundled drawing code into the page and measures there. Writes its
 // figures to <build>/e2e/map-bench.txt.
-import { readFileSync, writeFileSync } from 'node:fs';
+import { accessSync, constants, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { test } from 'node:test';
 
 import { closeTourIfOpen, openSection, outputDir, requireEnv, sleep, startOnShell, waitUntil } from '../../tests/e2e/app-harness.mjs';
+
+// The app draws without GL compositing where no usable GPU render node exists,
+// so the figures below are read against what the app chose on this machine.
+function compositingLabel() {
+  if (process.env.WEBKIT_DISABLE_COMPOSITING_MODE === '1') return 'off (WEBKIT_DISABLE_COMPOSITING_MODE=1)';
+  let nodes = [];
+  try { nodes = readdirSync('/dev/dri').filter((name) => name.startsWith('renderD')); } catch { /* no DRM devices */ }
+  const usable = nodes.some((name) => {
+    try { accessSync(`/dev/dri/${name}`, constants.R_OK | constants.W_OK); return true; } catch { return false; }
+  });
+  return usable ? 'on (a GPU render node is present)' : 'off (no GPU render node: the app draws without GL compositing)';
+}
 
 const bundle = readFileSync(requireEnv('ORVELLA_MAP_BENCH_BUNDLE'), 'utf8');
 const REDRAWS = 25;
@@ -137,7 +149,7 @@ test('map drawing and interaction figures', { timeout: 600_000 }, async () => {
     const ms = (value) => `${value.toFixed(1)} ms`;
     const lines = [
       `canvas ${redraw.width} × ${redraw.height} CSS px, backing store ${redraw.backing.join(' × ')}, device pixel ratio ${redraw.ratio}, shell zoom ${redraw.zoomCss}`,
-      `load average ${load}; web engine compositing ${process.env.WEBKIT_DISABLE_COMPOSITING_MODE === '1' ? 'off (WEBKIT_DISABLE_COMPOSITING_MODE=1)' : 'on (as the app runs)'}`,
+      `load average ${load}; web engine compositing ${compositingLabel()}`,
       '',
       'full redraw with the Brapelille → Jita route (flushed by a 1-pixel getImageData), median / p95:',
       ...redraw.rows.map((row) =>
