@@ -145,6 +145,20 @@ test('map drawing and interaction figures', { timeout: 600_000 }, async () => {
       return { ceiling: stats(ceiling), drag, wheel, floor: stats(floor) };`);
     if (interaction.error) throw new Error(interaction.error);
 
+    // A long page scrolled as a hand would: SHIPS' hull grid, 160 px a frame, against
+    // the idle frame of the same page. (MY STUFF's inventory is measured with its
+    // 120,000-row pilot by bench/mystuff.)
+    await openSection(driver, 'SHIPS');
+    await waitUntil(async () => driver.executeScript('return document.querySelectorAll(".hull-card-cell").length > 20'), 'the hull grid');
+    const shipsScroll = await inPage(driver, `${PAGE_HELPERS}
+      window.scrollTo(0, 0);
+      const idle = await frames(3);
+      const range = Math.max(1, document.scrollingElement.scrollHeight - innerHeight);
+      const scroll = await frames(3, (n) => window.scrollTo(0, (n * 160) % range));
+      window.scrollTo(0, 0);
+      return { idle: stats(idle), scroll: stats(scroll), range };`);
+    if (shipsScroll.error) throw new Error(shipsScroll.error);
+
     const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
     const ms = (value) => `${value.toFixed(1)} ms`;
     const lines = [
@@ -168,6 +182,9 @@ test('map drawing and interaction figures', { timeout: 600_000 }, async () => {
       'where a gesture frame goes (script; the rest of the interval is the engine\'s layout, paint and compositing):',
       ...[['drag', interaction.drag], ['wheel zoom', interaction.wheel]].map(([name, row]) =>
         `  ${name.padEnd(10)} dispatching the event ${ms(row.events.median)} (median); all script per frame, event and map paint included, ${ms(row.perFrameScript)} (mean)`),
+      '',
+      `SHIPS scrolled at 160 px a frame over ${Math.round(shipsScroll.range)} px: ${ms(shipsScroll.scroll.median)} / ${ms(shipsScroll.scroll.p95)}`
+        + ` against ${ms(shipsScroll.idle.median)} idle = ${(shipsScroll.scroll.median / shipsScroll.idle.median).toFixed(2)} × idle`,
       '',
       `redraw median against the ceiling's frame interval: worst ${(Math.max(...redraw.rows.map((row) => row.ours.median)) / interaction.ceiling.median).toFixed(2)} ×`,
     ];
