@@ -101,6 +101,13 @@ test('a start of "Jita" gives pickup jumps; Veldspar shows the highest Jita buy'
   assert.match(await textOf(driver, '.command-evidence'), /0 pickup jumps from your entered starting system\./);
   assert.match(await textOf(driver, '.command-evidence'), /CCP mining guidance/);
 
+  // Only what a ship can mine is offered: no compressed forms.
+  const offered = await driver.executeScript(`return [...document.querySelectorAll('.command-preparation select')[0].options]
+    .map((option) => option.textContent)`);
+  assert.equal(offered.length, 1 + 118);
+  assert.ok(!offered.some((text) => /Compressed/.test(text)), offered.join(', '));
+  assert.ok(offered.includes('Clear Icicle · ICE') && offered.includes('Fullerite-C28 · GAS'));
+
   await chooseOption('Resource to investigate', 'Veldspar · ORE');
   await waitUntil(async () => (await textOf(driver, '.command-preparation'))?.includes('Highest regional buy: 11.2 ISK per unit'),
     'the Dodixie buy order');
@@ -108,6 +115,12 @@ test('a start of "Jita" gives pickup jumps; Veldspar shows the highest Jita buy'
   await waitUntil(async () => (await textOf(driver, '.command-preparation'))?.includes('Highest regional buy: 12.4 ISK per unit'),
     'the Jita buy order');
   assert.match(await textOf(driver, '.command-preparation'), /Highest regional buy: 12\.4 ISK per unit · LIVE DATA \/ CCP ESI\. Updated .+\./);
+
+  // Any offered resource has a buy line at the hub that buys it.
+  await chooseOption('Market region', 'Dodixie');
+  await chooseOption('Resource to investigate', 'Clear Icicle · ICE');
+  await waitUntil(async () => /Highest regional buy: 150,?000 ISK per unit/.test(await textOf(driver, '.command-preparation') ?? ''),
+    'the Dodixie buy order for Clear Icicle');
 });
 
 test('keyboard focus on an option is visible', async () => {
