@@ -154,6 +154,9 @@ test('a lower-case destination is saved canonical and PLAN opens with the brief,
   assert.equal(await driver.executeScript('return localStorage.getItem("orvella.operation-draft-activity.v1")'), 'MINE');
 
   await waitUntil(async () => (await textOf(driver, '.plan-checks'))?.includes('OWNERSHIP\nYES'), 'the ship checks');
+  // The ship list tells ships apart by the name the pilot gave them and where they are.
+  await waitUntil(async () => (await driver.executeScript('return document.querySelector(".plan-builder select").selectedOptions[0]?.text'))
+    === 'Belt Rat Deterrent (Venture) · Jita 4-4', 'the named ship in the list');
   assert.equal(await textOf(driver, '.plan-brief p:nth-child(2)'),
     'Venture at Jita IV - Moon 4 - Caldari Navy Assembly Plant. Resource target: Veldspar (player choice; presence unverified).'
     + ' Hull skills: READY. Fitted performance and operation readiness remain unverified.');
