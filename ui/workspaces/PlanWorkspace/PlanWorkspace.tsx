@@ -36,6 +36,7 @@ import {
   planningOrigin,
   PREFLIGHT,
   reconcileShip,
+  riskLine,
   savedMessage,
   travelLine,
 } from './planRules';
@@ -285,9 +286,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
             <dd>{travelLine(route ? jumpCount(route) : undefined, origin, destination)}</dd>
             <dt>RISK CONTEXT</dt>
             <dd>
-              {risk
-                ? `${risk.rating} · ${risk.shipKills} ship / ${risk.podKills} pod kills on the route snapshot · calculated, not a prediction`
-                : 'UNAVAILABLE · current CCP activity snapshot is not available'}
+{riskLine(risk, route !== undefined, destination)}
             </dd>
             <dt>COMMUNITY CONTEXT</dt>
             <dd>
