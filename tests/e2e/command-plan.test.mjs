@@ -107,6 +107,10 @@ test('a start of "Jita" gives pickup jumps; Veldspar shows the highest Jita buy'
   assert.equal(offered.length, 1 + 118);
   assert.ok(!offered.some((text) => /Compressed/.test(text)), offered.join(', '));
   assert.ok(offered.includes('Clear Icicle · ICE') && offered.includes('Fullerite-C28 · GAS'));
+  // Any offered resource has a buy line at the hub that buys it.
+  await chooseOption('Resource to investigate', 'Clear Icicle · ICE');
+  await waitUntil(async () => /Highest regional buy: 150,?000 ISK per unit/.test(await textOf(driver, '.command-preparation') ?? ''),
+    'the Dodixie buy order for Clear Icicle');
 
   await chooseOption('Resource to investigate', 'Veldspar · ORE');
   await waitUntil(async () => (await textOf(driver, '.command-preparation'))?.includes('Highest regional buy: 11.2 ISK per unit'),
@@ -116,11 +120,6 @@ test('a start of "Jita" gives pickup jumps; Veldspar shows the highest Jita buy'
     'the Jita buy order');
   assert.match(await textOf(driver, '.command-preparation'), /Highest regional buy: 12\.4 ISK per unit · LIVE DATA \/ CCP ESI\. Updated .+\./);
 
-  // Any offered resource has a buy line at the hub that buys it.
-  await chooseOption('Market region', 'Dodixie');
-  await chooseOption('Resource to investigate', 'Clear Icicle · ICE');
-  await waitUntil(async () => /Highest regional buy: 150,?000 ISK per unit/.test(await textOf(driver, '.command-preparation') ?? ''),
-    'the Dodixie buy order for Clear Icicle');
 });
 
 test('keyboard focus on an option is visible', async () => {
