@@ -101,6 +101,17 @@ test('a start of "Jita" gives pickup jumps; Veldspar shows the highest Jita buy'
   assert.match(await textOf(driver, '.command-evidence'), /0 pickup jumps from your entered starting system\./);
   assert.match(await textOf(driver, '.command-evidence'), /CCP mining guidance/);
 
+  // Only what a ship can mine is offered: no compressed forms.
+  const offered = await driver.executeScript(`return [...document.querySelectorAll('.command-preparation select')[0].options]
+    .map((option) => option.textContent)`);
+  assert.equal(offered.length, 1 + 118);
+  assert.ok(!offered.some((text) => /Compressed/.test(text)), offered.join(', '));
+  assert.ok(offered.includes('Clear Icicle · ICE') && offered.includes('Fullerite-C28 · GAS'));
+  // Any offered resource has a buy line at the hub that buys it.
+  await chooseOption('Resource to investigate', 'Clear Icicle · ICE');
+  await waitUntil(async () => /Highest regional buy: 150,?000 ISK per unit/.test(await textOf(driver, '.command-preparation') ?? ''),
+    'the Dodixie buy order for Clear Icicle');
+
   await chooseOption('Resource to investigate', 'Veldspar · ORE');
   await waitUntil(async () => (await textOf(driver, '.command-preparation'))?.includes('Highest regional buy: 11.2 ISK per unit'),
     'the Dodixie buy order');
@@ -108,6 +119,7 @@ test('a start of "Jita" gives pickup jumps; Veldspar shows the highest Jita buy'
   await waitUntil(async () => (await textOf(driver, '.command-preparation'))?.includes('Highest regional buy: 12.4 ISK per unit'),
     'the Jita buy order');
   assert.match(await textOf(driver, '.command-preparation'), /Highest regional buy: 12\.4 ISK per unit · LIVE DATA \/ CCP ESI\. Updated .+\./);
+
 });
 
 test('keyboard focus on an option is visible', async () => {
@@ -141,6 +153,9 @@ test('a lower-case destination is saved canonical and PLAN opens with the brief,
   assert.equal(await driver.executeScript('return localStorage.getItem("orvella.operation-draft-activity.v1")'), 'MINE');
 
   await waitUntil(async () => (await textOf(driver, '.plan-checks'))?.includes('OWNERSHIP\nYES'), 'the ship checks');
+  // The ship list tells ships apart by the name the pilot gave them and where they are.
+  await waitUntil(async () => (await driver.executeScript('return document.querySelector(".plan-builder select").selectedOptions[0]?.text'))
+    === 'Belt Rat Deterrent (Venture) · Jita 4-4', 'the named ship in the list');
   assert.equal(await textOf(driver, '.plan-brief p:nth-child(2)'),
     'Venture at Jita IV - Moon 4 - Caldari Navy Assembly Plant. Resource target: Veldspar (player choice; presence unverified).'
     + ' Hull skills: READY. Fitted performance and operation readiness remain unverified.');

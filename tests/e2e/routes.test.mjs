@@ -70,6 +70,12 @@ test('ROUTES opens on Brapelille → Jita with CCP activity and Jita\'s zKillboa
     const zkillPage = `${simulatorUrls().zkill}/system/30000142/`;
     await waitUntil(() => opened().includes(zkillPage), 'the zKillboard page to reach the opener');
 
+    // The exact name leads, then names starting with the text.
+    await typeInto('#route-from', 'Ama');
+    await waitUntil(async () => (await driver.executeScript(
+      'return [...document.querySelectorAll(\'ul[aria-label="FROM suggestions"] button span:first-child\')].map((s) => s.textContent)'))
+      .slice(0, 2).join() === 'Amarr,Amamake', 'Amarr first for "Ama"');
+
     // Bra is part of names, not a name: suggestions, then the name sentence.
     await typeInto('#route-from', 'Bra');
     await waitUntil(async () => (await driver.findElements(By.css('ul[aria-label="FROM suggestions"] button'))).length > 0,

@@ -106,7 +106,7 @@ test('VIEW HULL stores the hull for SHIPS and opens it', async () => {
   assert.equal(await textOf(driver, '.hull-inspector h2'), 'Prospect');
 });
 
-test('MARKET shows Dodixie Tritanium, switches to Jita and suggests items', async () => {
+test('MARKET shows Dodixie Tritanium, switches to Jita and finds items by name or ID', async () => {
   await openSection(driver, 'MARKET');
   await waitForText('.market-best-card:first-child strong', '4.4 ISK');
   assert.equal(await textOf(driver, '.market-best-card:nth-child(2) strong'), '3.9 ISK');
@@ -124,6 +124,19 @@ test('MARKET shows Dodixie Tritanium, switches to Jita and suggests items', asyn
   await typeInto('#market-item', 'Trit');
   await waitUntil(async () => (await texts('.market-suggestion span:first-child')).includes('Tritanium'), 'suggestions for "Trit"');
   assert.ok((await texts('.market-suggestion-id')).includes('TYPE 34'));
+
+  // The exact name comes first, and typing it whole (any case) selects it.
+  await typeInto('#market-item', 'Veld');
+  await waitUntil(async () => (await texts('.market-suggestion span:first-child'))[0] === 'Veldspar', 'Veldspar first for "Veld"');
+  await typeInto('#market-item', 'plex');
+  await waitForText('#market-item-name', 'PLEX');
+  await typeInto('#market-item', 'veldspar');
+  await waitForText('#market-item-name', 'Veldspar');
+  assert.equal((await driver.findElements(By.css('.market-suggestion'))).length, 0);
+  // Digits that name no type say so instead of passing for another item.
+  await typeInto('#market-item', '99999999');
+  await waitUntil(async () => /^No item has type ID 99999999\. Still showing .+\.$/.test(await textOf(driver, '.market-item-note') ?? ''),
+    'the sentence for an unknown type ID');
 });
 
 test('MARKET shows a sell-only item and the unavailable panel for a 503 with nothing cached', async () => {

@@ -3,12 +3,16 @@
 // Dodixie orders for the ores, ice and gas that MINING prices plus an item
 // with sell orders only.
 
+import { readFileSync } from 'node:fs';
+
 // Newer than the static table: only ESI knows its name.
 export const ESI_ONLY_TYPE = { type_id: 98100, name: 'Frontier Survey Cache', group_id: 1194, category_id: 17, volume: 5 };
 // Neither the static table nor ESI knows it.
 export const UNKNOWN_TYPE_ID = 98199;
 
 const DODIXIE_STATION = 60011866;
+// The SDE's resource rows [kind, typeId, name, volume], as the app carries them.
+const RESOURCE_ROWS = JSON.parse(readFileSync(new URL('../../ui/static/data/resources.json', import.meta.url), 'utf8'));
 
 /** Adds the ESI-only type to the simulator's type table. */
 export function addTradeTypes(types) {
@@ -47,6 +51,19 @@ export function addTradeOrders(add, dodixie) {
   add(...dodixie, 25268, false, 24990, 3100);
   add(...dodixie, 40, false, 912.5, 48000);
   add(...dodixie, 40, false, 948, 12500);
+}
+
+/**
+ * A Dodixie buy order for every other resource a ship can mine (the SDE's
+ * resource rows without the compressed forms), priced by volume, so that any
+ * resource COMMAND offers has a buy side at the default hub.
+ */
+export function addResourceBuyOrders(add, dodixie) {
+  const taken = new Set([1230, 1228, 28627, 16264, 25268]);
+  for (const [, typeId, name, volume] of RESOURCE_ROWS) {
+    if (taken.has(typeId) || /Compressed/.test(name)) continue;
+    add(...dodixie, typeId, true, Math.max(5, Math.round(volume * 150 * 100) / 100), 100000, 'station');
+  }
 }
 
 // ESI gives market orders 1,000 to a page.

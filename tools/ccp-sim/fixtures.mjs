@@ -2,7 +2,7 @@
 // public data (stations, types, activity, market orders) that ESI and
 // zKillboard hand out. Type, system and station IDs are real EVE IDs; pilots,
 // corporations and the alliance are invented.
-import { addPagedOrders, addTradeOrders, addTradeTypes, withTradeAssets } from './fixtures-trade.mjs';
+import { addPagedOrders, addResourceBuyOrders, addTradeOrders, addTradeTypes, withTradeAssets } from './fixtures-trade.mjs';
 //
 // Everything is built once per simulator start so bodies (and ETags) stay
 // stable for the life of the process; times are placed relative to that start.
@@ -539,6 +539,7 @@ function createMarketOrders(now) {
   add(...RENS, 34, false, 4.6, 300000);
   add(...HEK, 34, true, 3.7, 150000, 'station');
   addTradeOrders(add, DODI);
+  addResourceBuyOrders(add, DODI);
   addPagedOrders(add, JITA);
 
   return regions;

@@ -25,6 +25,12 @@ test('Dodixie buys every resource MINING starts with, and nobody buys Megacyte',
     const orders = await (await esi(`/v1/markets/10000032/orders/?order_type=buy&type_id=${typeId}`)).json();
     assert.ok(orders.length > 0, `buy orders for ${typeId}`);
   }
+  // Every other resource a ship can mine has a buyer too; compressed forms have none.
+  for (const typeId of [1224 /* Pyroxeres */, 16262 /* Clear Icicle */, 30375 /* Fullerite-C28 */]) {
+    const orders = await (await esi(`/v1/markets/10000032/orders/?order_type=buy&type_id=${typeId}`)).json();
+    assert.ok(orders.length > 0, `buy orders for ${typeId}`);
+  }
+  assert.deepEqual(await (await esi('/v1/markets/10000032/orders/?order_type=buy&type_id=28432')).json(), []);
   const megacyte = await (await esi('/v1/markets/10000032/orders/?order_type=all&type_id=40')).json();
   assert.ok(megacyte.length > 0);
   assert.ok(megacyte.every((order) => order.is_buy_order === false));

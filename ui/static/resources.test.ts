@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { allResources, resourceTypes } from './resources';
+import { allResources, minableResources, resourceTypes } from './resources';
 import { compareNames } from './nameOrder';
 
 describe('resources table', () => {
@@ -40,5 +40,13 @@ describe('resources table', () => {
       expect(ore.has(name)).toBe(false);
     }
     expect(resourceTypes.some((r) => r.name.startsWith('Compressed '))).toBe(false);
+  });
+
+  it('offers for mining every row but the compressed forms', () => {
+    const minable = minableResources();
+    expect(minable.filter((r) => r.kind === 'ORE')).toHaveLength(76);
+    expect(minable.filter((r) => r.kind !== 'ORE')).toEqual(resourceTypes.filter((r) => r.kind !== 'ORE'));
+    expect(minable.some((r) => r.name.includes('Compressed'))).toBe(false);
+    expect(minable.map((r) => r.name)).toEqual(expect.arrayContaining(['Veldspar', 'Veldspar IV-Grade', 'Mercoxit', 'Zuthrine']));
   });
 });

@@ -32,3 +32,15 @@ export const resourceTypes: readonly ResourceType[] = Object.freeze(
 export function allResources(): readonly ResourceType[] {
   return resourceTypes;
 }
+
+/** Compressed ore only exists once mined ore has been processed; no ship pulls it from space. */
+function isCompressedForm(row: ResourceType): boolean {
+  return /^(Batch )?Compressed /.test(row.name);
+}
+
+const minable: readonly ResourceType[] = Object.freeze(resourceTypes.filter((row) => !isCompressedForm(row)));
+
+/** What a ship can mine: the table without the compressed forms, in table order. */
+export function minableResources(): readonly ResourceType[] {
+  return minable;
+}

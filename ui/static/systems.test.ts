@@ -84,19 +84,28 @@ describe('name lookup', () => {
 describe('suggestion search', () => {
   const reference = (needle: string) => allSystems().filter((s) => s.name.toLowerCase().includes(needle));
 
-  it('matches anywhere in the name, in id order, cut to the limit', () => {
-    expect(searchSystems('  JIT ', 8).map((s) => s.name)).toEqual(['Jita']);
-    const all = reference('ita');
-    expect(all.length).toBeGreaterThan(8);
-    expect(searchSystems('ItA', 8)).toEqual(all.slice(0, 8));
+  // The reference: every match ranked exact, starts with, contains; ascending ID within a rank.
+  const ranked = (needle: string) => {
+    const rank = (name: string) => (name === needle ? 0 : name.startsWith(needle) ? 1 : 2);
+    return reference(needle).sort((a, b) => rank(a.name.toLowerCase()) - rank(b.name.toLowerCase()) || a.id - b.id);
+  };
+
+  it.each([
+    ['  JIT ', 8, ['Jita']],
+    ['Ama', 3, ['Amarr', 'Amamake', 'Amattens']],
+    ['amarr', 2, ['Amarr']],
+    ['UEDAMA', 8, ['Uedama']],
+  ] as const)('ranks %j: exact name, then names starting with it, then the rest', (text, limit, names) => {
+    expect(searchSystems(text, limit).map((s) => s.name)).toEqual(names);
   });
 
-  it('does not prefer prefix matches and defaults to 12', () => {
-    const all = reference('an');
-    expect(all.length).toBeGreaterThan(12);
-    const found = searchSystems('an');
-    expect(found).toEqual(all.slice(0, 12));
-    expect(found.some((s) => !s.name.toLowerCase().startsWith('an'))).toBe(true);
+  it('ranks like sorting every match and cutting, 12 by default', () => {
+    for (const [text, limit] of [['ita', 8], ['ama', 8], ['an', 12], ['e', 40]] as const) {
+      const all = ranked(text);
+      expect(all.length).toBeGreaterThan(limit);
+      expect(searchSystems(text.toUpperCase(), limit)).toEqual(all.slice(0, limit));
+    }
+    expect(searchSystems('an')).toEqual(ranked('an').slice(0, 12));
   });
 
   it.each(['', '   ', '\t'])('gives nothing for blank text %j', (text) => {

@@ -1,6 +1,7 @@
 // Known-space solar systems from the SDE, with the lookups by ID and name and
 // the suggestion search behind every system input field.
 import systemsData from './data/systems.json';
+import { rankedMatches } from './suggestionRank';
 
 export interface SolarSystem {
   id: number;
@@ -38,15 +39,14 @@ export function findSystemByName(text: string): SolarSystem | undefined {
   return byLowerName.get(text.trim().toLowerCase());
 }
 
-/** Systems whose name contains the text anywhere, in ascending ID order, at most `limit`. */
+/**
+ * Systems whose name contains the text (trimmed, any case), at most `limit`:
+ * the exact name first, then names starting with the text, then the rest,
+ * each group in ascending ID order.
+ */
 export function searchSystems(text: string, limit = 12): SolarSystem[] {
   const needle = text.trim().toLowerCase();
-  const found: SolarSystem[] = [];
-  if (needle === '' || !(limit > 0)) return found;
-  for (let i = 0; i < systems.length && found.length < limit; i += 1) {
-    if (lowerNames[i].includes(needle)) found.push(systems[i]);
-  }
-  return found;
+  return rankedMatches(systems.length, (i) => lowerNames[i], needle, limit, (a, b) => a - b).map((i) => systems[i]);
 }
 
 /** The whole table in ascending ID order. */

@@ -56,23 +56,47 @@ describe('type names', () => {
 });
 
 describe('searchTypeNames', () => {
-  it('finds names containing the text, sorted by name, at most eight by default', async () => {
+  it('finds names containing the text, at most eight by default', async () => {
     const found = await searchTypeNames('  TRIT ');
     expect(found).toHaveLength(8);
     expect(found.map((m) => m.name)).toContain('Tritanium');
     expect(found.every((m) => m.name.toLowerCase().includes('trit'))).toBe(true);
-    expect(found.every((m, i) => i === 0 || compareNames(found[i - 1].name, m.name) <= 0)).toBe(true);
   });
 
-  it('returns the same as sorting every match and cutting', async () => {
+  it.each([
+    ['Veldspar', 1230],
+    ['veldspar', 1230],
+    ['PLEX', 44992],
+    ['plex', 44992],
+  ])('lists the exact name %j first', async (text, typeId) => {
+    expect((await searchTypeNames(text))[0].typeId).toBe(typeId);
+  });
+
+  it('returns the same as ranking every match (exact, starts with, contains; then by name) and cutting', async () => {
     const { ids, names } = (await import('./data/typeNames.json')).default;
-    for (const [text, limit] of [['ar', 8], ['blueprint', 25], ['tritanium', 3], ['skin', 50]] as const) {
+    const rank = (name: string, text: string) => (name === text ? 0 : name.startsWith(text) ? 1 : 2);
+    for (const [text, limit] of [['ar', 8], ['blueprint', 25], ['tritanium', 3], ['skin', 50], ['veldspar', 8]] as const) {
       const all = ids
         .map((typeId, i) => ({ typeId, name: names[i] }))
         .filter((m) => m.name.toLowerCase().includes(text))
-        .sort((a, b) => compareNames(a.name, b.name) || a.typeId - b.typeId);
+        .sort(
+          (a, b) =>
+            rank(a.name.toLowerCase(), text) - rank(b.name.toLowerCase(), text) ||
+            compareNames(a.name, b.name) ||
+            a.typeId - b.typeId,
+        );
       expect(await searchTypeNames(text, limit)).toEqual(all.slice(0, limit));
     }
+  });
+
+  it('finds a type by its exact name in any case, the lowest ID when names repeat', async () => {
+    const table = await loadTypeNames();
+    expect(table.typeIdByName(' veldSPAR ')).toBe(1230);
+    expect(table.typeIdByName('Veld')).toBeUndefined();
+    const { ids, names } = (await import('./data/typeNames.json')).default;
+    const spiked = ids.filter((_, i) => names[i].toLowerCase() === 'spiked quafe');
+    expect(spiked.length).toBe(2);
+    expect(table.typeIdByName('Spiked Quafe')).toBe(Math.min(...spiked));
   });
 
   it.each(['', ' ', 't', ' t '])('gives nothing for fewer than two characters (%j)', async (text) => {

@@ -4,6 +4,7 @@
 //   - const names = await loadTypeNames(); names.typeName(id) …: load once, then
 //     look up synchronously (handy while rendering long lists).
 import { compareNames } from './nameOrder';
+import { rankedMatches } from './suggestionRank';
 
 export interface TypeNameMatch {
   typeId: number;
@@ -12,6 +13,8 @@ export interface TypeNameMatch {
 
 export interface TypeNameTable {
   typeName(typeId: number): string | undefined;
+  /** The type with exactly this name (trimmed, any case); the lowest ID when names repeat. */
+  typeIdByName(text: string): number | undefined;
   searchTypeNames(text: string, limit?: number): TypeNameMatch[];
   readonly size: number;
 }
@@ -24,10 +27,13 @@ interface TypeNamesFile {
 function buildTable(file: TypeNamesFile): TypeNameTable {
   const { ids, names } = file;
   const byId = new Map<number, string>();
+  const byLowerName = new Map<string, number>();
   const lowerNames: string[] = new Array(names.length);
   for (let i = 0; i < ids.length; i += 1) {
     byId.set(ids[i], names[i]);
     lowerNames[i] = names[i].toLowerCase();
+    const known = byLowerName.get(lowerNames[i]);
+    if (known === undefined || ids[i] < known) byLowerName.set(lowerNames[i], ids[i]);
   }
 
   const before = (a: number, b: number) => compareNames(names[a], names[b]) || ids[a] - ids[b];
@@ -35,22 +41,14 @@ function buildTable(file: TypeNamesFile): TypeNameTable {
   return {
     size: ids.length,
     typeName: (typeId) => byId.get(typeId),
+    typeIdByName: (text) => byLowerName.get(text.trim().toLowerCase()),
     searchTypeNames(text, limit = 8) {
       const needle = text.trim().toLowerCase();
-      if (needle.length < 2 || !(limit > 0)) return [];
-      // Keep only the best `limit` matches in order instead of sorting every match.
-      const best: number[] = [];
-      for (let i = 0; i < lowerNames.length; i += 1) {
-        if (!lowerNames[i].includes(needle)) continue;
-        if (best.length === limit && before(best[limit - 1], i) <= 0) continue;
-        let at = best.length === limit ? limit - 1 : best.length;
-        while (at > 0 && before(i, best[at - 1]) < 0) {
-          best[at] = best[at - 1];
-          at -= 1;
-        }
-        best[at] = i;
-      }
-      return best.map((i) => ({ typeId: ids[i], name: names[i] }));
+      if (needle.length < 2) return [];
+      return rankedMatches(lowerNames.length, (i) => lowerNames[i], needle, limit, before).map((i) => ({
+        typeId: ids[i],
+        name: names[i],
+      }));
     },
   };
 }
@@ -75,8 +73,9 @@ export async function typeName(typeId: number): Promise<string | undefined> {
 }
 
 /**
- * Types whose name contains the text (trimmed, any case), sorted by name, at
- * most `limit`. Fewer than two characters give nothing.
+ * Types whose name contains the text (trimmed, any case), at most `limit`: the
+ * exact name first, then names starting with the text, then the rest, each
+ * group sorted by name. Fewer than two characters give nothing.
  */
 export async function searchTypeNames(text: string, limit = 8): Promise<TypeNameMatch[]> {
   return (await loadTypeNames()).searchTypeNames(text, limit);

@@ -216,3 +216,11 @@ export function holdersOf(places: AssetPlaces, row: number): number[] {
   }
   return holders;
 }
+
+/** The root place of the item with this ID, or undefined when the table does not hold it. */
+export function placeOfItem(table: AssetTable, itemId: number): AssetPlace | undefined {
+  const row = itemIndexOf(table).rowOf(itemId);
+  if (row < 0) return undefined;
+  const { places, placeOf } = assetPlacesOf(table);
+  return places[placeOf[row]];
+}

@@ -22,7 +22,7 @@ import { buildInventoryIndex, type InventoryIndex } from './inventoryIndex';
 import { OwnedFleet } from './OwnedFleet';
 import { buildFleetGroups } from './fleetGroups';
 import { typesToLookUp } from './nameLookups';
-import { placeLabel, type PlaceLabel } from './placeLabels';
+import { placeLabel, type PlaceLabel } from '../../core/esi/placeLabels';
 import './assets.css';
 
 const LOAD_FAILED = 'Live EVE assets could not be loaded.';

@@ -9,7 +9,7 @@ import { sumValues, valueText } from './assetValues';
 import { csvFileName, inventoryCsv, type CsvRow } from './inventoryCsv';
 import { filterInventory, groupByPlace, type FilterResult, type InventoryIndex } from './inventoryIndex';
 import { PAGE_SIZE, moreButtonText, plural } from './paging';
-import type { PlaceLabel } from './placeLabels';
+import type { PlaceLabel } from '../../core/esi/placeLabels';
 
 const LINE_HEIGHT = 54;
 const counts = new Intl.NumberFormat();

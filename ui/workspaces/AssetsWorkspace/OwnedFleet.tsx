@@ -7,7 +7,7 @@ import { WindowedList, groupedLineAt, groupedLineKey, layoutGroupedLines } from 
 import { itemLabel, pathWithin } from './assetPaths';
 import { FLEET_FOLD_ABOVE, type FleetGroup } from './fleetGroups';
 import { plural } from './paging';
-import type { PlaceLabel } from './placeLabels';
+import type { PlaceLabel } from '../../core/esi/placeLabels';
 
 export const FLEET_PAGE_SIZE = 50;
 const LINE_HEIGHT = 54;

@@ -6,7 +6,7 @@ import { pathWithin } from './assetPaths';
 import { buildInventoryIndex, filterInventory, groupByPlace, type NameOf, type PlaceTextOf } from './inventoryIndex';
 import { typesToLookUp } from './nameLookups';
 import { moreButtonText } from './paging';
-import { placeLabel } from './placeLabels';
+import { placeLabel } from '../../core/esi/placeLabels';
 
 const JITA = 60003760;
 const DODIXIE = 60011866;

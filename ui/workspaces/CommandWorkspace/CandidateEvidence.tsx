@@ -1,6 +1,6 @@
 import type { MarketPriceContext } from '../../core/esi/marketPrices';
 import { tradeHubs } from '../../core/esi/marketPrices';
-import { allResources } from '../../static/resources';
+import { minableResources } from '../../static/resources';
 import type { StargateRoute } from '../../static/route';
 import type { RouteActivitySnapshot } from '../../core/activity/routeRisk';
 import type { TrainingSnapshot } from '../../core/esi/characterSync';
@@ -97,7 +97,7 @@ export function CandidateEvidence(props: CandidateEvidenceProps) {
             Resource to investigate
             <select value={props.resourceId} onChange={(event) => props.onResourceChange(event.target.value)}>
               <option value="">Choose a resource</option>
-              {allResources().map((resource) => (
+              {minableResources().map((resource) => (
                 <option key={resource.id} value={resource.id}>
                   {resource.name} · {resource.kind}
                 </option>

@@ -3,7 +3,7 @@ import { useEffect, useMemo, useRef, useState } from 'react';
 import { tradeHubByName, DEFAULT_TRADE_HUB } from '../../core/esi/marketPrices';
 import { errorSentence } from '../../core/errorSentence';
 import { readActivePilot, type PilotConnection } from '../../core/session/pilotStore';
-import { allResources } from '../../static/resources';
+import { minableResources } from '../../static/resources';
 import { getShipByTypeId } from '../../static/ships';
 import { findRoute, jumpCount } from '../../static/route';
 import { findSystemByName, searchSystems } from '../../static/systems';
@@ -122,7 +122,7 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
     ],
     [pilot, data.training, others],
   );
-  const resource = allResources().find((entry) => entry.id === resourceId);
+  const resource = minableResources().find((entry) => entry.id === resourceId);
   const hub = tradeHubByName(hubName);
   const price = usePriceContext(resource ? { typeId: resource.typeId, regionId: hub.regionId } : undefined);
 

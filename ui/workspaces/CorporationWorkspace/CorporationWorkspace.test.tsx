@@ -281,6 +281,7 @@ describe('CorporationWorkspace local boards', () => {
     const create = board('Operation board').getByRole('button', { name: 'CREATE LOCAL OP' }) as HTMLButtonElement;
     type('Operation title', '   ');
     expect(create.disabled).toBe(true);
+    expect(board('Operation board').getByRole('alert').textContent).toBe('Enter the operation title: spaces alone cannot be saved.');
     for (let i = 1; i <= 6; i += 1) {
       type('Operation title', ` Op ${i} `);
       if (i === 6) type('Start time', '2026-12-20T19:30');

@@ -1,4 +1,5 @@
 import { useState, type FormEvent, type ReactNode } from 'react';
+import { spacesOnlyTitleNotice } from '../../shell/blankTitle';
 import { copyText } from '../../shell/clipboard';
 import { boardEntries, withChangedEntry, withNewEntry, type CorpHub, type HubListName } from './corpHub';
 import {
@@ -146,7 +147,7 @@ function OperationBoard({ hub, save }: BoardProps) {
       heading="Operation board"
       footnote="Local attendance is a player-entered RSVP, not presence tracking."
       onSubmit={create}
-      notice={notice}
+      notice={notice ?? spacesOnlyTitleNotice(form.title, 'operation title')}
       form={
         <>
           <TextField label="Operation title" value={form.title} onChange={set('title')} />
@@ -209,7 +210,7 @@ function PackageBoard({ hub, save }: BoardProps) {
       heading="Local fit library"
       footnote="Packages are local/manual until a future opt-in sharing service exists. Fit text is not simulated or certified."
       onSubmit={create}
-      notice={notice}
+      notice={notice ?? spacesOnlyTitleNotice(form.name, 'doctrine name')}
       form={
         <>
           <div className="corp-form-pair">
@@ -272,7 +273,7 @@ function ProjectBoard({ hub, save }: BoardProps) {
       heading="Project board"
       footnote="No corp wallet, hangar, contribution, or payment is inferred. Those require a separate director-grade authorization."
       onSubmit={create}
-      notice={notice}
+      notice={notice ?? spacesOnlyTitleNotice(form.title, 'project title')}
       form={
         <>
           <TextField label="Project title" value={form.title} onChange={set('title')} />
@@ -317,7 +318,7 @@ function HaulingBoard({ hub, save }: BoardProps) {
       heading="Hauling requests"
       footnote="A request is a manual coordination card. It never moves cargo or controls the EVE client."
       onSubmit={create}
-      notice={notice}
+      notice={notice ?? spacesOnlyTitleNotice(form.title, 'request title')}
       form={
         <>
           <TextField label="Request title" value={form.title} onChange={set('title')} />

@@ -5,6 +5,8 @@ import { useActivePilotOnce } from '../../shell/activePilot';
 import { CLIPBOARD_FAILED, copyText } from '../../shell/clipboard';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
+import { spacesOnlyTitleNotice } from '../../shell/blankTitle';
+import { LogNotice } from '../../shell/logs/LogNotice';
 import '../../shell/logs/logbook.css';
 import './feedback.css';
 import { addToOutbox, deleteFromOutbox, readOutbox } from './feedbackOutbox';
@@ -125,6 +127,7 @@ export function FeedbackWorkspace() {
                 onChange={(event) => change('title', event.target.value)}
               />
             </label>
+            <LogNotice message={spacesOnlyTitleNotice(form.title, 'short title')} tone="error" />
             <label className="log-field">
               <span>WHAT HAPPENED OR WHAT SHOULD CHANGE?</span>
               <textarea

@@ -1,5 +1,5 @@
-import { Home, Route } from 'lucide-react';
-import type { FormEvent } from 'react';
+import { Home } from 'lucide-react';
+import { RouteForm } from '../../shell/RouteForm';
 import type { RouteHome } from '../../shell/routeHome';
 
 interface MapRoutePanelProps {
@@ -31,13 +31,15 @@ function TextField(props: { id: string; label: string; value: string; onChange: 
 
 /** The route overlay's form; typing changes nothing until SHOW ROUTE. */
 export function MapRoutePanel(props: MapRoutePanelProps) {
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    props.onShowRoute();
-  };
   return (
     <section className="panel map-controls" aria-label="Route overlay">
-      <form className="map-route-form" onSubmit={submit}>
+      <RouteForm
+        className="map-route-form"
+        avoidLowSecurity={props.avoidLowSecurity}
+        onAvoidChange={props.onAvoidChange}
+        submitLabel="SHOW ROUTE"
+        onSubmit={props.onShowRoute}
+      >
         <p className="eyebrow">ROUTE OVERLAY</p>
         <h2>Plan travel</h2>
         <TextField id="map-from" label="FROM" value={props.fromText} onChange={props.onFromChange} />
@@ -48,19 +50,7 @@ export function MapRoutePanel(props: MapRoutePanelProps) {
             USE HOME: {props.home.name}
           </button>
         ) : null}
-        <label className="check-row">
-          <input
-            type="checkbox"
-            checked={props.avoidLowSecurity}
-            onChange={(event) => props.onAvoidChange(event.target.checked)}
-          />
-          AVOID LOW-SEC AND NULL-SEC WHERE POSSIBLE
-        </label>
-        <button type="submit" className="primary-action">
-          <Route size={14} aria-hidden="true" />
-          SHOW ROUTE
-        </button>
-      </form>
+      </RouteForm>
       <p className="map-hint">
         Drag the map to pan. Use the mouse wheel to zoom. The page stays fixed while the pointer is over the map. Activity
         uses CCP snapshots, not a prediction of present danger.

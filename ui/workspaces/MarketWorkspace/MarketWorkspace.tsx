@@ -6,7 +6,7 @@ import { PageHeader } from '../../shell/PageHeader';
 import { loadPreferences } from '../../shell/preferences';
 import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
-import { itemSuggestions, textForChoice, typeSelectedByText } from './itemBox';
+import { itemSuggestions, textForChoice, typeSelectedByText, unknownTypeIdSentence } from './itemBox';
 import { formatIsk, formatTimeOfDay, formatVolume, pageCapNote } from './marketFormat';
 import './market.css';
 
@@ -57,6 +57,7 @@ export function MarketWorkspace() {
   const selectedName = names?.typeName(typeId);
   const boxText = text ?? '';
   const suggestions = names ? itemSuggestions(boxText, selectedName, names) : [];
+  const unknownId = names ? unknownTypeIdSentence(boxText, names, selectedName) : null;
 
   const onType = (next: string) => {
     setText(next);
@@ -97,7 +98,13 @@ export function MarketWorkspace() {
             placeholder="Search an item or enter type ID"
             value={boxText}
             onChange={(event) => onType(event.target.value)}
+            aria-describedby={unknownId ? 'market-item-note' : undefined}
           />
+          {unknownId ? (
+            <p id="market-item-note" className="market-item-note" role="status">
+              {unknownId}
+            </p>
+          ) : null}
           {suggestions.length > 0 ? (
             <div className="market-suggestions" role="group" aria-label="Item suggestions">
               {suggestions.map((match) => (

@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
-import { itemSuggestions, textForChoice, typeSelectedByText } from './itemBox';
+import { itemSuggestions, textForChoice, typeSelectedByText, unknownTypeIdSentence } from './itemBox';
 import { formatIsk } from './marketFormat';
 
 let names: TypeNameTable;
@@ -18,6 +18,9 @@ describe('item box', () => {
     ['34 ', undefined],
     ['-34', undefined],
     ['Trit', undefined],
+    ['Veldspar', 1230],
+    ['veldspar', 1230],
+    ['plex', 44992],
     ['99999999999999999999', undefined],
   ])('typing %j selects %s', (text, typeId) => {
     expect(typeSelectedByText(text, names)).toBe(typeId);
@@ -28,7 +31,17 @@ describe('item box', () => {
     expect(trit.map((match) => match.name)).toContain('Tritanium');
     expect(trit.length).toBeLessThanOrEqual(8);
     expect(itemSuggestions('Tritanium', 'Tritanium', names)).toEqual([]);
+    expect(itemSuggestions('tritanium ', 'Tritanium', names)).toEqual([]);
     expect(itemSuggestions('T', 'Tritanium', names)).toEqual([]);
+  });
+
+  it('says when typed digits name no type, and only then', () => {
+    expect(unknownTypeIdSentence('99999999', names, 'Dominix Blueprint')).toBe(
+      'No item has type ID 99999999. Still showing Dominix Blueprint.',
+    );
+    expect(unknownTypeIdSentence('0', names, undefined)).toBe('No item has type ID 0.');
+    expect(unknownTypeIdSentence('999', names, 'Dominix Blueprint')).toBeNull();
+    expect(unknownTypeIdSentence('Veld', names, 'Tritanium')).toBeNull();
   });
 
   it('a chosen suggestion reads its name, or its ID without one', () => {

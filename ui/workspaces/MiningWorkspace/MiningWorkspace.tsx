@@ -5,7 +5,8 @@ import { PageHeader } from '../../shell/PageHeader';
 import { loadPreferences } from '../../shell/preferences';
 import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
 import { allResources, type ResourceKind, type ResourceType } from '../../static/resources';
-import { fieldRangeText, INITIAL_YIELDS, readLoadFields, type LoadField, type LoadFieldTexts } from './loadFields';
+import { INITIAL_YIELDS, readLoadFields, type LoadFieldTexts } from './loadFields';
+import { NumberField, SelectField } from './MiningFields';
 import { estimateMiningRun } from './miningEstimate';
 import { formatDuration, formatMoney, formatVolume } from './miningFormat';
 import { placeholderContext, readPricePair } from './priceContexts';
@@ -17,46 +18,6 @@ const units = new Intl.NumberFormat();
 
 const INITIAL_CHOICE: ResourceChoice = { kind: 'ORE', resourceId: 'ore-1230', comparedId: 'ore-1228' };
 const INITIAL_FIELDS = { holdCapacity: '12000', cycleSeconds: '60', quantity: '10000' };
-
-interface NumberFieldProps {
-  id: string;
-  field: LoadField;
-  label: string;
-  value: string;
-  onChange: (text: string) => void;
-  problem: string | undefined;
-  hint?: string;
-}
-
-// A text field, not type="number": the engine would turn "abc" or "1e400" into
-// an empty value without a word, and the sentence must name what was typed wrong.
-function NumberField({ id, field, label, value, onChange, problem, hint }: NumberFieldProps) {
-  return (
-    <div className="mining-field">
-      <label htmlFor={id}>{label}</label>
-      <input
-        id={id}
-        type="text"
-        inputMode="decimal"
-        autoComplete="off"
-        spellCheck={false}
-        value={value}
-        aria-invalid={problem ? true : undefined}
-        aria-describedby={`${id}-note`}
-        onChange={(event) => onChange(event.target.value)}
-      />
-      <p id={`${id}-note`} className="mining-field-range">
-        {fieldRangeText(field)}
-      </p>
-      {hint && !problem ? <p className="mining-field-hint">{hint}</p> : null}
-      {problem ? (
-        <p className="mining-problem" role="alert">
-          {problem}
-        </p>
-      ) : null}
-    </div>
-  );
-}
 
 export function MiningWorkspace() {
   const table = allResources();
@@ -114,34 +75,30 @@ export function MiningWorkspace() {
         <section className="panel mining-inputs" aria-labelledby="mining-inputs-heading">
           <p className="eyebrow">LOAD PARAMETERS</p>
           <h2 id="mining-inputs-heading">Estimate a harvest run</h2>
-          <div className="mining-field">
-            <label htmlFor="mining-class">RESOURCE CLASS</label>
-            <select
-              id="mining-class"
-              value={choice.kind}
-              onChange={(event) => setChoice(choiceForKind(table, event.target.value as ResourceKind))}
-            >
-              {KINDS.map((kind) => (
-                <option key={kind} value={kind}>
-                  {kind}
-                </option>
-              ))}
-            </select>
-          </div>
-          <div className="mining-field">
-            <label htmlFor="mining-resource">{choice.kind}</label>
-            <select
-              id="mining-resource"
-              value={resource?.id ?? ''}
-              onChange={(event) => setChoice((previous) => chooseResource(table, previous, event.target.value))}
-            >
-              {resourcesOfKind(table, choice.kind).map((row) => (
-                <option key={row.id} value={row.id}>
-                  {row.name}
-                </option>
-              ))}
-            </select>
-          </div>
+          <SelectField
+            id="mining-class"
+            label="RESOURCE CLASS"
+            value={choice.kind}
+            onChange={(kind) => setChoice(choiceForKind(table, kind as ResourceKind))}
+          >
+            {KINDS.map((kind) => (
+              <option key={kind} value={kind}>
+                {kind}
+              </option>
+            ))}
+          </SelectField>
+          <SelectField
+            id="mining-resource"
+            label={choice.kind}
+            value={resource?.id ?? ''}
+            onChange={(id) => setChoice((previous) => chooseResource(table, previous, id))}
+          >
+            {resourcesOfKind(table, choice.kind).map((row) => (
+              <option key={row.id} value={row.id}>
+                {row.name}
+              </option>
+            ))}
+          </SelectField>
           <div className="mining-number-grid">
             <NumberField
               id="mining-hold"
@@ -236,21 +193,19 @@ export function MiningWorkspace() {
             </p>
             <h2 id="mining-compare-heading">Regional buy-order context</h2>
           </div>
-          <div className="mining-field">
-            <label htmlFor="mining-compare">COMPARE AGAINST</label>
-            <select
-              id="mining-compare"
-              value={compared?.id ?? ''}
-              onChange={(event) => setChoice((previous) => ({ ...previous, comparedId: event.target.value }))}
-            >
-              {comparable.length === 0 && compared ? <option value={compared.id}>{compared.name}</option> : null}
-              {comparable.map((row) => (
-                <option key={row.id} value={row.id}>
-                  {row.name}
-                </option>
-              ))}
-            </select>
-          </div>
+          <SelectField
+            id="mining-compare"
+            label="COMPARE AGAINST"
+            value={compared?.id ?? ''}
+            onChange={(id) => setChoice((previous) => ({ ...previous, comparedId: id }))}
+          >
+            {comparable.length === 0 && compared ? <option value={compared.id}>{compared.name}</option> : null}
+            {comparable.map((row) => (
+              <option key={row.id} value={row.id}>
+                {row.name}
+              </option>
+            ))}
+          </SelectField>
         </div>
         <div className="mining-comparison-columns">
           <ComparisonColumn resource={resource} context={resourceContext} iskPerHour={figure(formatMoney(estimate?.iskPerHour))} />

@@ -28,6 +28,7 @@ describe('NotesWorkspace', () => {
     save();
     expect(stored()).toEqual([]);
     expect([field('CATEGORY').value, field('TITLE').value, field('NOTE').value]).toEqual(['SHIP', '   ', 'body']);
+    expect(screen.getByRole('alert').textContent).toBe('Enter the note title: spaces alone cannot be saved.');
   });
 
   it('puts a new note first and resets the form to GENERAL', () => {

@@ -10,6 +10,7 @@ import { LogNotice } from '../../shell/logs/LogNotice';
 import '../../shell/logs/logbook.css';
 import { NoteList } from './NoteList';
 import { ALL_CATEGORIES, createNote, editNote, EMPTY_NOTE_FORM, filterNotes, noteForm, type NoteForm } from './notesRules';
+import { blankTitleSentence } from '../../shell/blankTitle';
 import { countText } from '../../shell/countText';
 
 export function NotesWorkspace() {
@@ -29,7 +30,11 @@ export function NotesWorkspace() {
     event.preventDefault();
     const editedNote = editing === undefined ? undefined : notes.find((note) => note.id === editing);
     const note = editedNote ? editNote(editedNote, form, new Date()) : createNote(form, new Date(), newRecordId());
-    if (!note) return;
+    if (!note) {
+      // The form keeps what was typed; only the sentence is new.
+      setNotice(blankTitleSentence('note title'));
+      return;
+    }
     if (!(editedNote ? update(note) : add(note))) {
       setNotice(notSavedMessage(editedNote ? 'the changed note' : 'the note'));
       return;

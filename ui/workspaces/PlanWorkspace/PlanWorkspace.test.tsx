@@ -10,6 +10,9 @@ vi.mock('../../core/esi/characterSync', () => ({
   loadAssetSnapshot: (id: string) => loadAssetSnapshot(id),
   loadTrainingSnapshot: (id: string) => loadTrainingSnapshot(id),
 }));
+vi.mock('../../core/esi/assetNames', () => ({
+  readAssetNames: () => Promise.resolve(new Map([[12, 'Ore Wagon']])),
+}));
 vi.mock('../../core/activity/routeRisk', async (original) => ({
   ...(await original<object>()),
   loadRouteActivity: () => loadRouteActivity(),
@@ -17,6 +20,7 @@ vi.mock('../../core/activity/routeRisk', async (original) => ({
 }));
 
 const { PlanWorkspace } = await import('./PlanWorkspace');
+const { assetTableFromRows } = await import('../../core/esi/assetTable');
 const { saveOperationDraft } = await import('../../shell/operationDraft');
 const { loadOperationHistory, OPERATION_NOT_SAVED, RESULT_NOT_SAVED } = await import('./operationHistory');
 
@@ -25,7 +29,7 @@ const ship = (item_id: number, type_id: number, name: string) => ({
   item_id, type_id, name, location_id: 30000142, location_type: 'solar_system', location_flag: 'Hangar', is_singleton: true, quantity: 1,
 });
 const ships = [ship(11, 32880, 'Venture'), ship(12, 20185, 'Charon'), ship(13, 32880, 'Venture')];
-const assets = { assets: ships, ownedShips: ships, status: 'LIVE DATA', fetchedAt: '2026-12-15T16:00:00.000Z' };
+const assets = { table: assetTableFromRows(ships), ownedShips: ships, status: 'LIVE DATA', fetchedAt: '2026-12-15T16:00:00.000Z' };
 
 describe('PlanWorkspace', () => {
   beforeEach(() => {
@@ -48,7 +52,7 @@ describe('PlanWorkspace', () => {
       timeWindow: '2 HOURS', checklist: ['Check the hold.'], context: 'Venture at Jita.',
     });
     render(<PlanWorkspace />);
-    await screen.findByRole('option', { name: 'Venture · #13' });
+    await screen.findByRole('option', { name: 'Venture · Jita · #13' });
     expect((screen.getByRole('combobox') as HTMLSelectElement).value).toBe('13');
     expect(screen.getByText('COMMAND PREPARATION BRIEF')).toBeTruthy();
     expect(screen.getByText('1 jumps from planning origin (Jita) · calculated from CCP SDE stargates')).toBeTruthy();
@@ -77,9 +81,9 @@ describe('PlanWorkspace', () => {
 
   it('offers a freighter under HAUL and TRADE and blocks a partial destination', async () => {
     render(<PlanWorkspace />);
-    await screen.findByRole('option', { name: 'Venture · #11' });
+    await screen.findByRole('option', { name: 'Venture · Jita · #11' });
     fireEvent.click(screen.getByRole('button', { name: 'HAUL' }));
-    expect(screen.getByRole('option', { name: 'Charon · #12' })).toBeTruthy();
+    expect(await screen.findByRole('option', { name: 'Ore Wagon (Charon) · Jita' })).toBeTruthy();
     expect(localStorage.getItem('orvella.operation-draft-activity.v1')).toBe('HAUL');
     fireEvent.click(screen.getByRole('button', { name: 'TRADE' }));
     expect((screen.getByRole('combobox') as HTMLSelectElement).value).toBe('12');
@@ -103,7 +107,7 @@ describe('PlanWorkspace', () => {
       },
     });
     render(<PlanWorkspace />);
-    await screen.findByRole('option', { name: 'Venture · #11' });
+    await screen.findByRole('option', { name: 'Venture · Jita · #11' });
     fireEvent.change(screen.getByRole('combobox'), { target: { value: '11' } });
     const readiness = (await screen.findByText(/^PARTIAL · missing Mining Frigate 1/)).closest('dd') as HTMLElement;
     // Mining Frigate I (rank 2): 500 points at 30 a minute.
@@ -115,7 +119,7 @@ describe('PlanWorkspace', () => {
 
   it('keeps the form and says so when the history cannot be written', async () => {
     render(<PlanWorkspace />);
-    await screen.findByRole('option', { name: 'Venture · #11' });
+    await screen.findByRole('option', { name: 'Venture · Jita · #11' });
     fireEvent.change(screen.getByPlaceholderText('Decide later, or search a system'), { target: { value: 'Dodixie' } });
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
       throw new DOMException('full', 'QuotaExceededError');

@@ -1,5 +1,9 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { loadAssetSnapshot, loadTrainingSnapshot, type AssetSnapshot, type TrainingSnapshot } from '../../core/esi/characterSync';
+import { readAssetNames } from '../../core/esi/assetNames';
+import { placeOfItem } from '../../core/esi/assetPlaces';
+import type { PlaceNames } from '../../core/esi/placeLabels';
+import { resolveStationNames, type StationInfo } from '../../core/esi/stationNames';
 import { errorSentence } from '../../core/errorSentence';
 import { readActivePilot, type PilotConnection } from '../../core/session/pilotStore';
 import { DataBadge } from '../../shell/DataBadge';
@@ -14,7 +18,7 @@ import { checkEligibility, namedRequirements, namedTrainedSkills, skillLevelsTex
 import { ACTIVITY_CODES, type ActivityCode } from '../../static/hullActivities';
 import { findRoute, jumpCount } from '../../static/route';
 import { getShipByTypeId } from '../../static/ships';
-import { findSystemByName, searchSystems } from '../../static/systems';
+import { findSystemByName, getSystemById, searchSystems } from '../../static/systems';
 import {
   loadRouteActivity,
   loadSystemActivity,
@@ -32,9 +36,11 @@ import {
   planningOrigin,
   PREFLIGHT,
   reconcileShip,
+  riskLine,
   savedMessage,
   travelLine,
 } from './planRules';
+import { shipOptionTexts, shortPlaceName } from './shipChoices';
 import './plan.css';
 import { countText } from '../../shell/countText';
 
@@ -72,6 +78,11 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
   const [community, setCommunity] = useState<SystemCommunityActivity>();
   const [history, setHistory] = useState<StoredOperation[]>(() => loadOperationHistory());
   const [message, setMessage] = useState<string | null>(null);
+  const [givenNames, setGivenNames] = useState<ReadonlyMap<number, string>>(new Map());
+  const [stations, setStations] = useState<{ names: ReadonlyMap<number, StationInfo>; settled: boolean }>({
+    names: new Map(),
+    settled: false,
+  });
 
   useRepeatingRead(
     () => Promise.allSettled([loadAssetSnapshot(pilot.characterId), loadTrainingSnapshot(pilot.characterId), loadRouteActivity()]),
@@ -84,6 +95,43 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
   );
 
   const eligible = useMemo(() => (assets ? eligibleShips(assets.ownedShips, activity) : undefined), [assets, activity]);
+
+  // Each new asset table: the names of the stations the ships sit in, and the names the pilot gave them.
+  const table = assets?.table;
+  const ownedShips = assets?.ownedShips;
+  useEffect(() => {
+    if (!table || !ownedShips) return;
+    let open = true;
+    const itemIds = ownedShips.map((entry) => entry.item_id);
+    const stationIds = new Set<number>();
+    for (const itemId of itemIds) {
+      const place = placeOfItem(table, itemId);
+      if (place?.kind === 'station' && place.id !== null) stationIds.add(place.id);
+    }
+    void resolveStationNames([...stationIds]).then(
+      (found) => {
+        if (open) setStations({ names: found, settled: true });
+      },
+      () => {
+        if (open) setStations((known) => ({ ...known, settled: true }));
+      },
+    );
+    void readAssetNames(pilot.characterId, itemIds).then((found) => {
+      if (open && found.size > 0) setGivenNames(found);
+    });
+    return () => {
+      open = false;
+    };
+  }, [table, ownedShips, pilot.characterId]);
+
+  const shipTexts = useMemo(() => {
+    const names: PlaceNames = { stations: stations.names, stationsSettled: stations.settled, system: getSystemById, regionName: () => undefined };
+    const placeName = (itemId: number) => {
+      const place = table ? placeOfItem(table, itemId) : undefined;
+      return place ? shortPlaceName(place, names) : undefined;
+    };
+    return shipOptionTexts(eligible ?? [], (itemId) => givenNames.get(itemId), placeName);
+  }, [eligible, table, stations, givenNames]);
   // Waits for the first snapshot so that a draft's ship is not dropped before the list exists.
   useEffect(() => {
     setShipItemId((current) => reconcileShip(current, eligible));
@@ -182,7 +230,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
               <option value="">{eligible ? 'Choose an owned ship' : 'Owned ships unavailable'}</option>
               {(eligible ?? []).map((entry) => (
                 <option key={entry.item_id} value={String(entry.item_id)}>
-                  {entry.name} · #{entry.item_id}
+                  {shipTexts.get(entry.item_id) ?? `${entry.name} · #${entry.item_id}`}
                 </option>
               ))}
             </select>
@@ -238,9 +286,7 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
             <dd>{travelLine(route ? jumpCount(route) : undefined, origin, destination)}</dd>
             <dt>RISK CONTEXT</dt>
             <dd>
-              {risk
-                ? `${risk.rating} · ${risk.shipKills} ship / ${risk.podKills} pod kills on the route snapshot · calculated, not a prediction`
-                : 'UNAVAILABLE · current CCP activity snapshot is not available'}
+{riskLine(risk, route !== undefined, destination)}
             </dd>
             <dt>COMMUNITY CONTEXT</dt>
             <dd>

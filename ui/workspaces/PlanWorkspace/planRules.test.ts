@@ -8,6 +8,7 @@ import {
   planningOrigin,
   reconcileShip,
   savedMessage,
+  riskLine,
   travelLine,
 } from './planRules';
 
@@ -76,5 +77,18 @@ describe('PLAN rules', () => {
     [undefined, 'Jita', ' ', 'NOT PLANNED · destination is optional for preparation'],
   ])('gives the travel line for %s jumps from %s to %j', (jumps, origin, destination, line) => {
     expect(travelLine(jumps, origin, destination)).toBe(line);
+  });
+});
+
+describe('risk context line', () => {
+  const risk = { rating: 'HIGH', shipKills: 4, podKills: 1 };
+  it.each([
+    [risk, true, 'Dodixie', 'HIGH · 4 ship / 1 pod kills on the route snapshot · calculated, not a prediction'],
+    [undefined, true, 'Dodixie', 'UNAVAILABLE · current CCP activity snapshot is not available'],
+    [undefined, false, 'Dodixie', 'UNAVAILABLE · no route exists to assess'],
+    [undefined, false, 'Dodi', 'UNAVAILABLE · no route exists to assess'],
+    [undefined, false, '  ', 'NOT PLANNED · no route to assess until a destination is chosen'],
+  ] as const)('%j, route %s, destination %j', (score, routeExists, destination, line) => {
+    expect(riskLine(score, routeExists, destination)).toBe(line);
   });
 });

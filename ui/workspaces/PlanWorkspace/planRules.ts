@@ -90,6 +90,18 @@ export const PREFLIGHT: Readonly<Record<ActivityCode, readonly string[]>> = Obje
   TRADE: [FIRST_LINE, 'Confirm the item, location, and current market orders in the EVE client.', 'Market information is context, not a guaranteed purchase or sale outcome.'],
 });
 
+/** The RISK CONTEXT check's line: the snapshot is only blamed when there is a route to assess. */
+export function riskLine(
+  risk: { rating: string; shipKills: number; podKills: number } | undefined,
+  routeExists: boolean,
+  destination: string,
+): string {
+  if (risk) return `${risk.rating} · ${risk.shipKills} ship / ${risk.podKills} pod kills on the route snapshot · calculated, not a prediction`;
+  if (routeExists) return 'UNAVAILABLE · current CCP activity snapshot is not available';
+  if (destination.trim() === '') return 'NOT PLANNED · no route to assess until a destination is chosen';
+  return 'UNAVAILABLE · no route exists to assess';
+}
+
 /** The TRAVEL check's line. */
 export function travelLine(jumps: number | undefined, origin: string | undefined, destination: string): string {
   if (jumps !== undefined && origin) return `${jumps} jumps from planning origin (${origin}) · calculated from CCP SDE stargates`;

@@ -1,5 +1,4 @@
-import { Route } from 'lucide-react';
-import type { FormEvent } from 'react';
+import { RouteForm } from '../../shell/RouteForm';
 import { SystemSuggestionList } from '../../shell/SystemSuggestionList';
 import { routeSuggestions } from './routePlanner';
 
@@ -37,32 +36,24 @@ function SystemField({ label, value, onChange }: { label: string; value: string;
 }
 
 export function RoutePlannerForm(props: RoutePlannerFormProps) {
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    props.onCalculate();
-  };
   return (
-    <form className="panel route-planner" onSubmit={submit}>
+    <RouteForm
+      className="panel route-planner"
+      avoidLowSecurity={props.avoidLowSecurity}
+      onAvoidChange={props.onAvoidChange}
+      submitLabel="CALCULATE ROUTE"
+      onSubmit={props.onCalculate}
+      footer={
+        <p className="route-note">
+          Start typing either system and select a suggestion. Route topology and security are static CCP SDE data; traffic
+          and kills are current CCP ESI snapshots.
+        </p>
+      }
+    >
       <p className="eyebrow">ROUTE PLANNER</p>
       <h2>Plan a stargate route</h2>
       <SystemField label="FROM" value={props.fromText} onChange={props.onFromChange} />
       <SystemField label="TO" value={props.toText} onChange={props.onToChange} />
-      <label className="check-row">
-        <input
-          type="checkbox"
-          checked={props.avoidLowSecurity}
-          onChange={(event) => props.onAvoidChange(event.target.checked)}
-        />
-        AVOID LOW-SEC AND NULL-SEC WHERE POSSIBLE
-      </label>
-      <button type="submit" className="primary-action">
-        <Route size={14} aria-hidden="true" />
-        CALCULATE ROUTE
-      </button>
-      <p className="route-note">
-        Start typing either system and select a suggestion. Route topology and security are static CCP SDE data; traffic
-        and kills are current CCP ESI snapshots.
-      </p>
-    </form>
+    </RouteForm>
   );
 }

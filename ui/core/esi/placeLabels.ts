@@ -3,8 +3,8 @@
 // structures by their ID (their names need a sign-in scope ORVELLA does not
 // ask for) and, only where nothing can name a place, a sentence that says
 // which place it is and why.
-import type { AssetPlace } from '../../core/esi/assetPlaces';
-import type { StationInfo } from '../../core/esi/stationNames';
+import type { AssetPlace } from './assetPlaces';
+import type { StationInfo } from './stationNames';
 import { formatSecurity } from '../../static/securityStatus';
 import type { SolarSystem } from '../../static/systems';
 
