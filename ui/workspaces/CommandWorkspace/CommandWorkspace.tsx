@@ -226,7 +226,7 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
                   <strong>{candidate.shipName}</strong>
                   <span>{candidate.location}</span>
                   <span>
-                    Hull skills: {candidate.hullReadiness} · Pickup: {candidate.pickup ? `${jumpCount(candidate.pickup)} jumps` : 'unavailable'}
+                    Hull skills: {candidate.hullReadiness} · Pickup: {candidate.pickup ? countText(jumpCount(candidate.pickup), 'jump', 'jumps') : 'unavailable'}
                   </span>
                   {first ? <span className="command-first">{first}</span> : null}
                   <span className="command-review">REVIEW →</span>

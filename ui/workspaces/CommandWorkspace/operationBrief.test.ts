@@ -28,7 +28,7 @@ describe('journey sentences', () => {
       `${journey.systems.length - 1} jumps from Jita to Dodixie. ${low} systems below 0.5 security.`,
     );
     const lowEnd = { systems: [findSystemByName('Jita')!, { ...findSystemByName('Jita')!, name: 'Edge', security: 0.45 }], cost: 13 };
-    expect(journeySentence(lowEnd)).toBe('1 jumps from Jita to Edge. 1 systems below 0.5 security.');
+    expect(journeySentence(lowEnd)).toBe('1 jump from Jita to Edge. 1 system below 0.5 security.');
   });
 
   it('sums losses over the journey, counting absent systems as 0', () => {

@@ -4,13 +4,14 @@ import { findSystemByName } from '../../static/systems';
 import type { RouteActivitySnapshot } from '../../core/activity/routeRisk';
 import type { OperationCandidate } from './operationCandidates';
 import type { OperationDraft, TimeWindow } from '../../shell/operationDraft';
+import { countText } from '../../shell/countText';
 
 export const DESTINATION_UNMATCHED = 'Choose a matching system, or clear the destination to decide later.';
 
-/** "<n> jumps from <staging> to <destination>. <k> systems below 0.5 security." */
+/** "<n> jumps from <staging> to <destination>. <k> systems below 0.5 security." (singular for one) */
 export function journeySentence(journey: StargateRoute): string {
   const low = lowerSecurityCount(journey.systems);
-  return `${jumpCount(journey)} jumps from ${routeStart(journey).name} to ${routeDestination(journey).name}. ${low} systems below 0.5 security.`;
+  return `${countText(jumpCount(journey), 'jump', 'jumps')} from ${routeStart(journey).name} to ${routeDestination(journey).name}. ${countText(low, 'system', 'systems')} below 0.5 security.`;
 }
 
 /** Ship and pod losses over the journey's systems; a system absent from the snapshot counts 0. */

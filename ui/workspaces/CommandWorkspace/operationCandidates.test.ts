@@ -53,7 +53,7 @@ describe('computeCandidates', () => {
       'Owned by the active pilot · LIVE DATA / CCP ESI',
       'CCP mining guidance / Catalyst ship notes identify this as a mining hull.',
       'Your recorded skills meet the published hull requirements.',
-      '1 pickup jumps from your entered starting system.',
+      '1 pickup jump from your entered starting system.',
     ]);
     expect(venture.checklist[0]).toBe('Confirm a resource site and resource availability in game.');
   });

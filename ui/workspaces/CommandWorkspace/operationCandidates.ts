@@ -7,6 +7,7 @@ import { findRoutesFrom, jumpCount, type StargateRoute } from '../../static/rout
 import { getShipByTypeId, type ShipHull } from '../../static/ships';
 import { skillName } from '../../static/skills';
 import { resolveShipLocation } from './shipLocation';
+import { countText } from '../../shell/countText';
 
 export type CandidateActivity = 'MINE' | 'HAUL' | 'EXPLORE';
 export type CandidateFilter = 'ALL' | CandidateActivity;
@@ -154,7 +155,7 @@ export function computeCandidates(input: CandidateInput): OperationCandidate[] {
           `Owned by the active pilot · ${snapshot.status} / CCP ESI`,
           tag.evidence,
           READINESS_REASONS[readiness],
-          pickup ? `${jumpCount(pickup)} pickup jumps from your entered starting system.` : PICKUP_UNAVAILABLE_REASON,
+          pickup ? `${countText(jumpCount(pickup), 'pickup jump', 'pickup jumps')} from your entered starting system.` : PICKUP_UNAVAILABLE_REASON,
         ],
         checklist: [...CANDIDATE_CHECKLISTS[activity]],
       });

@@ -12,6 +12,7 @@ import {
 } from '../../core/activity/routeRisk';
 import { OutsideLink } from '../../shell/OutsideLink';
 import { securityColour } from './mapStyle';
+import { countText } from '../../shell/countText';
 
 interface SystemIntelligenceProps {
   system: SolarSystem;
@@ -85,7 +86,7 @@ export function SystemIntelligence({ system, route, snapshot, community, homeErr
       ) : null}
       {route ? (
         <section className="map-box map-route-box">
-          <p className="map-box-title">{jumpCount(route)} jumps</p>
+          <p className="map-box-title">{countText(jumpCount(route), 'jump', 'jumps')}</p>
           <p>
             {routeStart(route).name} → {routeDestination(route).name}
           </p>

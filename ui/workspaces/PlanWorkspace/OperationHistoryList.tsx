@@ -1,6 +1,7 @@
 import { errorSentence } from '../../core/errorSentence';
 import { useState } from 'react';
 import { describeOperation, RESULT_NOT_SAVED, resultFields, updateOperation, type OperationSummary, type StoredOperation } from './operationHistory';
+import { countText } from '../../shell/countText';
 
 interface OperationHistoryListProps {
   entries: readonly StoredOperation[];
@@ -13,7 +14,7 @@ function localTime(iso: string): string {
 }
 
 function travelText(entry: OperationSummary): string {
-  if (entry.routeJumps !== undefined) return `${entry.routeJumps} jumps`;
+  if (entry.routeJumps !== undefined) return countText(entry.routeJumps, 'jump', 'jumps');
   return entry.destinationName ? 'route unavailable' : 'travel not planned';
 }
 

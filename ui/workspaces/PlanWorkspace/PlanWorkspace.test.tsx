@@ -55,7 +55,7 @@ describe('PlanWorkspace', () => {
     await screen.findByRole('option', { name: 'Venture · Jita · #13' });
     expect((screen.getByRole('combobox') as HTMLSelectElement).value).toBe('13');
     expect(screen.getByText('COMMAND PREPARATION BRIEF')).toBeTruthy();
-    expect(screen.getByText('1 jumps from planning origin (Jita) · calculated from CCP SDE stargates')).toBeTruthy();
+    expect(screen.getByText('1 jump from planning origin (Jita) · calculated from CCP SDE stargates')).toBeTruthy();
 
     fireEvent.change(screen.getByRole('combobox'), { target: { value: '11' } });
     expect(screen.queryByText('COMMAND PREPARATION BRIEF')).toBeNull();

@@ -5,6 +5,7 @@ import type { OperationDraft, TimeWindow } from '../../shell/operationDraft';
 import type { RouteHome } from '../../shell/routeHome';
 import { classifyHullActivities, type ActivityCode } from '../../static/hullActivities';
 import { getShipByTypeId } from '../../static/ships';
+import { countText } from '../../shell/countText';
 
 export interface PlanStart {
   activity: ActivityCode;
@@ -104,7 +105,7 @@ export function riskLine(
 
 /** The TRAVEL check's line. */
 export function travelLine(jumps: number | undefined, origin: string | undefined, destination: string): string {
-  if (jumps !== undefined && origin) return `${jumps} jumps from planning origin (${origin}) · calculated from CCP SDE stargates`;
+  if (jumps !== undefined && origin) return `${countText(jumps, 'jump', 'jumps')} from planning origin (${origin}) · calculated from CCP SDE stargates`;
   if (destination.trim() === '') return 'NOT PLANNED · destination is optional for preparation';
   return origin ? 'UNAVAILABLE · use an exact reachable system name' : 'UNAVAILABLE · save a Home system on MAP first';
 }

@@ -98,7 +98,7 @@ export function RouteResult({ planned, message, snapshot, activityError, communi
   return (
     <section className="panel route-result" aria-live="polite">
       <p className="eyebrow">ROUTE RESULT · CCP SDE</p>
-      <h2 className="route-jumps">{jumpCount(route)} jumps</h2>
+      <h2 className="route-jumps">{countText(jumpCount(route), 'jump', 'jumps')}</h2>
       <p className="route-ends">{routeEnds(route)}</p>
       <p className="route-security">{securitySummary(route)}</p>
       <p className="route-avoidance">{avoidanceNote(planned.avoidLowSecurity)}</p>
