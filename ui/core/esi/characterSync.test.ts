@@ -179,6 +179,40 @@ describe('asset snapshot', () => {
     expect(await storedValue(ASSET_KEY)).toBeDefined();
   });
 
+  it('serves no rows from before a disconnect when the load running across it fails, nor after a reconnect', async () => {
+    await seedAssets(httpDate(T0 - 1_000));
+    const h = harness();
+    const across = h.sync.loadAssetSnapshot(ID);
+    await h.flush();
+    await clearCharacterEsiCache(ID);
+    // Reconnected at once: the load from before the disconnect is not shared.
+    const afterReconnect = h.sync.loadAssetSnapshot(ID);
+    await h.flush();
+    expect(h.pending.map((item) => item.url)).toEqual([page(1), page(1)]);
+    const unavailable = 'CCP assets are unavailable and no saved asset response exists.';
+    const acrossFails = expect(across).rejects.toThrow(unavailable);
+    const afterFails = expect(afterReconnect).rejects.toThrow(unavailable);
+    await h.answer(page(1), { status: 420, headers: {}, body: '{"error":"error limited"}' });
+    await h.answer(page(1), { status: 420, headers: {}, body: '{"error":"error limited"}' });
+    await acrossFails;
+    await afterFails;
+    // Nothing stale was memoised: the next call goes to ESI again at once.
+    const retry = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([rifterInHangar]));
+    expect(assetRows((await retry).table)).toEqual([rifterInHangar]);
+  });
+
+  it('does not serve a snapshot memoised before a disconnect after a reconnect', async () => {
+    const h = harness();
+    const first = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([tritanium], { Expires: httpDate(T0 + 300_000) }));
+    await first;
+    await clearCharacterEsiCache(ID);
+    const again = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([rifterInHangar]));
+    expect(assetRows((await again).table)).toEqual([rifterInHangar]);
+  });
+
   it('keeps the live snapshot, memoised to its expiry, when the store refuses the write', async () => {
     await seedAssets(httpDate(T0 - 1_000));
     const before = await storedValue(ASSET_KEY);
