@@ -402,10 +402,10 @@ describe('training snapshot', () => {
 
   // The client keeps its typed errors; the loader serves the last good answer.
   it.each([
-    ['a 503', { status: 503, headers: {}, body: '' }],
-    ['a 420', { status: 420, headers: { 'X-ESI-Error-Limit-Remain': '0' }, body: '' }],
-    ['a 429', { status: 429, headers: { 'Retry-After': '12' }, body: '' }],
-  ])('serves expired entries as cached data with their own time on %s', async (_label, failure) => {
+    ['a 503', { status: 503, headers: {}, body: '' }, 'ESI returned 503.'],
+    ['a 420', { status: 420, headers: { 'X-ESI-Error-Limit-Remain': '0' }, body: '' }, 'ESI error limit reached. Requests are paused until CCP resets it.'],
+    ['a 429', { status: 429, headers: { 'Retry-After': '12' }, body: '' }, 'ESI asked ORVELLA to slow down.'],
+  ])('serves expired entries as cached data with their own time and the failure on %s', async (_label, failure, sentence) => {
     await seedAll(httpDate(T0 - 1));
     const h = harness();
     const loading = h.sync.loadTrainingSnapshot(ID);
@@ -416,6 +416,7 @@ describe('training snapshot', () => {
       status: 'CACHED DATA',
       fetchedAt: '2026-12-14T16:00:00.000Z',
       attributes: storedAttributes,
+      refreshFailure: sentence,
     });
   });
 

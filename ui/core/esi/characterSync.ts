@@ -8,7 +8,7 @@ import { readCharacterAttributes, type AttributesSnapshot } from './characterAtt
 import type { LiveReadLabel } from '../provenance';
 import { isPlainObject } from '../storage/storage';
 import { cacheWriteGuard, characterCacheKey, type EsiCacheEntry, isoTime, parseExpiry } from './esiCache';
-import { EsiClient, EsiClientError, type EsiReadResult } from './esiClient';
+import { EsiClient, EsiClientError, type EsiReadResult, refreshFailureOf } from './esiClient';
 import { esiUrl, headerValue, type EsiHttpResponse } from './esiTransport';
 import { liveDataDeps, type LiveDataDeps } from './liveDeps';
 import { readPages } from './pagedReads';
@@ -26,6 +26,8 @@ export interface AssetSnapshot {
   ownedShips: OwnedShip[];
   status: LiveReadLabel;
   fetchedAt: string;
+  /** Set when stored rows stand in because the live load failed: the failure's sentence. */
+  refreshFailure?: string;
 }
 
 export interface EsiSkill {
@@ -59,6 +61,8 @@ export interface TrainingSnapshot {
   fetchedAt: string;
   /** The pilot's attributes with their own source; absent when neither ESI nor the store has them. */
   attributes?: AttributesSnapshot;
+  /** Set when stored skills or queue stand in because a live read failed: the failure's sentence. */
+  refreshFailure?: string;
 }
 
 export const ASSETS_UNAVAILABLE_MESSAGE = 'CCP assets are unavailable and no saved asset response exists.';
@@ -178,12 +182,15 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
     }
     try {
       return await loadLiveAssets(characterId, stillCurrent);
-    } catch {
+    } catch (error) {
       // Rows read before a disconnect were removed with it; only what is
       // stored now (after a reconnect, perhaps nothing) may stand in.
       const fallback = stillCurrent() ? stored : readStoredAssets(await deps.cache.load(cacheKey));
       if (!fallback) throw new Error(ASSETS_UNAVAILABLE_MESSAGE);
-      const snapshot = snapshotOf(fallback.table, 'CACHED DATA', fallback.fetchedAt);
+      const snapshot = {
+        ...snapshotOf(fallback.table, 'CACHED DATA', fallback.fetchedAt),
+        refreshFailure: refreshFailureOf(error),
+      };
       if (stillCurrent()) memo.set(characterId, { snapshot, expiresAt: deps.now() + STALE_RETRY_MS, stillCurrent });
       return snapshot;
     }
@@ -234,12 +241,14 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
       throw new EsiClientError('UNAVAILABLE', UNREADABLE_MESSAGE);
     }
     const live = (read: EsiReadResult) => read.status === 'LIVE DATA';
+    const refreshFailure = skills.refreshFailure ?? queue.refreshFailure;
     return {
       skills: skillsData as EsiSkills,
       queue: queue.data as EsiSkillQueueEntry[],
       status: live(skills) || live(queue) ? 'LIVE DATA' : 'CACHED DATA',
       fetchedAt: skills.fetchedAt,
       ...(attributes ? { attributes } : {}),
+      ...(refreshFailure !== undefined ? { refreshFailure } : {}),
     };
   }
 

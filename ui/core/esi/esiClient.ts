@@ -1,6 +1,7 @@
 // One authenticated ESI read with the response cache, ETag revalidation and a
 // small set of typed errors. No retries: the next call simply tries again.
-import { errorLimitNotice, esiPausedUntil, isEsiErrorLimitPause } from '../host/esiErrorLimit';
+import { ERROR_LIMIT_SENTENCE, errorLimitNotice, esiPausedUntil, isEsiErrorLimitPause } from '../host/esiErrorLimit';
+import { errorSentence } from '../errorSentence';
 import type { LiveReadLabel } from '../provenance';
 import { cacheWriteGuard, esiResponseCache, type EsiCacheEntry, type EsiResponseCache, isoTime, parseExpiry } from './esiCache';
 import { esiUrl, EsiTransport, headerValue, type EsiFetcher, type EsiPilotRequest } from './esiTransport';
@@ -41,6 +42,18 @@ export interface EsiReadResult<T = unknown> {
   data: T;
   status: LiveReadLabel;
   fetchedAt: string;
+  /** Only on a stored answer served because the live read failed: why it failed. */
+  refreshFailure?: string;
+}
+
+export const REFRESH_FAILED_FALLBACK = 'CCP ESI could not be reached.';
+export const UNREADABLE_RESPONSE = 'CCP ESI returned a response that ORVELLA could not read.';
+
+/** The sentence of a failed refresh: the error's own, a host's bare text, or a plain one. */
+export function refreshFailureOf(error: unknown): string {
+  // A parser's own message names characters, not what went wrong for the player.
+  if (error instanceof SyntaxError) return UNREADABLE_RESPONSE;
+  return errorSentence(error, REFRESH_FAILED_FALLBACK, 'show');
 }
 
 export interface EsiClientOptions {
@@ -52,8 +65,10 @@ export interface EsiClientOptions {
 
 const DEFAULT_LIFETIME_MS = 60_000;
 
-function fromCache<T>(entry: EsiCacheEntry): EsiReadResult<T> {
-  return { data: entry.data as T, status: 'CACHED DATA', fetchedAt: entry.fetchedAt };
+function fromCache<T>(entry: EsiCacheEntry, refreshFailure?: string): EsiReadResult<T> {
+  const read: EsiReadResult<T> = { data: entry.data as T, status: 'CACHED DATA', fetchedAt: entry.fetchedAt };
+  if (refreshFailure !== undefined) read.refreshFailure = refreshFailure;
+  return read;
 }
 
 function retryAfterSeconds(text: string | undefined): number | undefined {
@@ -91,7 +106,7 @@ export class EsiClient {
       // A spent error limit pauses every ESI read (fetchEveEsi keeps the
       // pause); what is stored is served meanwhile.
       if (response.status === 420 || headerValue(response.headers, 'X-ESI-Error-Limit-Remain') === '0') {
-        if (entry) return fromCache<T>(entry);
+        if (entry) return fromCache<T>(entry, ERROR_LIMIT_SENTENCE);
         const until = esiPausedUntil(this.now());
         throw new EsiClientError('ERROR_LIMIT_REACHED', until === null ? ESI_MESSAGES.ERROR_LIMIT_REACHED : errorLimitNotice(until, this.now()));
       }
@@ -127,11 +142,11 @@ export class EsiClient {
       return { data, status: 'LIVE DATA', fetchedAt };
     } catch (error) {
       if (isEsiErrorLimitPause(error)) {
-        if (entry) return fromCache<T>(entry);
+        if (entry) return fromCache<T>(entry, ERROR_LIMIT_SENTENCE);
         throw new EsiClientError('ERROR_LIMIT_REACHED', error.message);
       }
       if (error instanceof EsiClientError) throw error;
-      if (entry) return fromCache<T>(entry);
+      if (entry) return fromCache<T>(entry, refreshFailureOf(error));
       throw new EsiClientError('UNAVAILABLE', ESI_MESSAGES.NO_SAVED_RESPONSE);
     }
   }
