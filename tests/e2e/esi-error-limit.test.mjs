@@ -38,9 +38,16 @@ test('a spent error limit holds every ESI request until the reset; stored answer
   const firstLeft = Number(NOTICE.exec(await textOf(driver, '.esi-pause-notice'))[1]);
   await openSection(driver, 'CHARACTERS');
   await waitUntil(async () => (await badge('.characters-workspace')) === 'CACHED DATA', 'stored training as CACHED DATA', 20000);
+  // The stored record stays, with one line saying the refresh failed and how old the data is.
+  const refreshLine = /^Refresh failed: ESI error limit reached\. Requests are paused until CCP resets it\. Showing data from .*\d{4}.*\.$/;
+  assert.match(await textOf(driver, '.characters-workspace .refresh-failed'), refreshLine);
+  assert.match(await textOf(driver, '.character-summary'), /LAST UPDATED\s+\d+\/\d+\/\d+, /);
   await waitUntil(async () => (await textOf(driver, '.character-affiliation'))?.startsWith('Vesper Deep Industries'),
     'the stored identity', 20000);
   await saveScreenshot(driver, 'esi-error-limit');
+  await openSection(driver, 'COMMAND');
+  await waitUntil(async () => refreshLine.test((await textOf(driver, '.command-dashboard .refresh-failed')) ?? ''),
+    'COMMAND says its refresh failed', 20000);
   await openSection(driver, 'ROUTES');
   await openSection(driver, 'MY STUFF');
   await openSection(driver, 'MARKET');

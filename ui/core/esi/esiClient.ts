@@ -53,6 +53,8 @@ export const UNREADABLE_RESPONSE = 'CCP ESI returned a response that ORVELLA cou
 export function refreshFailureOf(error: unknown): string {
   // A parser's own message names characters, not what went wrong for the player.
   if (error instanceof SyntaxError) return UNREADABLE_RESPONSE;
+  // The pause's own text counts down; the frame's notice shows the time left.
+  if (isEsiErrorLimitPause(error)) return ERROR_LIMIT_SENTENCE;
   return errorSentence(error, REFRESH_FAILED_FALLBACK, 'show');
 }
 

@@ -161,7 +161,9 @@ describe('CharactersWorkspace', () => {
     await act(async () => undefined);
     const shown = new Date(training.fetchedAt).toLocaleString();
     expect(screen.getByText(`Refresh failed: ESI returned 503. Showing data from ${shown}.`)).toBeTruthy();
-    expect(screen.getByText('LAST UPDATED').nextSibling?.textContent).toBe(shown);
+    expect(screen.getByText('LAST UPDATED').nextSibling?.textContent).toBe(
+      new Date(training.fetchedAt).toLocaleString(undefined, { dateStyle: 'short', timeStyle: 'short' }),
+    );
     expect(screen.getByText('54.3M')).toBeTruthy();
   });
 

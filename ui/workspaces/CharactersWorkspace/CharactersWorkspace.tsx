@@ -6,7 +6,6 @@ import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { pilotInitials, PilotPortrait } from '../../shell/PilotPortrait';
 import { RefreshFailedNote } from '../../shell/RefreshFailedNote';
-import { dataTime } from '../../shell/refreshFailed';
 import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
 import { namedSkill } from '../../static/eligibility';
 import { loadCharacterIdentity, type CharacterIdentity } from '../../core/esi/characterIdentity';
@@ -31,6 +30,10 @@ const EYEBROW = 'CAPSULEER RECORDS';
 const dateTime = (time: number) => new Date(time).toLocaleString();
 // Short enough for a summary figure.
 const shortDateTime = (time: number) => new Date(time).toLocaleString(undefined, { dateStyle: 'short', timeStyle: 'short' });
+const shortDateTimeOf = (iso: string) => {
+  const time = Date.parse(iso);
+  return Number.isFinite(time) ? shortDateTime(time) : iso;
+};
 
 export function CharactersWorkspace() {
   const pilot = useActivePilotOnce();
@@ -140,7 +143,7 @@ function TrainingPanels({ training }: { training: TrainingSnapshot }) {
       <div className="character-summary">
         <Figure label="TOTAL SKILL POINTS" value={totalSkillPointsText(training)} />
         <Figure label="SKILLS IN QUEUE" value={String(queue.length)} />
-        <Figure label="LAST UPDATED" value={dataTime(training.fetchedAt)} />
+        <Figure label="LAST UPDATED" value={shortDateTimeOf(training.fetchedAt)} />
         {endsAt !== undefined ? <Figure label="QUEUE ENDS" value={shortDateTime(endsAt)} /> : null}
       </div>
       {inTraining ? (
