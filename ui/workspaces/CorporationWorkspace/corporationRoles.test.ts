@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { EsiResponseCache } from '../../core/esi/esiCache';
 import type { EsiPilotRequest } from '../../core/esi/esiTransport';
 import { loadEntry, seedEntry, useFreshResponseStore } from '../../core/esi/responseStoreTestKit';
-import { FITTINGS_SCOPE, loadCorporationRoles, permissionSentence, ROLES_SCOPE } from './corporationRoles';
+import { FITTINGS_SCOPE, loadCorporationRoles, permissionSentence, roleDisplayName, ROLES_SCOPE } from './corporationRoles';
 
 beforeEach(() => useFreshResponseStore());
 
@@ -60,4 +60,13 @@ it.each([
   [[], /^Reconnect this character in Settings once/],
 ])('permission sentence for %j', (scopes, sentence) => {
   expect(permissionSentence(scopes)).toMatch(sentence);
+});
+
+it.each([
+  ['Factory_Manager', 'Factory Manager'],
+  ['Hangar_Take_1', 'Hangar Take 1'],
+  ['Director', 'Director'],
+  ['Starbase_Defense_Operator', 'Starbase Defense Operator'],
+])('shows the role %s as %s', (role, shown) => {
+  expect(roleDisplayName(role)).toBe(shown);
 });

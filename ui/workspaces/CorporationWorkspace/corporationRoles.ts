@@ -26,6 +26,11 @@ export function readRoleNames(data: unknown): string[] {
   return Array.isArray(data.roles) ? data.roles.filter((role): role is string => typeof role === 'string') : [];
 }
 
+/** A role as players read it: ESI's "Hangar_Take_1" is "Hangar Take 1" in game. */
+export function roleDisplayName(role: string): string {
+  return role.replace(/_+/g, ' ').replace(/\s+/g, ' ').trim();
+}
+
 export async function loadCorporationRoles(characterId: string, overrides: Partial<LiveDataDeps> = {}): Promise<CorporationRoles> {
   const deps = liveDataDeps(overrides);
   const client = new EsiClient({ fetcher: deps.transport, cache: deps.cache, now: deps.now });
