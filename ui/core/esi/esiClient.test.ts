@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { EsiResponseCache } from './esiCache';
+import { clearCharacterEsiCache, EsiResponseCache } from './esiCache';
 import { EsiClient, EsiClientError, isEsiClientError } from './esiClient';
 import type { EsiHttpResponse, EsiPilotRequest } from './esiTransport';
 import { seedEntry, storedValue, useFreshResponseStore } from './responseStoreTestKit';
@@ -186,6 +186,19 @@ describe('ESI client', () => {
       });
     });
 
+  });
+
+  it.each([
+    ['a 420', () => ({ status: 420, headers: {}, body: '' }), 'ERROR_LIMIT_REACHED'],
+    ['a 304', () => ({ status: 304, headers: {}, body: '' }), 'UNAVAILABLE'],
+    ['an unreachable host', () => Promise.reject('ORVELLA could not reach CCP ESI.'), 'UNAVAILABLE'],
+  ] as const)('serves nothing read before a disconnect that came while %s was on its way', async (_label, answer, kind) => {
+    await seed(stored(PAST));
+    const { client } = setup(async () => {
+      await clearCharacterEsiCache(PILOT);
+      return answer();
+    });
+    await expect(client.get(PATH, KEY, PILOT)).rejects.toMatchObject({ kind });
   });
 
   it('keeps a live answer when the store refuses to write it, and the old entry stays', async () => {

@@ -99,16 +99,24 @@ export class EsiClient {
       const expiry = parseExpiry(entry.expiresAt);
       if (expiry !== undefined && expiry > this.now()) return fromCache<T>(entry);
     }
+    // What may stand in once the answer is in: the entry read before, unless
+    // the pilot was disconnected meanwhile (then only what is stored now).
+    let stored = entry;
+    const storedNow = async () => {
+      if (!stillCurrent()) stored = await this.cache.load(cacheKey);
+      return stored;
+    };
     try {
       const request: EsiPilotRequest = { characterId };
       if (entry?.etag) request.ifNoneMatch = entry.etag;
       const response = await this.fetcher(esiUrl(path), request);
+      await storedNow();
 
-      if (response.status === 304 && entry) return fromCache<T>(entry);
+      if (response.status === 304 && stored) return fromCache<T>(stored);
       // A spent error limit pauses every ESI read (fetchEveEsi keeps the
       // pause); what is stored is served meanwhile.
       if (response.status === 420 || headerValue(response.headers, 'X-ESI-Error-Limit-Remain') === '0') {
-        if (entry) return fromCache<T>(entry, ERROR_LIMIT_SENTENCE);
+        if (stored) return fromCache<T>(stored, ERROR_LIMIT_SENTENCE);
         const until = esiPausedUntil(this.now());
         throw new EsiClientError('ERROR_LIMIT_REACHED', until === null ? ESI_MESSAGES.ERROR_LIMIT_REACHED : errorLimitNotice(until, this.now()));
       }
@@ -143,12 +151,13 @@ export class EsiClient {
       }
       return { data, status: 'LIVE DATA', fetchedAt };
     } catch (error) {
+      await storedNow();
       if (isEsiErrorLimitPause(error)) {
-        if (entry) return fromCache<T>(entry, ERROR_LIMIT_SENTENCE);
+        if (stored) return fromCache<T>(stored, ERROR_LIMIT_SENTENCE);
         throw new EsiClientError('ERROR_LIMIT_REACHED', error.message);
       }
       if (error instanceof EsiClientError) throw error;
-      if (entry) return fromCache<T>(entry, refreshFailureOf(error));
+      if (stored) return fromCache<T>(stored, refreshFailureOf(error));
       throw new EsiClientError('UNAVAILABLE', ESI_MESSAGES.NO_SAVED_RESPONSE);
     }
   }
