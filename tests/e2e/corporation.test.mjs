@@ -68,7 +68,9 @@ test('CORPORATION shows the boards at once, then Aura\'s identity and fits', asy
 
   assert.equal(await textOf(driver, '.corporation-workspace .page-description'), 'Vesper Deep Industries [VDI] · Aura Vesper');
   assert.match(await textOf(driver, '.corp-permissions'), /Read-only CCP saved-fitting and personal-role permissions are authorized\./);
-  await waitUntil(async () => (await textOf(driver, '.corp-roles'))?.includes('Station_Manager'), 'the roles');
+  await waitUntil(async () => (await textOf(driver, '.corp-roles'))?.includes('Station Manager'), 'the roles');
+  const roleNames = await driver.executeScript('return [...document.querySelectorAll(".corp-role-list li span:first-child")].map((el) => el.innerText)');
+  assert.deepEqual(roleNames, ['Factory Manager', 'Hangar Take 1', 'Station Manager']);
   assert.equal(await driver.executeScript('return document.querySelectorAll(".corp-fit-row").length'), 4);
   const paths = (await simControl('GET', `/requests?service=esi&since=${seqBefore}`)).requests.map((entry) => entry.path);
   console.log(`# SSO refresh grants for one CORPORATION opening: ${(await grantsOf(PILOTS.aura.id)) - grantsBefore}; `

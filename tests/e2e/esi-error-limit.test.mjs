@@ -2,7 +2,9 @@
 // ESI's error limit in the real app against the simulator: once the limit is
 // spent, no ESI request of any kind leaves until CCP's reset (read from the
 // simulator's request log), the frame says so with the time left, stored
-// answers are shown as CACHED DATA, and reads resume after the reset.
+// answers are shown as CACHED DATA, and reads resume after the reset. Then an
+// outage (503) after a good load: stored training, fits and roles stay, and
+// CHARACTERS says the refresh failed.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -38,9 +40,16 @@ test('a spent error limit holds every ESI request until the reset; stored answer
   const firstLeft = Number(NOTICE.exec(await textOf(driver, '.esi-pause-notice'))[1]);
   await openSection(driver, 'CHARACTERS');
   await waitUntil(async () => (await badge('.characters-workspace')) === 'CACHED DATA', 'stored training as CACHED DATA', 20000);
+  // The stored record stays, with one line saying the refresh failed and how old the data is.
+  const refreshLine = /^Refresh failed: ESI error limit reached\. Requests are paused until CCP resets it\. Showing data from .*\d{4}.*\.$/;
+  assert.match(await textOf(driver, '.characters-workspace .refresh-failed'), refreshLine);
+  assert.match(await textOf(driver, '.character-summary'), /LAST UPDATED\s+\d+\/\d+\/\d+, /);
   await waitUntil(async () => (await textOf(driver, '.character-affiliation'))?.startsWith('Vesper Deep Industries'),
     'the stored identity', 20000);
   await saveScreenshot(driver, 'esi-error-limit');
+  await openSection(driver, 'COMMAND');
+  await waitUntil(async () => refreshLine.test((await textOf(driver, '.command-dashboard .refresh-failed')) ?? ''),
+    'COMMAND says its refresh failed', 20000);
   await openSection(driver, 'ROUTES');
   await openSection(driver, 'MY STUFF');
   await openSection(driver, 'MARKET');
@@ -59,4 +68,28 @@ test('a spent error limit holds every ESI request until the reset; stored answer
   const before = (await esiRequests()).at(-1).seq;
   await clickButton(driver, 'REFRESH');
   await waitUntil(async () => (await esiRequests()).some((r) => r.seq > before && r.status === 200), 'a read after the reset', 10000);
+});
+
+test('an outage after a good load keeps the stored record, fits and roles, and says the refresh failed', async () => {
+  await simControl('DELETE', '/faults');
+  await openSection(driver, 'CORPORATION');
+  await waitUntil(async () => (await textOf(driver, '.corp-roles .eyebrow')) === 'CCP ESI / LIVE DATA', 'live roles', 20000);
+  await waitUntil(async () => (await driver.executeScript('return document.querySelectorAll(".corp-fit-row").length')) === 4,
+    'her saved fits', 20000);
+  // A good load (ESI may confirm the stored answer with a 304): no refresh-failed line.
+  await openSection(driver, 'CHARACTERS');
+  await waitUntil(async () => (await textOf(driver, '.character-summary')) !== null, 'her training', 20000);
+  assert.equal(await textOf(driver, '.characters-workspace .refresh-failed'), null);
+
+  // ESI answers 503 from now on; every stored answer has expired.
+  await simControl('POST', '/faults', { kind: 'server-error', status: 503, count: 'unlimited' });
+  await openSection(driver, 'CORPORATION');
+  await waitUntil(async () => (await textOf(driver, '.corp-roles .eyebrow')) === 'CCP ESI / CACHED DATA', 'stored roles', 20000);
+  assert.match(await textOf(driver, '.corp-roles'), /Factory Manager/);
+  assert.equal(await driver.executeScript('return document.querySelectorAll(".corp-fit-row").length'), 4);
+  await openSection(driver, 'CHARACTERS');
+  await waitUntil(async () => /^Refresh failed: ESI returned 503\. Showing data from .+\.$/.test(
+    (await textOf(driver, '.characters-workspace .refresh-failed')) ?? ''), 'the refresh-failed line', 20000);
+  assert.equal(await badge('.characters-workspace'), 'CACHED DATA');
+  await simControl('DELETE', '/faults');
 });

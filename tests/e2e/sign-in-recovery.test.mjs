@@ -74,6 +74,11 @@ test('a pilot whose token CCP revoked is marked SIGN IN AGAIN, is not retried, a
   assert.equal(await textOf(driver, '.active-pilot-identity .pilot-sign-in-again'), 'SIGN IN AGAIN');
   assert.equal(await textOf(driver, '.connection-panel .data-badge'), 'UNAVAILABLE');
   assert.equal((await refreshStats(PILOTS.aura)).refused, 1);
+  // SETTINGS, the footer and the status dot agree: she is not connected.
+  await waitForConnectionStatus(driver,
+    `CCP no longer accepts the stored sign-in of ${PILOTS.aura.name}. Sign in again and choose ${PILOTS.aura.name} on CCP’s page to reconnect.`);
+  assert.match(await textOf(driver, '.pilot-squad-footer'), /^EVE SIGN-IN LAPSED\s+v/);
+  assert.equal(await driver.executeScript('return document.querySelectorAll(".pulse.connected").length'), 0);
   await saveScreenshot(driver, 'pilot-lapsed');
 
   // Switching away and back starts her sync again, but the dead token is not sent again.
@@ -96,6 +101,7 @@ test('a pilot whose token CCP revoked is marked SIGN IN AGAIN, is not retried, a
     "Aura's card to drop SIGN IN AGAIN");
   assert.equal(await textOf(driver, '.active-pilot-identity .pilot-sign-in-again'), null);
   assert.equal(await textOf(driver, '.connection-panel .data-badge'), 'LIVE DATA');
+  assert.match(await textOf(driver, '.pilot-squad-footer'), /^EVE CONNECTED\s+v/);
 });
 
 test('disconnect asks, naming the pilot; the keyring item goes and CCP refuses the revoked token', async () => {

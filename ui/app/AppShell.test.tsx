@@ -244,6 +244,10 @@ describe('AppShell lapsed pilots', () => {
     const bravoCard = squad().getByRole('button', { name: /Bravo Pilot/ });
     expect(within(bravoCard).getByText('SIGN IN AGAIN')).toBeTruthy();
     expect(within(squad().getByRole('button', { name: /Alpha Pilot/ })).queryByText('SIGN IN AGAIN')).toBeNull();
+    // The active pilot lapsed: the footer does not call her connected, and the dot is amber.
+    expect(squad().queryByText('EVE CONNECTED')).toBeNull();
+    expect(squad().getByText('EVE SIGN-IN LAPSED')).toBeTruthy();
+    expect(document.querySelectorAll('.pulse.connected')).toHaveLength(0);
 
     fireEvent.click(bar().getByRole('button', { name: 'SIGN IN AGAIN' }));
     await act(async () => undefined);
@@ -254,5 +258,6 @@ describe('AppShell lapsed pilots', () => {
     fireEvent.change(bar().getByRole('combobox', { name: 'Active EVE pilot' }), { target: { value: ALPHA.characterId } });
     await act(async () => undefined);
     expect(bar().queryByRole('button', { name: 'SIGN IN AGAIN' })).toBeNull();
+    expect(squad().getByText('EVE CONNECTED')).toBeTruthy();
   });
 });

@@ -277,7 +277,7 @@ describe('outages show the last good value', () => {
     { name: '420', fault: { kind: 'error-limited', count: 'unlimited', resetSeconds: 1 }, message: 'ESI error limit reached. Requests are paused until CCP resets it.' },
   ];
 
-  it.each(outages)('$name: training and assets come from the store as CACHED DATA with the stored time', async ({ fault }) => {
+  it.each(outages)('$name: training and assets come from the store as CACHED DATA with the stored time and the failure', async ({ fault, message }) => {
     await training();
     await loadAssets();
     clock.advance(HOUR_MS);
@@ -295,13 +295,18 @@ describe('outages show the last good value', () => {
       status: 'CACHED DATA',
       fetchedAt: skillsEntry.fetchedAt,
       attributes: { attributes, status: 'CACHED DATA', fetchedAt: attributesEntry.fetchedAt },
+      refreshFailure: message,
     });
     await expect(loadCharacterAttributes(AURA, { now: clock.now })).resolves.toEqual({
       attributes,
       status: 'CACHED DATA',
       fetchedAt: attributesEntry.fetchedAt,
     });
-    await expect(loadAssets()).resolves.toMatchObject({ status: 'CACHED DATA', fetchedAt: assetsEntry.fetchedAt });
+    await expect(loadAssets()).resolves.toMatchObject({
+      status: 'CACHED DATA',
+      fetchedAt: assetsEntry.fetchedAt,
+      refreshFailure: expect.stringMatching(/^ESI (returned 503|error limit reached)/),
+    });
     expect(await stored(SKILLS_KEY)).toBeDefined();
   });
 

@@ -100,6 +100,8 @@ export interface PeriodicLoadState<T> {
   value: T | undefined;
   /** True once the first read has finished, well or badly. */
   settled: boolean;
+  /** The last read's error while it failed; absent after a read that succeeded. */
+  failure?: unknown;
 }
 
 /**
@@ -117,7 +119,7 @@ export function usePeriodicLoad<T>(
     key,
     (current) => load(current),
     (value) => setState({ value, settled: true }),
-    () => setState((previous) => ({ value: onFailure === 'clear' ? undefined : previous.value, settled: true })),
+    (failure) => setState((previous) => ({ value: onFailure === 'clear' ? undefined : previous.value, settled: true, failure })),
   );
   return state;
 }

@@ -114,6 +114,16 @@ describe('loadCharacterIdentity', () => {
     await expect(load()).rejects.toThrow(IDENTITY_UNAVAILABLE_MESSAGE);
   });
 
+  it('serves no identity read before a disconnect that came while the failing read ran', async () => {
+    await seedEntry(KEY, { data: storedIdentity, expiresAt: httpDate(T0 - 60_000), fetchedAt: storedIdentity.fetchedAt });
+    const transport = async () => {
+      await clearCharacterEsiCache(ID);
+      return { status: 503, headers: {}, body: '' };
+    };
+    const loading = loadCharacterIdentity(ID, { now: () => T0, transport, ensureAccess: async () => undefined, cache: new EsiResponseCache() });
+    await expect(loading).rejects.toThrow(IDENTITY_UNAVAILABLE_MESSAGE);
+  });
+
   it('keeps the ESI status as the cause of the failure', async () => {
     const { load } = harness({ '/v5/characters/90000001/': { status: 404, headers: {}, body: '' } });
     const failure = await load().catch((error: Error) => error);

@@ -147,7 +147,10 @@ export async function loadCharacterIdentity(
     }
     return identity;
   } catch (error) {
-    if (cached) return cached;
+    // After a disconnect only what is stored now may stand in, not the entry read before.
+    const now = stillCurrent() ? entry : await deps.cache.load(cacheKey);
+    const fallback = now ? readStoredIdentity(characterId, now.data, now.fetchedAt) : undefined;
+    if (fallback) return fallback;
     throw new Error(IDENTITY_UNAVAILABLE_MESSAGE, { cause: error });
   }
 }

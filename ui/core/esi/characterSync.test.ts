@@ -179,6 +179,40 @@ describe('asset snapshot', () => {
     expect(await storedValue(ASSET_KEY)).toBeDefined();
   });
 
+  it('serves no rows from before a disconnect when the load running across it fails, nor after a reconnect', async () => {
+    await seedAssets(httpDate(T0 - 1_000));
+    const h = harness();
+    const across = h.sync.loadAssetSnapshot(ID);
+    await h.flush();
+    await clearCharacterEsiCache(ID);
+    // Reconnected at once: the load from before the disconnect is not shared.
+    const afterReconnect = h.sync.loadAssetSnapshot(ID);
+    await h.flush();
+    expect(h.pending.map((item) => item.url)).toEqual([page(1), page(1)]);
+    const unavailable = 'CCP assets are unavailable and no saved asset response exists.';
+    const acrossFails = expect(across).rejects.toThrow(unavailable);
+    const afterFails = expect(afterReconnect).rejects.toThrow(unavailable);
+    await h.answer(page(1), { status: 420, headers: {}, body: '{"error":"error limited"}' });
+    await h.answer(page(1), { status: 420, headers: {}, body: '{"error":"error limited"}' });
+    await acrossFails;
+    await afterFails;
+    // Nothing stale was memoised: the next call goes to ESI again at once.
+    const retry = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([rifterInHangar]));
+    expect(assetRows((await retry).table)).toEqual([rifterInHangar]);
+  });
+
+  it('does not serve a snapshot memoised before a disconnect after a reconnect', async () => {
+    const h = harness();
+    const first = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([tritanium], { Expires: httpDate(T0 + 300_000) }));
+    await first;
+    await clearCharacterEsiCache(ID);
+    const again = h.sync.loadAssetSnapshot(ID);
+    await h.answer(page(1), rows([rifterInHangar]));
+    expect(assetRows((await again).table)).toEqual([rifterInHangar]);
+  });
+
   it('keeps the live snapshot, memoised to its expiry, when the store refuses the write', async () => {
     await seedAssets(httpDate(T0 - 1_000));
     const before = await storedValue(ASSET_KEY);
@@ -368,10 +402,10 @@ describe('training snapshot', () => {
 
   // The client keeps its typed errors; the loader serves the last good answer.
   it.each([
-    ['a 503', { status: 503, headers: {}, body: '' }],
-    ['a 420', { status: 420, headers: { 'X-ESI-Error-Limit-Remain': '0' }, body: '' }],
-    ['a 429', { status: 429, headers: { 'Retry-After': '12' }, body: '' }],
-  ])('serves expired entries as cached data with their own time on %s', async (_label, failure) => {
+    ['a 503', { status: 503, headers: {}, body: '' }, 'ESI returned 503.'],
+    ['a 420', { status: 420, headers: { 'X-ESI-Error-Limit-Remain': '0' }, body: '' }, 'ESI error limit reached. Requests are paused until CCP resets it.'],
+    ['a 429', { status: 429, headers: { 'Retry-After': '12' }, body: '' }, 'ESI asked ORVELLA to slow down.'],
+  ])('serves expired entries as cached data with their own time and the failure on %s', async (_label, failure, sentence) => {
     await seedAll(httpDate(T0 - 1));
     const h = harness();
     const loading = h.sync.loadTrainingSnapshot(ID);
@@ -382,6 +416,7 @@ describe('training snapshot', () => {
       status: 'CACHED DATA',
       fetchedAt: '2026-12-14T16:00:00.000Z',
       attributes: storedAttributes,
+      refreshFailure: sentence,
     });
   });
 

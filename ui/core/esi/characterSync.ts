@@ -8,7 +8,7 @@ import { readCharacterAttributes, type AttributesSnapshot } from './characterAtt
 import type { LiveReadLabel } from '../provenance';
 import { isPlainObject } from '../storage/storage';
 import { cacheWriteGuard, characterCacheKey, type EsiCacheEntry, isoTime, parseExpiry } from './esiCache';
-import { EsiClient, EsiClientError, type EsiReadResult } from './esiClient';
+import { EsiClient, EsiClientError, type EsiReadResult, refreshFailureOf } from './esiClient';
 import { esiUrl, headerValue, type EsiHttpResponse } from './esiTransport';
 import { liveDataDeps, type LiveDataDeps } from './liveDeps';
 import { readPages } from './pagedReads';
@@ -26,6 +26,8 @@ export interface AssetSnapshot {
   ownedShips: OwnedShip[];
   status: LiveReadLabel;
   fetchedAt: string;
+  /** Set when stored rows stand in because the live load failed: the failure's sentence. */
+  refreshFailure?: string;
 }
 
 export interface EsiSkill {
@@ -59,6 +61,8 @@ export interface TrainingSnapshot {
   fetchedAt: string;
   /** The pilot's attributes with their own source; absent when neither ESI nor the store has them. */
   attributes?: AttributesSnapshot;
+  /** Set when stored skills or queue stand in because a live read failed: the failure's sentence. */
+  refreshFailure?: string;
 }
 
 export const ASSETS_UNAVAILABLE_MESSAGE = 'CCP assets are unavailable and no saved asset response exists.';
@@ -102,8 +106,10 @@ export function readPageCount(header: string | undefined): number {
 export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}): CharacterSync {
   const deps = liveDataDeps(overrides);
   const shipName = overrides.shipName ?? ((typeId: number) => getShipByTypeId(typeId)?.name);
-  const memo = new Map<string, { snapshot: AssetSnapshot; expiresAt: number }>();
-  const inFlight = new Map<string, Promise<AssetSnapshot>>();
+  // Both remember the pilot's cache generation they began in: nothing read
+  // before a disconnect is served to the pilot after a reconnect.
+  const memo = new Map<string, { snapshot: AssetSnapshot; expiresAt: number; stillCurrent: () => boolean }>();
+  const inFlight = new Map<string, { load: Promise<AssetSnapshot>; stillCurrent: () => boolean }>();
 
   function snapshotOf(table: AssetTable, status: LiveReadLabel, fetchedAt: string): AssetSnapshot {
     const ownedShips: OwnedShip[] = [];
@@ -127,9 +133,8 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
     return { headers: response.headers, rows: rows.filter(isAssetRow) };
   }
 
-  async function loadLiveAssets(characterId: string): Promise<AssetSnapshot> {
+  async function loadLiveAssets(characterId: string, stillCurrent: () => boolean): Promise<AssetSnapshot> {
     const cacheKey = characterCacheKey(characterId, 'assets');
-    const stillCurrent = cacheWriteGuard(cacheKey);
     await deps.ensureAccess(characterId);
     const first = await readAssetPage(characterId, 1);
     const pageCount = readPageCount(headerValue(first.headers, 'X-Pages'));
@@ -162,37 +167,45 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
       // A refused write (store full) leaves the stored entry as it was; the
       // live answer is still good and is served until it expires.
     }
-    memo.set(characterId, { snapshot, expiresAt });
+    memo.set(characterId, { snapshot, expiresAt, stillCurrent });
     return snapshot;
   }
 
-  async function runAssetLoad(characterId: string): Promise<AssetSnapshot> {
-    const stored = readStoredAssets(await deps.cache.load(characterCacheKey(characterId, 'assets')));
+  async function runAssetLoad(characterId: string, stillCurrent: () => boolean): Promise<AssetSnapshot> {
+    const cacheKey = characterCacheKey(characterId, 'assets');
+    const stored = readStoredAssets(await deps.cache.load(cacheKey));
     const storedExpiry = stored ? parseExpiry(stored.expiresAt) : undefined;
     if (stored && storedExpiry !== undefined && storedExpiry > deps.now()) {
       const snapshot = snapshotOf(stored.table, 'CACHED DATA', stored.fetchedAt);
-      memo.set(characterId, { snapshot, expiresAt: storedExpiry });
+      memo.set(characterId, { snapshot, expiresAt: storedExpiry, stillCurrent });
       return snapshot;
     }
     try {
-      return await loadLiveAssets(characterId);
-    } catch {
-      if (!stored) throw new Error(ASSETS_UNAVAILABLE_MESSAGE);
-      const snapshot = snapshotOf(stored.table, 'CACHED DATA', stored.fetchedAt);
-      memo.set(characterId, { snapshot, expiresAt: deps.now() + STALE_RETRY_MS });
+      return await loadLiveAssets(characterId, stillCurrent);
+    } catch (error) {
+      // Rows read before a disconnect were removed with it; only what is
+      // stored now (after a reconnect, perhaps nothing) may stand in.
+      const fallback = stillCurrent() ? stored : readStoredAssets(await deps.cache.load(cacheKey));
+      if (!fallback) throw new Error(ASSETS_UNAVAILABLE_MESSAGE);
+      const snapshot = {
+        ...snapshotOf(fallback.table, 'CACHED DATA', fallback.fetchedAt),
+        refreshFailure: refreshFailureOf(error),
+      };
+      if (stillCurrent()) memo.set(characterId, { snapshot, expiresAt: deps.now() + STALE_RETRY_MS, stillCurrent });
       return snapshot;
     }
   }
 
   function loadAssetSnapshot(characterId: string): Promise<AssetSnapshot> {
     const memoised = memo.get(characterId);
-    if (memoised && memoised.expiresAt > deps.now()) return Promise.resolve(memoised.snapshot);
+    if (memoised && memoised.expiresAt > deps.now() && memoised.stillCurrent()) return Promise.resolve(memoised.snapshot);
     const pending = inFlight.get(characterId);
-    if (pending) return pending;
-    const load = runAssetLoad(characterId).finally(() => {
-      if (inFlight.get(characterId) === load) inFlight.delete(characterId);
+    if (pending && pending.stillCurrent()) return pending.load;
+    const stillCurrent = cacheWriteGuard(characterCacheKey(characterId, 'assets'));
+    const load = runAssetLoad(characterId, stillCurrent).finally(() => {
+      if (inFlight.get(characterId)?.load === load) inFlight.delete(characterId);
     });
-    inFlight.set(characterId, load);
+    inFlight.set(characterId, { load, stillCurrent });
     return load;
   }
 
@@ -228,12 +241,14 @@ export function createCharacterSync(overrides: Partial<CharacterSyncDeps> = {}):
       throw new EsiClientError('UNAVAILABLE', UNREADABLE_MESSAGE);
     }
     const live = (read: EsiReadResult) => read.status === 'LIVE DATA';
+    const refreshFailure = skills.refreshFailure ?? queue.refreshFailure;
     return {
       skills: skillsData as EsiSkills,
       queue: queue.data as EsiSkillQueueEntry[],
       status: live(skills) || live(queue) ? 'LIVE DATA' : 'CACHED DATA',
       fetchedAt: skills.fetchedAt,
       ...(attributes ? { attributes } : {}),
+      ...(refreshFailure !== undefined ? { refreshFailure } : {}),
     };
   }
 

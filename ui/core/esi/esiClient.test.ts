@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { EsiResponseCache } from './esiCache';
+import { clearCharacterEsiCache, EsiResponseCache } from './esiCache';
 import { EsiClient, EsiClientError, isEsiClientError } from './esiClient';
 import type { EsiHttpResponse, EsiPilotRequest } from './esiTransport';
 import { seedEntry, storedValue, useFreshResponseStore } from './responseStoreTestKit';
@@ -128,7 +128,12 @@ describe('ESI client', () => {
     await seed(stored(PAST));
     const before = await storedNow();
     const { client } = setup(() => response);
-    await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({ data: { total_sp: 1 }, status: 'CACHED DATA', fetchedAt: '2026-12-14T10:00:00.000Z' });
+    await expect(client.get(PATH, KEY, 'tok')).resolves.toEqual({
+      data: { total_sp: 1 },
+      status: 'CACHED DATA',
+      fetchedAt: '2026-12-14T10:00:00.000Z',
+      refreshFailure: 'ESI error limit reached. Requests are paused until CCP resets it.',
+    });
     expect(await storedNow()).toEqual(before);
 
     useFreshResponseStore();
@@ -156,17 +161,22 @@ describe('ESI client', () => {
   });
 
   describe('falls back to an expired entry, or says nothing is saved', () => {
-    const failures: [string, () => EsiHttpResponse | Promise<EsiHttpResponse>][] = [
-      ['the host command fails', () => Promise.reject('ORVELLA could not reach CCP ESI. Check your internet connection and try again.')],
-      ['the body is not JSON', () => ({ status: 200, headers: {}, body: '<html>' })],
+    const failures: [string, () => EsiHttpResponse | Promise<EsiHttpResponse>, string][] = [
+      [
+        'the host command fails',
+        () => Promise.reject('ORVELLA could not reach CCP ESI. Check your internet connection and try again.'),
+        'ORVELLA could not reach CCP ESI. Check your internet connection and try again.',
+      ],
+      ['the body is not JSON', () => ({ status: 200, headers: {}, body: '<html>' }), 'CCP ESI returned a response that ORVELLA could not read.'],
     ];
-    it.each(failures)('when %s', async (_label, answer) => {
+    it.each(failures)('when %s', async (_label, answer, refreshFailure) => {
       await seed(stored(PAST));
       const before = await storedNow();
       await expect(setup(answer).client.get(PATH, KEY, PILOT)).resolves.toEqual({
         data: { total_sp: 1 },
         status: 'CACHED DATA',
         fetchedAt: '2026-12-14T10:00:00.000Z',
+        refreshFailure,
       });
       expect(await storedNow()).toEqual(before);
       useFreshResponseStore();
@@ -176,6 +186,19 @@ describe('ESI client', () => {
       });
     });
 
+  });
+
+  it.each([
+    ['a 420', () => ({ status: 420, headers: {}, body: '' }), 'ERROR_LIMIT_REACHED'],
+    ['a 304', () => ({ status: 304, headers: {}, body: '' }), 'UNAVAILABLE'],
+    ['an unreachable host', () => Promise.reject('ORVELLA could not reach CCP ESI.'), 'UNAVAILABLE'],
+  ] as const)('serves nothing read before a disconnect that came while %s was on its way', async (_label, answer, kind) => {
+    await seed(stored(PAST));
+    const { client } = setup(async () => {
+      await clearCharacterEsiCache(PILOT);
+      return answer();
+    });
+    await expect(client.get(PATH, KEY, PILOT)).rejects.toMatchObject({ kind });
   });
 
   it('keeps a live answer when the store refuses to write it, and the old entry stays', async () => {

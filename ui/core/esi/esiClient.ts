@@ -1,6 +1,7 @@
 // One authenticated ESI read with the response cache, ETag revalidation and a
 // small set of typed errors. No retries: the next call simply tries again.
-import { errorLimitNotice, esiPausedUntil, isEsiErrorLimitPause } from '../host/esiErrorLimit';
+import { ERROR_LIMIT_SENTENCE, errorLimitNotice, esiPausedUntil, isEsiErrorLimitPause } from '../host/esiErrorLimit';
+import { errorSentence } from '../errorSentence';
 import type { LiveReadLabel } from '../provenance';
 import { cacheWriteGuard, esiResponseCache, type EsiCacheEntry, type EsiResponseCache, isoTime, parseExpiry } from './esiCache';
 import { esiUrl, EsiTransport, headerValue, type EsiFetcher, type EsiPilotRequest } from './esiTransport';
@@ -41,6 +42,20 @@ export interface EsiReadResult<T = unknown> {
   data: T;
   status: LiveReadLabel;
   fetchedAt: string;
+  /** Only on a stored answer served because the live read failed: why it failed. */
+  refreshFailure?: string;
+}
+
+export const REFRESH_FAILED_FALLBACK = 'CCP ESI could not be reached.';
+export const UNREADABLE_RESPONSE = 'CCP ESI returned a response that ORVELLA could not read.';
+
+/** The sentence of a failed refresh: the error's own, a host's bare text, or a plain one. */
+export function refreshFailureOf(error: unknown): string {
+  // A parser's own message names characters, not what went wrong for the player.
+  if (error instanceof SyntaxError) return UNREADABLE_RESPONSE;
+  // The pause's own text counts down; the frame's notice shows the time left.
+  if (isEsiErrorLimitPause(error)) return ERROR_LIMIT_SENTENCE;
+  return errorSentence(error, REFRESH_FAILED_FALLBACK, 'show');
 }
 
 export interface EsiClientOptions {
@@ -52,8 +67,10 @@ export interface EsiClientOptions {
 
 const DEFAULT_LIFETIME_MS = 60_000;
 
-function fromCache<T>(entry: EsiCacheEntry): EsiReadResult<T> {
-  return { data: entry.data as T, status: 'CACHED DATA', fetchedAt: entry.fetchedAt };
+function fromCache<T>(entry: EsiCacheEntry, refreshFailure?: string): EsiReadResult<T> {
+  const read: EsiReadResult<T> = { data: entry.data as T, status: 'CACHED DATA', fetchedAt: entry.fetchedAt };
+  if (refreshFailure !== undefined) read.refreshFailure = refreshFailure;
+  return read;
 }
 
 function retryAfterSeconds(text: string | undefined): number | undefined {
@@ -82,16 +99,24 @@ export class EsiClient {
       const expiry = parseExpiry(entry.expiresAt);
       if (expiry !== undefined && expiry > this.now()) return fromCache<T>(entry);
     }
+    // What may stand in once the answer is in: the entry read before, unless
+    // the pilot was disconnected meanwhile (then only what is stored now).
+    let stored = entry;
+    const storedNow = async () => {
+      if (!stillCurrent()) stored = await this.cache.load(cacheKey);
+      return stored;
+    };
     try {
       const request: EsiPilotRequest = { characterId };
       if (entry?.etag) request.ifNoneMatch = entry.etag;
       const response = await this.fetcher(esiUrl(path), request);
+      await storedNow();
 
-      if (response.status === 304 && entry) return fromCache<T>(entry);
+      if (response.status === 304 && stored) return fromCache<T>(stored);
       // A spent error limit pauses every ESI read (fetchEveEsi keeps the
       // pause); what is stored is served meanwhile.
       if (response.status === 420 || headerValue(response.headers, 'X-ESI-Error-Limit-Remain') === '0') {
-        if (entry) return fromCache<T>(entry);
+        if (stored) return fromCache<T>(stored, ERROR_LIMIT_SENTENCE);
         const until = esiPausedUntil(this.now());
         throw new EsiClientError('ERROR_LIMIT_REACHED', until === null ? ESI_MESSAGES.ERROR_LIMIT_REACHED : errorLimitNotice(until, this.now()));
       }
@@ -126,12 +151,13 @@ export class EsiClient {
       }
       return { data, status: 'LIVE DATA', fetchedAt };
     } catch (error) {
+      await storedNow();
       if (isEsiErrorLimitPause(error)) {
-        if (entry) return fromCache<T>(entry);
+        if (stored) return fromCache<T>(stored, ERROR_LIMIT_SENTENCE);
         throw new EsiClientError('ERROR_LIMIT_REACHED', error.message);
       }
       if (error instanceof EsiClientError) throw error;
-      if (entry) return fromCache<T>(entry);
+      if (stored) return fromCache<T>(stored, refreshFailureOf(error));
       throw new EsiClientError('UNAVAILABLE', ESI_MESSAGES.NO_SAVED_RESPONSE);
     }
   }

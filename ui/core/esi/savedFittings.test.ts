@@ -29,16 +29,24 @@ describe('saved fittings', () => {
     expect(await loadEntry(KEY)).toMatchObject({ data: [fit], etag: '"f"' });
   });
 
-  it('falls back to the stored fittings and passes typed errors on', async () => {
+  it.each([
+    ['the host cannot reach ESI', () => Promise.reject('ORVELLA could not reach CCP ESI.'), 'ORVELLA could not reach CCP ESI.'],
+    ['a 503', () => ({ status: 503, headers: {}, body: '' }), 'ESI returned 503.'],
+    ['a 403', () => ({ status: 403, headers: {}, body: '' }), 'ESI returned 403.'],
+  ] as const)('falls back to the stored fittings, saying why, when %s', async (_label, answer, sentence) => {
     await seedEntry(KEY, { data: [fit], expiresAt: '2026-12-14T16:00:00.000Z', fetchedAt: '2026-12-14T15:00:00.000Z' });
-    await expect(loadSavedFittings(ID, deps(() => Promise.reject('offline')))).resolves.toEqual({
+    await expect(loadSavedFittings(ID, deps(answer))).resolves.toEqual({
       fittings: [fit],
       status: 'CACHED DATA',
       fetchedAt: '2026-12-14T15:00:00.000Z',
+      refreshFailure: sentence,
     });
-    await expect(loadSavedFittings(ID, deps(() => ({ status: 403, headers: {}, body: '' })))).rejects.toMatchObject({
+  });
+
+  it('passes the error on when nothing is stored', async () => {
+    await expect(loadSavedFittings(ID, deps(() => ({ status: 503, headers: {}, body: '' })))).rejects.toMatchObject({
       kind: 'UNAVAILABLE',
-      message: 'ESI returned 403.',
+      message: 'ESI returned 503.',
     });
   });
 

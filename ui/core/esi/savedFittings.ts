@@ -6,6 +6,7 @@ import { isPlainObject } from '../storage/storage';
 import { characterCacheKey } from './esiCache';
 import { EsiClient, EsiClientError } from './esiClient';
 import { liveDataDeps, type LiveDataDeps } from './liveDeps';
+import { readWithStoredFallback } from './storedFallback';
 
 export type { SavedFitting, SavedFittingItem };
 
@@ -13,6 +14,8 @@ export interface SavedFittingsSnapshot {
   fittings: SavedFitting[];
   status: LiveReadLabel;
   fetchedAt: string;
+  /** Set when the stored fittings stand in because the live read failed: the failure's sentence. */
+  refreshFailure?: string;
 }
 
 function isFittingItem(value: unknown): value is SavedFittingItem {
@@ -54,12 +57,17 @@ export async function loadSavedFittings(
   overrides: Partial<LiveDataDeps> = {},
 ): Promise<SavedFittingsSnapshot> {
   const deps = liveDataDeps(overrides);
-  await deps.ensureAccess(characterId);
   const client = new EsiClient({ fetcher: deps.transport, cache: deps.cache, now: deps.now });
-  const read = await client.get<unknown>(
-    `/v2/characters/${characterId}/fittings/`,
-    characterCacheKey(characterId, 'fittings'),
-    characterId,
-  );
-  return { fittings: readFittings(read.data), status: read.status, fetchedAt: read.fetchedAt };
+  const cacheKey = characterCacheKey(characterId, 'fittings');
+  // Any failure (no access, an outage, a limit) falls back to the stored fittings.
+  const read = await readWithStoredFallback(deps.cache, cacheKey, async () => {
+    await deps.ensureAccess(characterId);
+    return client.get<unknown>(`/v2/characters/${characterId}/fittings/`, cacheKey, characterId);
+  });
+  return {
+    fittings: readFittings(read.data),
+    status: read.status,
+    fetchedAt: read.fetchedAt,
+    ...(read.refreshFailure !== undefined ? { refreshFailure: read.refreshFailure } : {}),
+  };
 }

@@ -92,6 +92,7 @@ describe('ESI error limit', () => {
     vi.setSystemTime(T0 + 44_500);
     await expect(client.get('/v4/characters/90000002/skills/', 'character:90000002:skills', 'token-2')).resolves.toEqual({
       data: { total_sp: 7 }, status: 'CACHED DATA', fetchedAt: '2026-12-15T10:55:00.000Z',
+      refreshFailure: 'ESI error limit reached. Requests are paused until CCP resets it.',
     });
     await expect(client.get('/v4/characters/90000001/skills/', 'character:90000001:skills', 'token-1')).rejects.toMatchObject({
       message: 'ESI error limit reached. Requests are paused until CCP resets it. Requests resume in 1 second.',

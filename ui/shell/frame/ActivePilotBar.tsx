@@ -1,5 +1,6 @@
 import { setActivePilot } from '../../core/session/pilotStore';
 import { PilotStatusDot } from './PilotStatusDot';
+import { pilotLink } from './pilotLink';
 import { usePilotAccess } from '../usePilotAccess';
 import { usePilotConnections } from './usePilotConnections';
 
@@ -10,12 +11,13 @@ interface ActivePilotBarProps {
 export function ActivePilotBar({ onManagePilots }: ActivePilotBarProps) {
   const { pilots, activePilot } = usePilotConnections();
   const accessOf = usePilotAccess();
-  const lapsed = activePilot !== null && accessOf(activePilot.characterId) === 'lapsed';
+  const link = pilotLink(activePilot !== null, activePilot ? accessOf(activePilot.characterId) : undefined);
+  const lapsed = link === 'lapsed';
 
   return (
     <div className="active-pilot-bar">
       <div className="active-pilot-identity">
-        <PilotStatusDot connected={activePilot !== null} />
+        <PilotStatusDot link={link} />
         <span className="active-pilot-caption">ACTIVE PILOT</span>
         <strong className="active-pilot-name">{activePilot ? activePilot.characterName : 'NO CHARACTER CONNECTED'}</strong>
         {lapsed ? (

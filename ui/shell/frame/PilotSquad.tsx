@@ -3,6 +3,7 @@ import { APP_VERSION } from '../../core/buildSettings';
 import { setActivePilot } from '../../core/session/pilotStore';
 import { PilotPortrait } from '../PilotPortrait';
 import { PilotStatusDot } from './PilotStatusDot';
+import { PILOT_LINK_WORDS, pilotLink } from './pilotLink';
 import { usePilotAccess } from '../usePilotAccess';
 import { usePilotConnections } from './usePilotConnections';
 
@@ -14,6 +15,7 @@ export function PilotSquad({ onManagePilots }: PilotSquadProps) {
   const { pilots, activePilot } = usePilotConnections();
   const activeId = activePilot?.characterId ?? null;
   const accessOf = usePilotAccess();
+  const link = pilotLink(activePilot !== null, activeId === null ? undefined : accessOf(activeId));
 
   return (
     <section className="pilot-squad" aria-label="Pilot squad">
@@ -60,8 +62,8 @@ export function PilotSquad({ onManagePilots }: PilotSquadProps) {
       </button>
 
       <footer className="pilot-squad-footer">
-        <PilotStatusDot connected={activePilot !== null} />
-        <span>{activePilot ? 'EVE CONNECTED' : 'LOCAL MODE'}</span>
+        <PilotStatusDot link={link} />
+        <span>{PILOT_LINK_WORDS[link]}</span>
         <span className="pilot-squad-version">v{APP_VERSION}</span>
       </footer>
     </section>

@@ -1,8 +1,10 @@
+import type { PilotLink } from './pilotLink';
+
 interface PilotStatusDotProps {
-  connected: boolean;
+  link: PilotLink;
 }
 
-/** Green while a pilot is active, amber in local mode. */
-export function PilotStatusDot({ connected }: PilotStatusDotProps) {
-  return <span className={connected ? 'pulse connected' : 'pulse'} aria-hidden="true" />;
+/** Green while the active pilot is connected; amber in local mode or when the sign-in lapsed. */
+export function PilotStatusDot({ link }: PilotStatusDotProps) {
+  return <span className={link === 'connected' ? 'pulse connected' : 'pulse'} aria-hidden="true" />;
 }

@@ -147,6 +147,26 @@ describe('CharactersWorkspace', () => {
     expect(loadTrainingSnapshot).toHaveBeenCalledTimes(2);
   });
 
+  it('keeps the stored record after a good load when the refresh fails, and says so with the date of the data', async () => {
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
+    addPilot(AURA);
+    setActivePilot(AURA.characterId);
+    vi.mocked(loadTrainingSnapshot).mockResolvedValueOnce({ ...training, status: 'LIVE DATA' });
+    await openCharacters();
+    expect(screen.queryByText(/^Refresh failed/)).toBeNull();
+    vi.mocked(loadTrainingSnapshot).mockResolvedValueOnce({ ...training, refreshFailure: 'ESI returned 503.' });
+    await act(async () => {
+      vi.advanceTimersByTime(300_000);
+    });
+    await act(async () => undefined);
+    const shown = new Date(training.fetchedAt).toLocaleString();
+    expect(screen.getByText(`Refresh failed: ESI returned 503. Showing data from ${shown}.`)).toBeTruthy();
+    expect(screen.getByText('LAST UPDATED').nextSibling?.textContent).toBe(
+      new Date(training.fetchedAt).toLocaleString(undefined, { dateStyle: 'short', timeStyle: 'short' }),
+    );
+    expect(screen.getByText('54.3M')).toBeTruthy();
+  });
+
   it('skips a refresh while the last read still runs', async () => {
     vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval'] });
     addPilot(AURA);

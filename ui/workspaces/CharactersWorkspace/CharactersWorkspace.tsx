@@ -5,6 +5,7 @@ import { useActivePilotOnce } from '../../shell/activePilot';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { pilotInitials, PilotPortrait } from '../../shell/PilotPortrait';
+import { RefreshFailedNote } from '../../shell/RefreshFailedNote';
 import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
 import { namedSkill } from '../../static/eligibility';
 import { loadCharacterIdentity, type CharacterIdentity } from '../../core/esi/characterIdentity';
@@ -26,13 +27,13 @@ import './characters.css';
 
 const EYEBROW = 'CAPSULEER RECORDS';
 
-const timeOfDay = (iso: string) => {
-  const time = Date.parse(iso);
-  return Number.isFinite(time) ? new Date(time).toLocaleTimeString() : iso;
-};
 const dateTime = (time: number) => new Date(time).toLocaleString();
 // Short enough for a summary figure.
 const shortDateTime = (time: number) => new Date(time).toLocaleString(undefined, { dateStyle: 'short', timeStyle: 'short' });
+const shortDateTimeOf = (iso: string) => {
+  const time = Date.parse(iso);
+  return Number.isFinite(time) ? shortDateTime(time) : iso;
+};
 
 export function CharactersWorkspace() {
   const pilot = useActivePilotOnce();
@@ -138,10 +139,11 @@ function TrainingPanels({ training }: { training: TrainingSnapshot }) {
   const skills = topSkills(training);
   return (
     <>
+      <RefreshFailedNote reads={[training]} />
       <div className="character-summary">
         <Figure label="TOTAL SKILL POINTS" value={totalSkillPointsText(training)} />
         <Figure label="SKILLS IN QUEUE" value={String(queue.length)} />
-        <Figure label="LAST UPDATED" value={timeOfDay(training.fetchedAt)} />
+        <Figure label="LAST UPDATED" value={shortDateTimeOf(training.fetchedAt)} />
         {endsAt !== undefined ? <Figure label="QUEUE ENDS" value={shortDateTime(endsAt)} /> : null}
       </div>
       {inTraining ? (

@@ -19,6 +19,7 @@ import { firstPilotToFly, otherPilotsForHull } from './otherPilots';
 import { loadRouteHome } from '../../shell/routeHome';
 import { useCommandData, usePriceContext } from './useCommandData';
 import { DataBadge } from '../../shell/DataBadge';
+import { RefreshFailedNote } from '../../shell/RefreshFailedNote';
 import { readOtherPilotsStoredSkills, type StoredPilotSkills } from '../../shell/otherPilotsStoredSkills';
 import { PageHeader } from '../../shell/PageHeader';
 import type { SectionLabel } from '../../shell/sections';
@@ -157,6 +158,7 @@ function OperationBoard({ pilot, onNavigate }: { pilot: PilotConnection; onNavig
         description="Compare options using what you own. Review the evidence, finish the preparation, then save your plan."
         badge={<DataBadge status={assetStatus} />}
       />
+      <RefreshFailedNote reads={[data.assets, data.training]} />
       <section className="command-inputs" aria-label="Operation preferences">
         <div role="group" aria-label="Activity" className="toggle-row">
           <span className="eyebrow">Activity</span>

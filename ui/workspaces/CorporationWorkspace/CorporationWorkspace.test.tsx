@@ -260,14 +260,14 @@ describe('CorporationWorkspace', () => {
 
   it('shows roles, or the no-roles sentence for an empty general list beside other lists', async () => {
     await openCorporation([ROLES_SCOPE]);
-    expect(screen.getByText('Factory_Manager').nextSibling?.textContent).toBe('GENERAL');
+    expect(screen.getByText('Factory Manager').nextSibling?.textContent).toBe('GENERAL');
     expect(screen.getByText(/^Roles reported for Aura Vesper\./)).toBeTruthy();
     cleanup();
     const kade = { roles: [], roles_at_base: [], roles_at_hq: ['Hangar_Take_2'], roles_at_other: [] };
     vi.mocked(loadCorporationRoles).mockResolvedValue({ roles: readRoleNames(kade), status: 'LIVE DATA', fetchedAt: identity.fetchedAt });
     await openCorporation([ROLES_SCOPE]);
     expect(screen.getByText('CCP returned no general corporation roles for this character.')).toBeTruthy();
-    expect(screen.queryByText('Hangar_Take_2')).toBeNull();
+    expect(screen.queryByText('Hangar Take 2')).toBeNull();
   });
 });
 

@@ -1,6 +1,6 @@
 import type { PilotConnection } from '../../core/session/pilotStore';
 import { usePeriodicLoad } from '../../shell/useRepeatingRead';
-import { loadCorporationRoles } from './corporationRoles';
+import { loadCorporationRoles, roleDisplayName } from './corporationRoles';
 
 const dateTime = (iso: string) => {
   const time = Date.parse(iso);
@@ -27,7 +27,7 @@ export function RolesPanel({ pilot }: { pilot: PilotConnection }) {
             <ul className="corp-role-list">
               {roles.roles.map((role, index) => (
                 <li key={`${role}-${index}`}>
-                  <span>{role}</span>
+                  <span>{roleDisplayName(role)}</span>
                   <span className="corp-role-tag">GENERAL</span>
                 </li>
               ))}

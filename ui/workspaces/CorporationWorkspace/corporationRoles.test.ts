@@ -2,8 +2,8 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { EsiResponseCache } from '../../core/esi/esiCache';
 import type { EsiPilotRequest } from '../../core/esi/esiTransport';
-import { loadEntry, useFreshResponseStore } from '../../core/esi/responseStoreTestKit';
-import { FITTINGS_SCOPE, loadCorporationRoles, permissionSentence, ROLES_SCOPE } from './corporationRoles';
+import { loadEntry, seedEntry, useFreshResponseStore } from '../../core/esi/responseStoreTestKit';
+import { FITTINGS_SCOPE, loadCorporationRoles, permissionSentence, roleDisplayName, ROLES_SCOPE } from './corporationRoles';
 
 beforeEach(() => useFreshResponseStore());
 
@@ -31,6 +31,23 @@ describe('loadCorporationRoles', () => {
     expect((await load(JSON.stringify(body)).result).roles).toEqual([]);
   });
 
+  it.each([
+    ['a 503', async () => ({ status: 503, headers: {}, body: '' }), async (): Promise<unknown> => undefined, 'ESI returned 503.'],
+    ['a refused sign-in', async () => ({ status: 200, headers: {}, body: '{}' }), (): Promise<unknown> => Promise.reject(new Error('Sign in again.')), 'Sign in again.'],
+  ] as const)('falls back to the stored roles, saying why, on %s', async (_label, answer, ensureAccess, refreshFailure) => {
+    await seedEntry('character:90000002:corporation-roles', {
+      data: { roles: ['Director'] },
+      expiresAt: '2026-01-01T00:00:00.000Z',
+      fetchedAt: '2026-01-01T00:00:00.000Z',
+    });
+    await expect(loadCorporationRoles('90000002', { transport: answer, ensureAccess, cache: new EsiResponseCache() })).resolves.toEqual({
+      roles: ['Director'],
+      status: 'CACHED DATA',
+      fetchedAt: '2026-01-01T00:00:00.000Z',
+      refreshFailure,
+    });
+  });
+
   it('fails on a body that is not an object', async () => {
     await expect(load('["Director"]').result).rejects.toThrow('CCP ESI returned a response that ORVELLA could not read.');
   });
@@ -43,4 +60,13 @@ it.each([
   [[], /^Reconnect this character in Settings once/],
 ])('permission sentence for %j', (scopes, sentence) => {
   expect(permissionSentence(scopes)).toMatch(sentence);
+});
+
+it.each([
+  ['Factory_Manager', 'Factory Manager'],
+  ['Hangar_Take_1', 'Hangar Take 1'],
+  ['Director', 'Director'],
+  ['Starbase_Defense_Operator', 'Starbase Defense Operator'],
+])('shows the role %s as %s', (role, shown) => {
+  expect(roleDisplayName(role)).toBe(shown);
 });

@@ -3,6 +3,7 @@
 import { characterCacheKey } from '../../core/esi/esiCache';
 import { EsiClient, EsiClientError } from '../../core/esi/esiClient';
 import { liveDataDeps, type LiveDataDeps } from '../../core/esi/liveDeps';
+import { readWithStoredFallback } from '../../core/esi/storedFallback';
 import type { LiveReadLabel } from '../../core/provenance';
 import { isPlainObject } from '../../core/storage/storage';
 
@@ -10,6 +11,8 @@ export interface CorporationRoles {
   roles: string[];
   status: LiveReadLabel;
   fetchedAt: string;
+  /** Set when the stored roles stand in because the live read failed: the failure's sentence. */
+  refreshFailure?: string;
 }
 
 export const ROLES_SCOPE = 'esi-characters.read_corporation_roles.v1';
@@ -23,16 +26,26 @@ export function readRoleNames(data: unknown): string[] {
   return Array.isArray(data.roles) ? data.roles.filter((role): role is string => typeof role === 'string') : [];
 }
 
+/** A role as players read it: ESI's "Hangar_Take_1" is "Hangar Take 1" in game. */
+export function roleDisplayName(role: string): string {
+  return role.replace(/_+/g, ' ').replace(/\s+/g, ' ').trim();
+}
+
 export async function loadCorporationRoles(characterId: string, overrides: Partial<LiveDataDeps> = {}): Promise<CorporationRoles> {
   const deps = liveDataDeps(overrides);
-  await deps.ensureAccess(characterId);
   const client = new EsiClient({ fetcher: deps.transport, cache: deps.cache, now: deps.now });
-  const read = await client.get<unknown>(
-    `/v3/characters/${encodeURIComponent(characterId)}/roles/`,
-    characterCacheKey(characterId, 'corporation-roles'),
-    characterId,
-  );
-  return { roles: readRoleNames(read.data), status: read.status, fetchedAt: read.fetchedAt };
+  const cacheKey = characterCacheKey(characterId, 'corporation-roles');
+  // Any failure (no access, an outage, a limit) falls back to the stored roles.
+  const read = await readWithStoredFallback(deps.cache, cacheKey, async () => {
+    await deps.ensureAccess(characterId);
+    return client.get<unknown>(`/v3/characters/${encodeURIComponent(characterId)}/roles/`, cacheKey, characterId);
+  });
+  return {
+    roles: readRoleNames(read.data),
+    status: read.status,
+    fetchedAt: read.fetchedAt,
+    ...(read.refreshFailure !== undefined ? { refreshFailure: read.refreshFailure } : {}),
+  };
 }
 
 /** The permission note's sentence for the scopes the pilot granted. */

@@ -64,6 +64,18 @@ describe('ROUTES planner', () => {
     expect(avoidListNote(planned!)).toBe(`Routed around your avoid list: ${avoided.name}.`);
   });
 
+  it('names only avoided systems the usual route would have passed, not those it never came near', () => {
+    const system = (name: string) => findSystemByName(name) as SolarSystem;
+    const usual = calculateRoute('Brapelille', 'Jita', true).planned!;
+    const avoided = usual.route.systems[9];
+    expect(usual.route.systems).not.toContain(system('Rens'));
+    const farAway = calculateRoute('Brapelille', 'Jita', true, [system('Rens')]).planned!;
+    expect(farAway.route.systems).toEqual(usual.route.systems);
+    expect(avoidListNote(farAway)).toBeNull();
+    const mixed = calculateRoute('Brapelille', 'Jita', true, [system('Rens'), avoided]).planned!;
+    expect(avoidListNote(mixed)).toBe(`Routed around your avoid list: ${avoided.name}.`);
+  });
+
   it('tells a route blocked by the avoid list from one the map does not have', () => {
     // Every neighbour of Jita avoided: no way in or out.
     const jitaNeighbours = ['Perimeter', 'Niyabainen', 'Maurasi', 'Muvolailen', 'Sobaseki', 'Ikuchi', 'New Caldari'];

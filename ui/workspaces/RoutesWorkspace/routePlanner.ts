@@ -19,6 +19,8 @@ export interface PlannedRoute {
   avoidLowSecurity: boolean;
   /** the avoid list the route was calculated with */
   avoided: readonly SolarSystem[];
+  /** the avoided systems the route without the list would have passed through */
+  wentRound: readonly SolarSystem[];
 }
 
 export type RouteCalculation = { planned: PlannedRoute; message: null } | { planned: null; message: string };
@@ -34,12 +36,29 @@ export function calculateRoute(
 ): RouteCalculation {
   const avoidIds = avoided.map((system) => system.id);
   const route = findRoute(fromText, toText, avoidLowSecurity, avoidIds);
-  if (route) return { planned: { route, avoidLowSecurity, avoided }, message: null };
+  if (route) return { planned: { route, avoidLowSecurity, avoided, wentRound: wentRound(route, fromText, toText, avoidLowSecurity, avoided) }, message: null };
   const bothKnown = findSystemByName(fromText) !== undefined && findSystemByName(toText) !== undefined;
   if (!bothKnown) return { planned: null, message: UNKNOWN_SYSTEM_MESSAGE };
   // Say so when it is the avoid list, not the map, that leaves no way through.
   const blockedByList = avoidIds.length > 0 && findRoute(fromText, toText, avoidLowSecurity) !== undefined;
   return { planned: null, message: blockedByList ? NO_ROUTE_AROUND_AVOIDED_MESSAGE : NO_ROUTE_MESSAGE };
+}
+
+// Only a system the usual route passes (its ends aside, which are never
+// avoided) was really gone round; the others on the list never came near.
+function wentRound(
+  route: StargateRoute,
+  fromText: string,
+  toText: string,
+  avoidLowSecurity: boolean,
+  avoided: readonly SolarSystem[],
+): SolarSystem[] {
+  if (avoided.length === 0) return [];
+  const usual = findRoute(fromText, toText, avoidLowSecurity);
+  if (!usual) return [];
+  const ends = new Set([routeStart(route).id, routeDestination(route).id]);
+  const passed = new Set(usual.systems.map((system) => system.id));
+  return avoided.filter((system) => passed.has(system.id) && !ends.has(system.id));
 }
 
 export function routeEnds(route: StargateRoute): string {
@@ -57,9 +76,7 @@ export function avoidanceNote(avoidLowSecurity: boolean): string {
   return avoidLowSecurity ? 'Low-sec and null-sec receive a high route cost.' : 'Shortest gate route selected.';
 }
 
-/** The avoided systems the route went round (its own ends are never avoided), or null when there are none. */
-export function avoidListNote({ route, avoided }: PlannedRoute): string | null {
-  const ends = new Set([routeStart(route).id, routeDestination(route).id]);
-  const names = avoided.filter((system) => !ends.has(system.id)).map((system) => system.name);
-  return names.length === 0 ? null : `Routed around your avoid list: ${names.join(', ')}.`;
+/** The avoided systems the route went round, or null when the list changed nothing. */
+export function avoidListNote({ wentRound }: PlannedRoute): string | null {
+  return wentRound.length === 0 ? null : `Routed around your avoid list: ${wentRound.map((system) => system.name).join(', ')}.`;
 }

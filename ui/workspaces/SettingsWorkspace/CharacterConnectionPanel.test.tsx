@@ -400,6 +400,7 @@ describe('CharacterConnectionPanel disconnect', () => {
     render(<CharacterConnectionPanel />);
     expect(screen.getByText('UNAVAILABLE')).toBeTruthy();
     expect(screen.getByText(/CCP no longer accepts the stored sign-in of Bravo Pilot/)).toBeTruthy();
+    expect(screen.queryByText(/Connected as Bravo Pilot/)).toBeNull();
     fireEvent.click(screen.getByRole('button', { name: 'RECONNECT SELECTED CHARACTER' }));
     await settle();
     expect(commandsCalled()).toContain('plugin:opener|open_url');

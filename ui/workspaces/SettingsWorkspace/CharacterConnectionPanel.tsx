@@ -11,7 +11,8 @@ import {
 } from '../../core/session/pilotStore';
 import { loadSsoConfig, saveSsoConfig, SSO_METADATA_URL, SSO_SCOPES, type SsoConfig } from '../../core/session/ssoConfig';
 import type { ProvenanceLabel } from '../../core/provenance';
-import { CREDENTIAL_FACT_TEXT, CREDENTIAL_FACT_TITLE, connectedSentence } from '../../core/session/credentialWording';
+import { CREDENTIAL_FACT_TEXT, CREDENTIAL_FACT_TITLE } from '../../core/session/credentialWording';
+import { connectionSentence, statusLine } from './connectionSentence';
 import { DataBadge } from '../../shell/DataBadge';
 import { usePilotAccess } from '../../shell/usePilotAccess';
 import { CLIENT_ID_FORMAT_MESSAGE, isClientIdWellFormed } from './clientIdFormat';
@@ -37,14 +38,6 @@ function readPilots(): PilotsNow {
   } catch {
     return { pilots: [], active: undefined };
   }
-}
-
-function connectionSentence(pilot: PilotConnection | undefined): string {
-  return pilot ? connectedSentence(pilot.characterName) : 'No character connected.';
-}
-
-function lapsedSentence(pilot: PilotConnection): string {
-  return `CCP no longer accepts the stored sign-in of ${pilot.characterName}. Sign in again and choose ${pilot.characterName} on CCP’s page to reconnect.`;
 }
 
 /** "LIVE DATA" only after the pilot's last request succeeded. */
@@ -149,7 +142,10 @@ export function CharacterConnectionPanel() {
   const select = (characterId: string) => {
     updateConnectionActivity({
       selectedCharacterId: characterId,
-      message: connectionSentence(pilots.find((pilot) => pilot.characterId === characterId)),
+      message: connectionSentence(
+        pilots.find((pilot) => pilot.characterId === characterId),
+        accessOf(characterId),
+      ),
     });
     setActivePilot(characterId);
   };
@@ -161,7 +157,7 @@ export function CharacterConnectionPanel() {
 
   const keepConnected = () => setConfirming(null);
 
-  const message = activity.message ?? connectionSentence(selectedPilot);
+  const message = statusLine(activity.message, selectedPilot, selectedAccess);
   const failed = activity.message !== null && activity.tone === 'error';
 
   const readOnlyField = (label: string, value: string) => (
@@ -181,7 +177,7 @@ export function CharacterConnectionPanel() {
         <DataBadge status={chipFor(selectedPilot, selectedAccess)} />
       </div>
       {/* Both regions stay in the page so screen readers announce each change. */}
-      <p className="connection-status" role="status">
+      <p className={lapsed && !failed ? 'connection-status lapsed' : 'connection-status'} role="status">
         {failed ? '' : message}
       </p>
       <p className="connection-status connection-alert" role="alert" hidden={!failed}>
@@ -195,7 +191,6 @@ export function CharacterConnectionPanel() {
 
       {selectedPilot && lapsed ? (
         <div className="connection-lapsed">
-          <p>{lapsedSentence(selectedPilot)}</p>
           <button type="button" className="outline-action" disabled={activity.busy} onClick={connect}>
             RECONNECT SELECTED CHARACTER
           </button>

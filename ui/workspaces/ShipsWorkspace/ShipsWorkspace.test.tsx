@@ -128,7 +128,7 @@ describe('ShipsWorkspace', () => {
     await openShips();
     expect(loadSavedFittings).not.toHaveBeenCalled();
     expect(inspector().getByText("Reconnect in Settings with saved-fitting read permission to inspect this hull's own fits.")).toBeTruthy();
-    expect(screen.getByText('LIVE SKILLS UNAVAILABLE · RECONNECT OR RETRY LATER')).toBeTruthy();
+    expect(screen.getByText('LIVE SKILLS UNAVAILABLE · CCP ESI IS NOT ANSWERING · RETRY LATER')).toBeTruthy();
     expect(inspector().getByText('Live skill data is temporarily unavailable; no readiness result is being inferred.')).toBeTruthy();
   });
 

@@ -88,7 +88,7 @@ export function ShipsWorkspace({ onOpenSavedFittings }: ShipsWorkspaceProps) {
       />
       <div className="control-strip">
         <span className={trained ? 'control-strip-state ready' : 'control-strip-state'}>
-          {controlStripText(pilot, trained, training.value?.status, skillsLoading)}
+          {controlStripText(pilot, trained, training.value?.status, skillsLoading, training.failure)}
         </span>
         <span className="control-strip-hint">COMPARE UP TO TWO HULLS</span>
       </div>

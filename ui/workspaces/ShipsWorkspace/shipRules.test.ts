@@ -116,6 +116,14 @@ describe('hull texts', () => {
     expect(controlStripText(PILOT, undefined, undefined)).toBe('LIVE SKILLS UNAVAILABLE · RECONNECT OR RETRY LATER');
     expect(controlStripText(PILOT, [], 'CACHED DATA')).toBe('CHECKING AS AURA VESPER · CACHED DATA');
   });
+
+  it.each([
+    ['an outage', new Error('ESI returned 503.'), 'LIVE SKILLS UNAVAILABLE · CCP ESI IS NOT ANSWERING · RETRY LATER'],
+    ['a spent error limit', new Error('ESI error limit reached. Requests are paused until CCP resets it.'), 'LIVE SKILLS UNAVAILABLE · CCP ESI IS NOT ANSWERING · RETRY LATER'],
+    ['a refused sign-in', 'CCP could not refresh the secure EVE connection. Connect the character again in Settings.', 'LIVE SKILLS UNAVAILABLE · RECONNECT IN SETTINGS'],
+  ])('advises what helps after %s', (_label, failure, text) => {
+    expect(controlStripText(PILOT, undefined, undefined, false, failure)).toBe(text);
+  });
 });
 
 describe('opening search', () => {

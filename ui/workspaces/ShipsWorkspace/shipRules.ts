@@ -2,6 +2,7 @@
 // readiness verdict and the texts built from a hull's static record.
 import type { PilotConnection } from '../../core/session/pilotStore';
 import type { SavedFitting, SavedFittingsSnapshot } from '../../core/esi/savedFittings';
+import { failureRemedy, type FailureRemedy } from '../../core/esi/failureRemedy';
 import { matchCatalogRows } from '../../shell/catalogSearch';
 import { formatCompactNumber } from '../../shell/compactNumber';
 import { checkEligibility, namedRequirements, skillLevelsText, type EligibilityResult, type NamedSkillLevel } from '../../static/eligibility';
@@ -98,16 +99,24 @@ export function verdictLine(
   return 'No readiness result is available for this hull.';
 }
 
+// The advice fits the failure: only a refused sign-in is mended by reconnecting.
+const SKILLS_UNAVAILABLE_ADVICE: Record<FailureRemedy, string> = {
+  reconnect: 'LIVE SKILLS UNAVAILABLE · RECONNECT IN SETTINGS',
+  wait: 'LIVE SKILLS UNAVAILABLE · CCP ESI IS NOT ANSWERING · RETRY LATER',
+  unknown: 'LIVE SKILLS UNAVAILABLE · RECONNECT OR RETRY LATER',
+};
+
 export function controlStripText(
   pilot: PilotConnection | null,
   trained: readonly NamedSkillLevel[] | undefined,
   skillStatus: string | undefined,
   skillsLoading = false,
+  skillsFailure?: unknown,
 ): string {
   if (!pilot) return 'CONNECT A CHARACTER TO CHECK READINESS';
   if (trained) return `CHECKING AS ${pilot.characterName.toUpperCase()} · ${skillStatus ?? 'LIVE DATA'}`;
   if (skillsLoading) return `LOADING LIVE SKILLS FOR ${pilot.characterName.toUpperCase()}…`;
-  return 'LIVE SKILLS UNAVAILABLE · RECONNECT OR RETRY LATER';
+  return SKILLS_UNAVAILABLE_ADVICE[failureRemedy(skillsFailure)];
 }
 
 export type SavedFitsState =
