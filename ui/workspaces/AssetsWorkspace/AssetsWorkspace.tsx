@@ -18,7 +18,7 @@ import { compareNames } from '../../static/nameOrder';
 import { resolveTypeNames } from '../../core/esi/typeNames';
 import { rowValues, sumValues, unpricedText, worthText } from './assetValues';
 import { InventorySection } from './InventorySection';
-import { buildInventoryIndex, type InventoryIndex } from './inventoryIndex';
+import { inventoryIndexOf, type InventoryIndex } from './inventoryIndex';
 import { OwnedFleet } from './OwnedFleet';
 import { buildFleetGroups } from './fleetGroups';
 import { typesToLookUp } from './nameLookups';
@@ -92,7 +92,7 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
   );
 
   const table = snapshot?.table;
-  const index = useMemo<InventoryIndex | null>(() => (table ? buildInventoryIndex(table) : null), [table]);
+  const index = useMemo<InventoryIndex | null>(() => (table ? inventoryIndexOf(table) : null), [table]);
 
   // Each new table: the stations its places name, then their regions; and the names the pilot gave their items.
   useEffect(() => {
@@ -154,7 +154,7 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
   const fleetGroups = useMemo(() => (table ? buildFleetGroups(table, hullName, rankOf) : []), [table, rankOf]);
 
   const lookUpNames = useCallback(
-    (rows: readonly number[]) => {
+    (rows: Iterable<number>) => {
       if (!table || !staticNames) return;
       const typeIds = (function* () {
         for (const row of rows) yield table.typeId(row);

@@ -28,7 +28,7 @@ interface InventorySectionProps {
   values: Float64Array | null;
   prices: MarketPriceTable | null;
   /** a group was opened: its rows may want type names */
-  onOpenRows: (rows: readonly number[]) => void;
+  onOpenRows: (rows: Iterable<number>) => void;
 }
 
 type SaveState = { kind: 'idle' } | { kind: 'saving' } | { kind: 'saved'; text: string } | { kind: 'failed'; text: string };
@@ -67,7 +67,7 @@ export const InventorySection = memo(function InventorySection({
   const layout = useMemo(() => layoutGroupedLines(lineGroups, expanded, rowCounts, PAGE_SIZE), [lineGroups, expanded, rowCounts]);
 
   const toggleGroup = useCallback(
-    (key: string, rows: readonly number[]) => {
+    (key: string, rows: Iterable<number>) => {
       const opening = !expanded.has(key);
       setExpanded((previous) => {
         const next = new Set(previous);

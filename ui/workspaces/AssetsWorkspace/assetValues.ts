@@ -29,16 +29,15 @@ export function rowValues(table: AssetTable, priceOf: (typeId: number) => number
   return values;
 }
 
-export function sumValues(values: Float64Array, rows: Iterable<number> | null): ValueSum {
+export function sumValues(values: Float64Array, rows: ArrayLike<number> | null): ValueSum {
   let value = 0;
   let unpriced = 0;
-  const add = (row: number) => {
-    const worth = values[row];
+  const count = rows === null ? values.length : rows.length;
+  for (let at = 0; at < count; at += 1) {
+    const worth = values[rows === null ? at : rows[at]];
     if (Number.isNaN(worth)) unpriced += 1;
     else value += worth;
-  };
-  if (rows === null) for (let row = 0; row < values.length; row += 1) add(row);
-  else for (const row of rows) add(row);
+  }
   return { value, unpriced };
 }
 
