@@ -1,4 +1,4 @@
-import { memo, useCallback, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useDeferredValue, useMemo, useRef, useState } from 'react';
 import { ChevronRight, Search } from 'lucide-react';
 import type { MarketPriceTable } from '../../core/esi/marketPriceTable';
 import { saveTextFile } from '../../core/savedFiles';
@@ -46,6 +46,8 @@ export const InventorySection = memo(function InventorySection({
   onOpenRows,
 }: InventorySectionProps) {
   const [search, setSearch] = useState('');
+  // The field answers each key at once; the list follows when it has been regrouped.
+  const listedSearch = useDeferredValue(search);
   const [expanded, setExpanded] = useState<ReadonlySet<string>>(() => new Set());
   const [rowCounts, setRowCounts] = useState<ReadonlyMap<string, number>>(() => new Map());
   const [save, setSave] = useState<SaveState>({ kind: 'idle' });
@@ -55,10 +57,10 @@ export const InventorySection = memo(function InventorySection({
   const previousFilter = useRef<{ index: InventoryIndex; result: FilterResult } | null>(null);
   const filtered = useMemo(() => {
     const previous = previousFilter.current?.index === index ? previousFilter.current.result : undefined;
-    const result = filterInventory(index, search, typeName, placeTextOf, previous);
+    const result = filterInventory(index, listedSearch, typeName, placeTextOf, previous);
     previousFilter.current = { index, result };
     return result;
-  }, [index, search, typeName, placeTextOf]);
+  }, [index, listedSearch, typeName, placeTextOf]);
 
   const groups = useMemo(() => groupByPlace(index, filtered.matches, rankOf), [index, filtered, rankOf]);
   const groupValues = useMemo(() => (values ? groups.map((group) => sumValues(values, group.rows)) : null), [groups, values]);
