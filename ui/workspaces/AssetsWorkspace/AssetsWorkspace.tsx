@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { loadAssetSnapshot, type AssetSnapshot } from '../../core/esi/characterSync';
-import { nameableItems, readAssetNames } from '../../core/esi/assetNames';
+import { givenNamesOf } from '../../core/esi/assetNames';
 import { loadMarketPrices, type MarketPriceTable } from '../../core/esi/marketPriceTable';
 import { resolveRegionNames } from '../../core/esi/regionNames';
 import { resolveStationNames, type StationInfo } from '../../core/esi/stationNames';
@@ -118,7 +118,7 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
       const named = await resolveRegionNames([...regionIds]);
       if (open.current) setRegions(named);
     })();
-    void readAssetNames(pilot.characterId, nameableItems(table, isShipType)).then((names) => {
+    void givenNamesOf(pilot.characterId, table, isShipType).then((names) => {
       if (open.current && names.size > 0) setGivenNames(names);
     });
   }, [index, table, pilot.characterId]);
