@@ -16,7 +16,7 @@ import { getSystemById } from '../../static/systems';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
 import { compareNames } from '../../static/nameOrder';
 import { resolveTypeNames } from '../../core/esi/typeNames';
-import { rowValues, sumValues, unpricedText, worthText } from './assetValues';
+import { rowValuesOf, sumValues, unpricedText, worthText } from './assetValues';
 import { InventorySection } from './InventorySection';
 import { inventoryIndexOf, type InventoryIndex } from './inventoryIndex';
 import { OwnedFleet } from './OwnedFleet';
@@ -148,7 +148,7 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
   }, [labels]);
   const rankOf = useCallback((slot: number) => ranks[slot] ?? 0, [ranks]);
 
-  const values = useMemo(() => (table && prices ? rowValues(table, prices.priceOf) : null), [table, prices]);
+  const values = useMemo(() => (table && prices ? rowValuesOf(table, prices.priceOf) : null), [table, prices]);
   const total = useMemo(() => (values ? sumValues(values, null) : null), [values]);
 
   const fleetGroups = useMemo(() => (table ? buildFleetGroups(table, hullName, rankOf) : []), [table, rankOf]);

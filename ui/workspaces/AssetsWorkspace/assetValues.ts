@@ -11,6 +11,17 @@ export interface ValueSum {
   unpriced: number;
 }
 
+const valuesOfTables = new WeakMap<AssetTable, { priceOf: (typeId: number) => number | undefined; values: Float64Array }>();
+
+/** `rowValues`, kept with the table for the same price list, so a visit does not work them out again. */
+export function rowValuesOf(table: AssetTable, priceOf: (typeId: number) => number | undefined): Float64Array {
+  const kept = valuesOfTables.get(table);
+  if (kept && kept.priceOf === priceOf) return kept.values;
+  const values = rowValues(table, priceOf);
+  valuesOfTables.set(table, { priceOf, values });
+  return values;
+}
+
 /** Each row's value in ISK, NaN where it has no price; worked out once per table and price list. */
 export function rowValues(table: AssetTable, priceOf: (typeId: number) => number | undefined): Float64Array {
   const values = new Float64Array(table.count);
