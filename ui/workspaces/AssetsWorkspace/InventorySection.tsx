@@ -1,4 +1,4 @@
-import { memo, useCallback, useDeferredValue, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { ChevronRight, Search } from 'lucide-react';
 import type { MarketPriceTable } from '../../core/esi/marketPriceTable';
 import { saveTextFile } from '../../core/savedFiles';
@@ -7,7 +7,7 @@ import { WindowedList, groupedLineAt, groupedLineKey, layoutGroupedLines } from 
 import { itemLabel, pathWithin } from './assetPaths';
 import { sumValues, valueText } from './assetValues';
 import { csvFileName, inventoryCsv, type CsvRow } from './inventoryCsv';
-import { filterInventory, groupByPlace, type FilterResult, type InventoryIndex } from './inventoryIndex';
+import { filterInventory, groupByPlace, searchSlotsOf, type FilterResult, type InventoryIndex } from './inventoryIndex';
 import { PAGE_SIZE, moreButtonText, plural } from './paging';
 import type { PlaceLabel } from './placeLabels';
 
@@ -15,6 +15,9 @@ const LINE_HEIGHT = 54;
 const counts = new Intl.NumberFormat();
 const compactIsk = new Intl.NumberFormat('en-US', { notation: 'compact', maximumFractionDigits: 1 });
 const SAVE_FAILED = 'ORVELLA could not save the CSV file.';
+// The search's slots are built this long after the list is drawn: before a
+// player's first key, after the paint that shows the list.
+const PREPARE_SEARCH_AFTER_MS = 200;
 
 interface InventorySectionProps {
   pilotName: string;
@@ -52,6 +55,11 @@ export const InventorySection = memo(function InventorySection({
   const [rowCounts, setRowCounts] = useState<ReadonlyMap<string, number>>(() => new Map());
   const [save, setSave] = useState<SaveState>({ kind: 'idle' });
   const { table, places } = index;
+
+  useEffect(() => {
+    const timer = window.setTimeout(() => searchSlotsOf(index), PREPARE_SEARCH_AFTER_MS);
+    return () => window.clearTimeout(timer);
+  }, [index]);
 
   const placeTextOf = useCallback((slot: number) => labels[slot]?.searchText ?? '', [labels]);
   const previousFilter = useRef<{ index: InventoryIndex; result: FilterResult } | null>(null);

@@ -12,6 +12,13 @@ export type PlaceTextOf = (slot: number) => string;
 export interface InventoryIndex {
   readonly table: AssetTable;
   readonly places: AssetPlaces;
+  /** every row, by place slot; the rows of slot s are `placeRows[placeStarts[s] … placeStarts[s + 1]]`, in table order */
+  readonly placeRows: Int32Array;
+  readonly placeStarts: Int32Array;
+}
+
+/** What the search reads, built on the first search (or ahead, once the list is drawn). */
+export interface SearchSlots {
   /** distinct type IDs; `typeSlots[row]` points into it */
   readonly types: readonly number[];
   readonly typeSlots: Int32Array;
@@ -22,9 +29,6 @@ export interface InventoryIndex {
    */
   readonly tails: readonly string[];
   readonly tailSlots: Int32Array;
-  /** every row, by place slot; the rows of slot s are `placeRows[placeStarts[s] … placeStarts[s + 1]]`, in table order */
-  readonly placeRows: Int32Array;
-  readonly placeStarts: Int32Array;
 }
 
 function idText(value: number | null): string {
@@ -59,12 +63,26 @@ function rowsByPlace(rows: ArrayLike<number> | null, count: number, placeOf: Int
   return { sorted, starts };
 }
 
+export function buildInventoryIndex(table: AssetTable): InventoryIndex {
+  const places = assetPlacesOf(table);
+  const { sorted, starts } = rowsByPlace(null, table.count, places.placeOf, places.places.length);
+  return { table, places, placeRows: sorted, placeStarts: starts };
+}
+
+const searchSlots = new WeakMap<InventoryIndex, SearchSlots>();
+
+/** The search's slots of an index, built once: drawing the list does not wait for them. */
+export function searchSlotsOf(index: InventoryIndex): SearchSlots {
+  let slots = searchSlots.get(index);
+  if (!slots) searchSlots.set(index, (slots = buildSearchSlots(index.table)));
+  return slots;
+}
+
 // No per-row string work: a table holds a few thousand locations, flags and
 // types, so each string is built once for each of those and rows hold small
 // integer slots.
-export function buildInventoryIndex(table: AssetTable): InventoryIndex {
+function buildSearchSlots(table: AssetTable): SearchSlots {
   const count = table.count;
-  const places = assetPlacesOf(table);
   const typeSlots = new Int32Array(count);
   const tailSlots = new Int32Array(count);
   const types: number[] = [];
@@ -98,8 +116,7 @@ export function buildInventoryIndex(table: AssetTable): InventoryIndex {
     }
     tailSlots[row] = tailSlot;
   }
-  const { sorted, starts } = rowsByPlace(null, count, places.placeOf, places.places.length);
-  return { table, places, types, typeSlots, tails, tailSlots, placeRows: sorted, placeStarts: starts };
+  return { types, typeSlots, tails, tailSlots };
 }
 
 export interface FilterResult {
@@ -139,7 +156,8 @@ export function filterInventory(
     needle.includes(previous.query)
       ? previous.matches
       : null;
-  const { types, typeSlots, tails, tailSlots, places } = index;
+  const { places } = index;
+  const { types, typeSlots, tails, tailSlots } = searchSlotsOf(index);
   const { placeOf } = places;
   // Each type's text ("name type_id"), each tail and each place is checked
   // once. A match can run across type text and tail only at a blank of the
