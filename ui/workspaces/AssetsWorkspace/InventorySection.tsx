@@ -1,4 +1,4 @@
-import { memo, useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { ChevronRight, Search } from 'lucide-react';
 import type { MarketPriceTable } from '../../core/esi/marketPriceTable';
 import { saveTextFile } from '../../core/savedFiles';
@@ -10,6 +10,7 @@ import { csvFileName, inventoryCsv, type CsvRow } from './inventoryCsv';
 import { filterInventory, groupByPlace, searchSlotsOf, type FilterResult, type InventoryIndex } from './inventoryIndex';
 import { PAGE_SIZE, moreButtonText, plural } from './paging';
 import type { PlaceLabel } from './placeLabels';
+import { useValueAfterPaint } from './useValueAfterPaint';
 
 const LINE_HEIGHT = 54;
 const counts = new Intl.NumberFormat();
@@ -49,8 +50,8 @@ export const InventorySection = memo(function InventorySection({
   onOpenRows,
 }: InventorySectionProps) {
   const [search, setSearch] = useState('');
-  // The field answers each key at once; the list follows when it has been regrouped.
-  const listedSearch = useDeferredValue(search);
+  // The field answers each key at once; the list follows once that key is painted.
+  const listedSearch = useValueAfterPaint(search);
   const [expanded, setExpanded] = useState<ReadonlySet<string>>(() => new Set());
   const [rowCounts, setRowCounts] = useState<ReadonlyMap<string, number>>(() => new Map());
   const [save, setSave] = useState<SaveState>({ kind: 'idle' });
