@@ -7,7 +7,7 @@
 // - opening MY STUFF to its first drawn rows (first time and twice more);
 // - a keystroke in the inventory search to its paint (median and p95);
 // - the frame interval while the inventory scrolls, against the idle frame
-//   interval of the same run;
+//   interval of the same run and against a frame that only repaints a 4 px box;
 // - opening the largest fleet group to its paint;
 // - the web process's resident memory before, after opening, searching,
 //   opening a group and scrolling, and after leaving MY STUFF;
@@ -177,9 +177,14 @@ test('MY STUFF figures with 120,000 asset rows', { timeout: 1_500_000 }, async (
       }
       list.scrollTop = 0;
       await painted();`);
-    const framesOf = (stepPx) => inPage(driver, `
+    // Frame intervals over 3 s from the top of the list, running `each` (page
+    // code that sees `list`, a 4 px `box` and `args`) in every frame.
+    const framesOf = (each, args = {}) => inPage(driver, `
       const list = document.querySelector('.inventory-scroll');
       list.scrollTop = 0;
+      const box = document.createElement('div');
+      box.style.cssText = 'position: fixed; left: 0; top: 0; width: 4px; height: 4px; background: #000';
+      document.body.append(box);
       const intervals = [];
       let last = 0;
       await new Promise((resolve) => {
@@ -187,18 +192,25 @@ test('MY STUFF figures with 120,000 asset rows', { timeout: 1_500_000 }, async (
         const step = (now) => {
           if (last) intervals.push(now - last);
           last = now;
-          list.scrollTop += args.stepPx;
+          ${each}
           if (now < end) requestAnimationFrame(step); else resolve();
         };
         requestAnimationFrame(step);
       });
-      return { intervals, height: list.scrollHeight, drawn: list.querySelectorAll('[role="listitem"]').length };`, { stepPx });
-    const idle = await framesOf(0);
-    const scrolled = await framesOf(160);
+      box.remove();
+      return { intervals, height: list.scrollHeight, drawn: list.querySelectorAll('[role="listitem"]').length };`, args);
+    const idle = await framesOf('');
+    const scrolled = await framesOf('list.scrollTop += args.stepPx;', { stepPx: 160 });
+    // The web view paces frames that paint anything at its painting rate, which
+    // can be slower than idle frames: a frame where only the 4 px box repaints
+    // shows that rate, the least any scrolling frame can take.
+    const repainted = await framesOf("box.style.background = intervals.length % 2 ? '#fff' : '#000';");
     noteLoad();
     const idleMedian = median(idle.intervals);
     const scrollMedian = median(scrolled.intervals);
+    const repaintMedian = median(repainted.intervals);
     print(`scroll frame: median ${ms(scrollMedian)}, p95 ${ms(quantile(scrolled.intervals, 0.95))}; idle frame median ${ms(idleMedian)}; ratio ${(scrollMedian / idleMedian).toFixed(2)} (list ${scrolled.height.toLocaleString('en-US')} px tall, ${scrolled.drawn} lines drawn)`);
+    print(`frame that only repaints a 4 px box: median ${ms(repaintMedian)}; scroll frame against it: ${(scrollMedian / repaintMedian).toFixed(2)}`);
     print(`page height with MY STUFF open: ${(await driver.executeScript('return Math.max(...[...document.querySelectorAll("*")].map((el) => el.scrollHeight))')).toLocaleString('en-US')} px`);
 
     await sleep(5000);

@@ -55,6 +55,9 @@ test('the Badger is listed under its station by the name Tamsin gave it, with wh
   await signIn(driver, PILOTS.tamsin);
   await openSection(driver, 'MY STUFF');
   await waitUntil(async () => (await texts('.inventory-scroll .assets-group-label')).includes(DODIXIE_STATION), 'the Dodixie station by name');
+  // The region's name is read after the station's: wait for it rather than race it.
+  await waitUntil(async () => (await texts('.inventory-scroll .assets-group-detail')).includes('Dodixie · Sinq Laison · CCP ESI station'),
+    'the Dodixie station with its region');
   const station = await groupToggle('inventory-scroll', DODIXIE_STATION);
   assert.match(await driver.executeScript('return arguments[0].innerText', station), /Dodixie · Sinq Laison · CCP ESI station/);
   assert.match(await driver.executeScript('return arguments[0].innerText', station), /9 RECORDS\s*≈ [\d.]+[KMB]? ISK/);

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { GatewayResponse } from '../host/commands';
-import { nameableItems, readAssetNames } from './assetNames';
+import { givenNamesOf, nameableItems, readAssetNames } from './assetNames';
 import { assetTableFromRows } from './assetTable';
 
 const answer = (status: number, body: unknown): GatewayResponse => ({
@@ -45,5 +45,20 @@ describe('given names of ships and containers', () => {
       { item_id: 5, type_id: 34, location_id: 60011866, location_type: 'station', location_flag: 'Hangar', is_singleton: false, quantity: 9 },
     ]);
     expect(nameableItems(table, (typeId) => typeId === 648)).toEqual([1, 3]);
+  });
+
+  it('reads the names of a table once, and again on the next visit when a batch was missed', async () => {
+    const table = assetTableFromRows([
+      { item_id: 7, type_id: 648, location_id: 60011866, location_type: 'station', location_flag: 'Hangar', is_singleton: true, quantity: 1 },
+    ]);
+    let fail = true;
+    const post = vi.fn(async () => (fail ? answer(503, {}) : answer(200, [{ item_id: 7, name: 'Mule' }])));
+    const deps = { ensureAccess: async () => undefined, post };
+    const isShip = (typeId: number) => typeId === 648;
+    expect(await givenNamesOf('1', table, isShip, deps)).toEqual(new Map());
+    fail = false;
+    expect(await givenNamesOf('1', table, isShip, deps)).toEqual(new Map([[7, 'Mule']]));
+    expect(await givenNamesOf('1', table, isShip, deps)).toEqual(new Map([[7, 'Mule']]));
+    expect(post).toHaveBeenCalledTimes(2);
   });
 });

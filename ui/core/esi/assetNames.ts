@@ -32,7 +32,7 @@ export function nameableItems(table: AssetTable, isShipType: (typeId: number) =>
   return [...ids];
 }
 
-function readNames(body: string, asked: ReadonlySet<number>, into: Map<number, string>): void {
+function readNamesBody(body: string, asked: ReadonlySet<number>, into: Map<number, string>): void {
   const parsed: unknown = JSON.parse(body);
   if (!Array.isArray(parsed)) throw new Error('unreadable names');
   for (const entry of parsed) {
@@ -53,22 +53,59 @@ export async function readAssetNames(
   itemIds: readonly number[],
   deps: AssetNameDeps = defaultDeps,
 ): Promise<Map<number, string>> {
+  return (await readNames(characterId, itemIds, deps)).names;
+}
+
+/** The names, and whether every batch was answered. */
+async function readNames(
+  characterId: string,
+  itemIds: readonly number[],
+  deps: AssetNameDeps,
+): Promise<{ names: Map<number, string>; complete: boolean }> {
   const names = new Map<number, string>();
   const ids = [...new Set(itemIds)];
-  if (ids.length === 0) return names;
+  if (ids.length === 0) return { names, complete: true };
   try {
     await deps.ensureAccess(characterId);
   } catch {
-    return names;
+    return { names, complete: false };
   }
+  let complete = true;
   for (let start = 0; start < ids.length; start += NAMES_PER_REQUEST) {
     const batch = ids.slice(start, start + NAMES_PER_REQUEST);
     try {
       const response = await deps.post(characterId, batch);
-      if (response.status === 200) readNames(response.body, new Set(batch), names);
+      if (response.status === 200) readNamesBody(response.body, new Set(batch), names);
+      else complete = false;
     } catch {
       // This batch keeps its type names; the next one is still asked.
+      complete = false;
     }
   }
-  return names;
+  return { names, complete };
+}
+
+const namesOfTables = new WeakMap<AssetTable, Promise<ReadonlyMap<number, string>>>();
+
+/**
+ * The given names of a table's nameable items, read once per asset table (a
+ * new table, after the assets refresh, reads them again) and kept as long as
+ * the table. A read that missed a batch or had no access is not kept, so the
+ * next visit asks again.
+ */
+export function givenNamesOf(
+  characterId: string,
+  table: AssetTable,
+  isShipType: (typeId: number) => boolean,
+  deps: AssetNameDeps = defaultDeps,
+): Promise<ReadonlyMap<number, string>> {
+  let pending = namesOfTables.get(table);
+  if (!pending) {
+    pending = readNames(characterId, nameableItems(table, isShipType), deps).then(({ names, complete }) => {
+      if (!complete) namesOfTables.delete(table);
+      return names;
+    });
+    namesOfTables.set(table, pending);
+  }
+  return pending;
 }

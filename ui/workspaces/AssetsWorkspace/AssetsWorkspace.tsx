@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { loadAssetSnapshot, type AssetSnapshot } from '../../core/esi/characterSync';
-import { nameableItems, readAssetNames } from '../../core/esi/assetNames';
+import { givenNamesOf } from '../../core/esi/assetNames';
 import { loadMarketPrices, type MarketPriceTable } from '../../core/esi/marketPriceTable';
 import { resolveRegionNames } from '../../core/esi/regionNames';
 import { resolveStationNames, type StationInfo } from '../../core/esi/stationNames';
@@ -16,9 +16,9 @@ import { getSystemById } from '../../static/systems';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
 import { compareNames } from '../../static/nameOrder';
 import { resolveTypeNames } from '../../core/esi/typeNames';
-import { rowValues, sumValues, unpricedText, worthText } from './assetValues';
+import { rowValuesOf, sumValues, unpricedText, worthText } from './assetValues';
 import { InventorySection } from './InventorySection';
-import { buildInventoryIndex, type InventoryIndex } from './inventoryIndex';
+import { inventoryIndexOf, type InventoryIndex } from './inventoryIndex';
 import { OwnedFleet } from './OwnedFleet';
 import { buildFleetGroups } from './fleetGroups';
 import { typesToLookUp } from './nameLookups';
@@ -92,7 +92,7 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
   );
 
   const table = snapshot?.table;
-  const index = useMemo<InventoryIndex | null>(() => (table ? buildInventoryIndex(table) : null), [table]);
+  const index = useMemo<InventoryIndex | null>(() => (table ? inventoryIndexOf(table) : null), [table]);
 
   // Each new table: the stations its places name, then their regions; and the names the pilot gave their items.
   useEffect(() => {
@@ -118,7 +118,7 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
       const named = await resolveRegionNames([...regionIds]);
       if (open.current) setRegions(named);
     })();
-    void readAssetNames(pilot.characterId, nameableItems(table, isShipType)).then((names) => {
+    void givenNamesOf(pilot.characterId, table, isShipType).then((names) => {
       if (open.current && names.size > 0) setGivenNames(names);
     });
   }, [index, table, pilot.characterId]);
@@ -148,13 +148,13 @@ function PilotAssets({ pilot, onOpenShipLibrary }: { pilot: PilotConnection; onO
   }, [labels]);
   const rankOf = useCallback((slot: number) => ranks[slot] ?? 0, [ranks]);
 
-  const values = useMemo(() => (table && prices ? rowValues(table, prices.priceOf) : null), [table, prices]);
+  const values = useMemo(() => (table && prices ? rowValuesOf(table, prices.priceOf) : null), [table, prices]);
   const total = useMemo(() => (values ? sumValues(values, null) : null), [values]);
 
   const fleetGroups = useMemo(() => (table ? buildFleetGroups(table, hullName, rankOf) : []), [table, rankOf]);
 
   const lookUpNames = useCallback(
-    (rows: readonly number[]) => {
+    (rows: Iterable<number>) => {
       if (!table || !staticNames) return;
       const typeIds = (function* () {
         for (const row of rows) yield table.typeId(row);

@@ -1,4 +1,4 @@
-import { memo, useCallback, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { ChevronRight, Search } from 'lucide-react';
 import type { MarketPriceTable } from '../../core/esi/marketPriceTable';
 import { saveTextFile } from '../../core/savedFiles';
@@ -7,14 +7,18 @@ import { WindowedList, groupedLineAt, groupedLineKey, layoutGroupedLines } from 
 import { itemLabel, pathWithin } from './assetPaths';
 import { sumValues, valueText } from './assetValues';
 import { csvFileName, inventoryCsv, type CsvRow } from './inventoryCsv';
-import { filterInventory, groupByPlace, type FilterResult, type InventoryIndex } from './inventoryIndex';
+import { filterInventory, groupByPlace, searchSlotsOf, type FilterResult, type InventoryIndex } from './inventoryIndex';
 import { PAGE_SIZE, moreButtonText, plural } from './paging';
 import type { PlaceLabel } from '../../core/esi/placeLabels';
+import { useValueAfterPaint } from './useValueAfterPaint';
 
 const LINE_HEIGHT = 54;
 const counts = new Intl.NumberFormat();
 const compactIsk = new Intl.NumberFormat('en-US', { notation: 'compact', maximumFractionDigits: 1 });
 const SAVE_FAILED = 'ORVELLA could not save the CSV file.';
+// The search's slots are built this long after the list is drawn: before a
+// player's first key, after the paint that shows the list.
+const PREPARE_SEARCH_AFTER_MS = 200;
 
 interface InventorySectionProps {
   pilotName: string;
@@ -28,7 +32,7 @@ interface InventorySectionProps {
   values: Float64Array | null;
   prices: MarketPriceTable | null;
   /** a group was opened: its rows may want type names */
-  onOpenRows: (rows: readonly number[]) => void;
+  onOpenRows: (rows: Iterable<number>) => void;
 }
 
 type SaveState = { kind: 'idle' } | { kind: 'saving' } | { kind: 'saved'; text: string } | { kind: 'failed'; text: string };
@@ -46,19 +50,26 @@ export const InventorySection = memo(function InventorySection({
   onOpenRows,
 }: InventorySectionProps) {
   const [search, setSearch] = useState('');
+  // The field answers each key at once; the list follows once that key is painted.
+  const listedSearch = useValueAfterPaint(search);
   const [expanded, setExpanded] = useState<ReadonlySet<string>>(() => new Set());
   const [rowCounts, setRowCounts] = useState<ReadonlyMap<string, number>>(() => new Map());
   const [save, setSave] = useState<SaveState>({ kind: 'idle' });
   const { table, places } = index;
 
+  useEffect(() => {
+    const timer = window.setTimeout(() => searchSlotsOf(index), PREPARE_SEARCH_AFTER_MS);
+    return () => window.clearTimeout(timer);
+  }, [index]);
+
   const placeTextOf = useCallback((slot: number) => labels[slot]?.searchText ?? '', [labels]);
   const previousFilter = useRef<{ index: InventoryIndex; result: FilterResult } | null>(null);
   const filtered = useMemo(() => {
     const previous = previousFilter.current?.index === index ? previousFilter.current.result : undefined;
-    const result = filterInventory(index, search, typeName, placeTextOf, previous);
+    const result = filterInventory(index, listedSearch, typeName, placeTextOf, previous);
     previousFilter.current = { index, result };
     return result;
-  }, [index, search, typeName, placeTextOf]);
+  }, [index, listedSearch, typeName, placeTextOf]);
 
   const groups = useMemo(() => groupByPlace(index, filtered.matches, rankOf), [index, filtered, rankOf]);
   const groupValues = useMemo(() => (values ? groups.map((group) => sumValues(values, group.rows)) : null), [groups, values]);
@@ -67,7 +78,7 @@ export const InventorySection = memo(function InventorySection({
   const layout = useMemo(() => layoutGroupedLines(lineGroups, expanded, rowCounts, PAGE_SIZE), [lineGroups, expanded, rowCounts]);
 
   const toggleGroup = useCallback(
-    (key: string, rows: readonly number[]) => {
+    (key: string, rows: Iterable<number>) => {
       const opening = !expanded.has(key);
       setExpanded((previous) => {
         const next = new Set(previous);

@@ -11,6 +11,17 @@ export interface ValueSum {
   unpriced: number;
 }
 
+const valuesOfTables = new WeakMap<AssetTable, { priceOf: (typeId: number) => number | undefined; values: Float64Array }>();
+
+/** `rowValues`, kept with the table for the same price list, so a visit does not work them out again. */
+export function rowValuesOf(table: AssetTable, priceOf: (typeId: number) => number | undefined): Float64Array {
+  const kept = valuesOfTables.get(table);
+  if (kept && kept.priceOf === priceOf) return kept.values;
+  const values = rowValues(table, priceOf);
+  valuesOfTables.set(table, { priceOf, values });
+  return values;
+}
+
 /** Each row's value in ISK, NaN where it has no price; worked out once per table and price list. */
 export function rowValues(table: AssetTable, priceOf: (typeId: number) => number | undefined): Float64Array {
   const values = new Float64Array(table.count);
@@ -29,16 +40,15 @@ export function rowValues(table: AssetTable, priceOf: (typeId: number) => number
   return values;
 }
 
-export function sumValues(values: Float64Array, rows: Iterable<number> | null): ValueSum {
+export function sumValues(values: Float64Array, rows: ArrayLike<number> | null): ValueSum {
   let value = 0;
   let unpriced = 0;
-  const add = (row: number) => {
-    const worth = values[row];
+  const count = rows === null ? values.length : rows.length;
+  for (let at = 0; at < count; at += 1) {
+    const worth = values[rows === null ? at : rows[at]];
     if (Number.isNaN(worth)) unpriced += 1;
     else value += worth;
-  };
-  if (rows === null) for (let row = 0; row < values.length; row += 1) add(row);
-  else for (const row of rows) add(row);
+  }
   return { value, unpriced };
 }
 

@@ -12,7 +12,7 @@ export interface FleetGroup {
   /** place slot */
   place: number;
   /** the hull rows */
-  rows: number[];
+  readonly rows: number[];
   /** hulls counted by quantity (a packaged stack of 5 counts 5) */
   hulls: number;
 }
@@ -20,11 +20,13 @@ export interface FleetGroup {
 // Above this many groups the fleet starts folded, so the inventory search is on the first screen.
 export const FLEET_FOLD_ABOVE = 20;
 
-export function buildFleetGroups(
-  table: AssetTable,
-  hullName: (typeId: number) => string | undefined,
-  placeRank: (slot: number) => number,
-): FleetGroup[] {
+// The grouping of a table's hulls, done once per table: labels (and so the
+// order) change while station names arrive, the groups do not.
+const grouped = new WeakMap<AssetTable, { hullName: (typeId: number) => string | undefined; groups: readonly FleetGroup[] }>();
+
+function groupHulls(table: AssetTable, hullName: (typeId: number) => string | undefined): readonly FleetGroup[] {
+  const kept = grouped.get(table);
+  if (kept && kept.hullName === hullName) return kept.groups;
   const { placeOf, places } = assetPlacesOf(table);
   const byKey = new Map<string, FleetGroup>();
   for (let row = 0; row < table.count; row += 1) {
@@ -39,7 +41,17 @@ export function buildFleetGroups(
     const quantity = table.quantity(row);
     group.hulls += table.isSingleton(row) || quantity === null || quantity < 1 ? 1 : quantity;
   }
-  return [...byKey.values()].sort(
+  const groups = [...byKey.values()];
+  grouped.set(table, { hullName, groups });
+  return groups;
+}
+
+export function buildFleetGroups(
+  table: AssetTable,
+  hullName: (typeId: number) => string | undefined,
+  placeRank: (slot: number) => number,
+): FleetGroup[] {
+  return [...groupHulls(table, hullName)].sort(
     (a, b) => b.hulls - a.hulls || compareNames(a.hullName, b.hullName) || placeRank(a.place) - placeRank(b.place),
   );
 }

@@ -44,7 +44,7 @@ function search(query: string) {
   return groupByPlace(index, result.matches, rank).map((group) => ({
     label: labels[group.slot].label,
     detail: labels[group.slot].detail,
-    items: group.rows.map((at) => table.itemId(at)),
+    items: Array.from(group.rows, (at) => table.itemId(at)),
   }));
 }
 
@@ -103,9 +103,9 @@ describe('inventory search and grouping', () => {
   it('narrows from the previous matches while the query grows, and starts over when names change', () => {
     const first = filterInventory(index, 'st', nameOf, placeTextOf);
     const narrower = filterInventory(index, 'sta', nameOf, placeTextOf, first);
-    expect(narrower.matches).toEqual(filterInventory(index, 'sta', nameOf, placeTextOf).matches);
+    expect([...narrower.matches!]).toEqual([...filterInventory(index, 'sta', nameOf, placeTextOf).matches!]);
     const renamed: NameOf = (id) => (id === 99001 ? 'Starbase Thing' : nameOf(id));
-    expect(filterInventory(index, 'starbase', renamed, placeTextOf, narrower).matches).toEqual([6]);
+    expect([...filterInventory(index, 'starbase', renamed, placeTextOf, narrower).matches!]).toEqual([6]);
   });
 });
 

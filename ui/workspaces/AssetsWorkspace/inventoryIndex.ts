@@ -12,6 +12,13 @@ export type PlaceTextOf = (slot: number) => string;
 export interface InventoryIndex {
   readonly table: AssetTable;
   readonly places: AssetPlaces;
+  /** every row, by place slot; the rows of slot s are `placeRows[placeStarts[s] … placeStarts[s + 1]]`, in table order */
+  readonly placeRows: Int32Array;
+  readonly placeStarts: Int32Array;
+}
+
+/** What the search reads, built on the first search (or ahead, once the list is drawn). */
+export interface SearchSlots {
   /** distinct type IDs; `typeSlots[row]` points into it */
   readonly types: readonly number[];
   readonly typeSlots: Int32Array;
@@ -22,20 +29,60 @@ export interface InventoryIndex {
    */
   readonly tails: readonly string[];
   readonly tailSlots: Int32Array;
-  /** the rows of each place slot, in table order */
-  readonly byPlace: readonly (readonly number[])[];
 }
 
 function idText(value: number | null): string {
   return value !== null && Number.isSafeInteger(value) ? String(value) : 'unknown';
 }
 
+const indexes = new WeakMap<AssetTable, InventoryIndex>();
+
+/**
+ * The index of a table, built on first use and kept as long as the table
+ * lives: a table stays the same while the pilot's assets are fresh, so
+ * opening MY STUFF again does not index 120,000 rows again.
+ */
+export function inventoryIndexOf(table: AssetTable): InventoryIndex {
+  let index = indexes.get(table);
+  if (!index) indexes.set(table, (index = buildInventoryIndex(table)));
+  return index;
+}
+
+/** Rows sorted by place slot (table order within a slot), as a counting sort into one typed array. */
+function rowsByPlace(rows: ArrayLike<number> | null, count: number, placeOf: Int32Array, placeCount: number) {
+  const starts = new Int32Array(placeCount + 1);
+  const total = rows === null ? count : rows.length;
+  for (let at = 0; at < total; at += 1) starts[placeOf[rows === null ? at : rows[at]] + 1] += 1;
+  for (let slot = 0; slot < placeCount; slot += 1) starts[slot + 1] += starts[slot];
+  const next = starts.slice(0, placeCount);
+  const sorted = new Int32Array(total);
+  for (let at = 0; at < total; at += 1) {
+    const row = rows === null ? at : rows[at];
+    sorted[next[placeOf[row]]++] = row;
+  }
+  return { sorted, starts };
+}
+
+export function buildInventoryIndex(table: AssetTable): InventoryIndex {
+  const places = assetPlacesOf(table);
+  const { sorted, starts } = rowsByPlace(null, table.count, places.placeOf, places.places.length);
+  return { table, places, placeRows: sorted, placeStarts: starts };
+}
+
+const searchSlots = new WeakMap<InventoryIndex, SearchSlots>();
+
+/** The search's slots of an index, built once: drawing the list does not wait for them. */
+export function searchSlotsOf(index: InventoryIndex): SearchSlots {
+  let slots = searchSlots.get(index);
+  if (!slots) searchSlots.set(index, (slots = buildSearchSlots(index.table)));
+  return slots;
+}
+
 // No per-row string work: a table holds a few thousand locations, flags and
 // types, so each string is built once for each of those and rows hold small
 // integer slots.
-export function buildInventoryIndex(table: AssetTable): InventoryIndex {
+function buildSearchSlots(table: AssetTable): SearchSlots {
   const count = table.count;
-  const places = assetPlacesOf(table);
   const typeSlots = new Int32Array(count);
   const tailSlots = new Int32Array(count);
   const types: number[] = [];
@@ -43,7 +90,6 @@ export function buildInventoryIndex(table: AssetTable): InventoryIndex {
   const tails: string[] = [];
   // location type → location ID → flag slot → tail slot
   const tailIndex = new Map<string, Map<number, Map<number, number>>>();
-  const byPlace: number[][] = places.places.map(() => []);
   for (let row = 0; row < count; row += 1) {
     const typeId = table.typeId(row);
     let typeSlot = slotOfType.get(typeId);
@@ -69,9 +115,8 @@ export function buildInventoryIndex(table: AssetTable): InventoryIndex {
       ofLocation.set(flagSlot, tailSlot);
     }
     tailSlots[row] = tailSlot;
-    byPlace[places.placeOf[row]].push(row);
   }
-  return { table, places, types, typeSlots, tails, tailSlots, byPlace };
+  return { types, typeSlots, tails, tailSlots };
 }
 
 export interface FilterResult {
@@ -80,7 +125,7 @@ export interface FilterResult {
   nameOf: NameOf;
   placeTextOf: PlaceTextOf;
   /** matching rows in table order; null means every row */
-  matches: readonly number[] | null;
+  matches: Int32Array | null;
 }
 
 const UNKNOWN = 0;
@@ -111,7 +156,8 @@ export function filterInventory(
     needle.includes(previous.query)
       ? previous.matches
       : null;
-  const { types, typeSlots, tails, tailSlots, places } = index;
+  const { places } = index;
+  const { types, typeSlots, tails, tailSlots } = searchSlotsOf(index);
   const { placeOf } = places;
   // Each type's text ("name type_id"), each tail and each place is checked
   // once. A match can run across type text and tail only at a blank of the
@@ -123,7 +169,8 @@ export function filterInventory(
   const typeSpans: (string[] | undefined)[] = new Array(types.length);
   const tailState = new Uint8Array(tails.length);
   const placeState = new Uint8Array(places.places.length);
-  const matches: number[] = [];
+  const found = new Int32Array(candidates ? candidates.length : typeSlots.length);
+  let matched = 0;
   const test = (row: number) => {
     const place = placeOf[row];
     let placeMatch = placeState[place];
@@ -132,7 +179,7 @@ export function filterInventory(
       placeState[place] = placeMatch;
     }
     if (placeMatch === MATCH) {
-      matches.push(row);
+      found[matched++] = row;
       return;
     }
     const typeSlot = typeSlots[row];
@@ -148,7 +195,7 @@ export function filterInventory(
       }
     }
     if (state === MATCH) {
-      matches.push(row);
+      found[matched++] = row;
       return;
     }
     const tailSlot = tailSlots[row];
@@ -158,11 +205,11 @@ export function filterInventory(
       tailState[tailSlot] = tailMatch;
     }
     const spans = typeSpans[typeSlot];
-    if (tailMatch === MATCH || (spans !== undefined && spans.some((rest) => tails[tailSlot].startsWith(rest)))) matches.push(row);
+    if (tailMatch === MATCH || (spans !== undefined && spans.some((rest) => tails[tailSlot].startsWith(rest)))) found[matched++] = row;
   };
-  if (candidates) for (const row of candidates) test(row);
+  if (candidates) for (let at = 0; at < candidates.length; at += 1) test(candidates[at]);
   else for (let row = 0; row < typeSlots.length; row += 1) test(row);
-  return { query: needle, nameOf, placeTextOf, matches };
+  return { query: needle, nameOf, placeTextOf, matches: found.subarray(0, matched) };
 }
 
 export interface PlaceGroup {
@@ -170,24 +217,22 @@ export interface PlaceGroup {
   /** place slot */
   slot: number;
   /** rows, in table order */
-  rows: readonly number[];
+  rows: Int32Array;
 }
 
 /**
  * The matching rows grouped by place: most rows first, then by `rank` (the
  * place's position in label order), so a keystroke compares numbers only.
  */
-export function groupByPlace(index: InventoryIndex, matches: readonly number[] | null, rank: (slot: number) => number): PlaceGroup[] {
+export function groupByPlace(index: InventoryIndex, matches: Int32Array | null, rank: (slot: number) => number): PlaceGroup[] {
   const { places } = index;
-  let byPlace: readonly (readonly number[])[] = index.byPlace;
-  if (matches !== null) {
-    const rows: number[][] = places.places.map(() => []);
-    for (const row of matches) rows[places.placeOf[row]].push(row);
-    byPlace = rows;
-  }
+  const { sorted, starts } =
+    matches === null
+      ? { sorted: index.placeRows, starts: index.placeStarts }
+      : rowsByPlace(matches, index.table.count, places.placeOf, places.places.length);
   const groups: PlaceGroup[] = [];
-  byPlace.forEach((rows, slot) => {
-    if (rows.length > 0) groups.push({ key: places.places[slot].key, slot, rows });
-  });
+  for (let slot = 0; slot < places.places.length; slot += 1) {
+    if (starts[slot + 1] > starts[slot]) groups.push({ key: places.places[slot].key, slot, rows: sorted.subarray(starts[slot], starts[slot + 1]) });
+  }
   return groups.sort((a, b) => b.rows.length - a.rows.length || rank(a.slot) - rank(b.slot));
 }
