@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { loadNotes, NOTE_CATEGORIES, saveNotes, type NoteRecord } from './noteRecord';
@@ -29,7 +29,9 @@ export function NotesWorkspace() {
   const [filterText, setFilterText] = useState('');
   const [filterCategory, setFilterCategory] = useState(ALL_CATEGORIES);
 
-  const shown = useMemo(() => filterNotes(notes, filterText, filterCategory), [notes, filterText, filterCategory]);
+  // The field shows each keystroke at once; the list follows when the filter has run.
+  const listedText = useDeferredValue(filterText);
+  const shown = useMemo(() => filterNotes(notes, listedText, filterCategory), [notes, listedText, filterCategory]);
 
   const deleteNote = useCallback(
     (note: NoteRecord) => removeAndOffer((entry) => entry.id === note.id, () => `Note “${note.title}” deleted.`),

@@ -1,5 +1,5 @@
 import { CircleCheck } from 'lucide-react';
-import { useCallback, useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { LogNotice } from '../../shell/logs/LogNotice';
@@ -46,7 +46,9 @@ export function WormholesWorkspace() {
   const [filterText, setFilterText] = useState('');
   const [filterLifetime, setFilterLifetime] = useState(ALL_LIFETIMES);
 
-  const shown = useMemo(() => filterConnections(connections, filterText, filterLifetime), [connections, filterText, filterLifetime]);
+  // The field shows each keystroke at once; the list follows when the filter has run.
+  const listedText = useDeferredValue(filterText);
+  const shown = useMemo(() => filterConnections(connections, listedText, filterLifetime), [connections, listedText, filterLifetime]);
 
   const deleteConnection = useCallback(
     (connection: WormholeConnection) =>
