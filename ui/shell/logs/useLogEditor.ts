@@ -1,5 +1,6 @@
 import { useCallback, useState, type FormEvent } from 'react';
 import { notSavedMessage, type StoredList } from '../../core/storage/localLog';
+import { fieldLimitMessage, fitsFieldLimit, limitFormFields } from './fieldLimit';
 import { removedIds, type LogRecord } from './logEdits';
 import { useStoredLog } from './useStoredLog';
 import { useUndoOffer, type UndoOffer } from './useUndoOffer';
@@ -23,7 +24,8 @@ export interface LogEditorOptions<T extends LogRecord, F> {
  * A manual log with its form: new entries and edits saved through the form,
  * rows deleted with UNDO offered, and the sentences a refused save shows. A
  * deleted entry that was being edited leaves its typed values in the form,
- * where saving makes a new entry of them.
+ * where saving makes a new entry of them. Text fields take at most
+ * `FIELD_LIMIT` characters each.
  */
 export function useLogEditor<T extends LogRecord, F>({ load, save, emptyForm, formOf, recordOf, focusId, names }: LogEditorOptions<T, F>) {
   const { records, add, update, remove, restore, replaceAll } = useStoredLog(load, save);
@@ -33,7 +35,21 @@ export function useLogEditor<T extends LogRecord, F>({ load, save, emptyForm, fo
   const [listNotice, setListNotice] = useState<string>();
   const { offer, offerUndo, withdraw } = useUndoOffer();
 
-  const change = <Field extends keyof F>(field: Field, value: F[Field]) => setForm((current) => ({ ...current, [field]: value }));
+  const change = <Field extends keyof F>(field: Field, value: F[Field]) => {
+    // A text the form's own check did not stop (inserted by other means) is refused here.
+    const before = form[field];
+    if (typeof value === 'string' && typeof before === 'string' && !fitsFieldLimit(before.length, value.length)) {
+      setFormNotice(fieldLimitMessage(value.length - before.length));
+      return;
+    }
+    setForm((current) => ({ ...current, [field]: value }));
+  };
+
+  /** The form's ref: its text fields refuse text past their limit before it is inserted. */
+  const formRef = useCallback(
+    (element: HTMLFormElement | null) => (element ? limitFormFields(element, (inserted) => setFormNotice(fieldLimitMessage(inserted))) : undefined),
+    [],
+  );
 
   function submit(event: FormEvent) {
     event.preventDefault();
@@ -90,5 +106,5 @@ export function useLogEditor<T extends LogRecord, F>({ load, save, emptyForm, fo
     [withdraw],
   );
 
-  return { records, replaceAll, form, change, editing, formNotice, listNotice, submit, cancelEdit, startEdit, removeAndOffer, offer, takeUndo };
+  return { records, replaceAll, form, formRef, change, editing, formNotice, listNotice, submit, cancelEdit, startEdit, removeAndOffer, offer, takeUndo };
 }

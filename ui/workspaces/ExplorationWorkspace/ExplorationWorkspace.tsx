@@ -45,7 +45,7 @@ const SIGNATURE_LOG = {
 };
 
 export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspaceProps) {
-  const { records: log, replaceAll, form, change, editing, formNotice, listNotice, submit, cancelEdit, startEdit, removeAndOffer, offer, takeUndo } =
+  const { records: log, replaceAll, form, formRef, change, editing, formNotice, listNotice, submit, cancelEdit, startEdit, removeAndOffer, offer, takeUndo } =
     useLogEditor(SIGNATURE_LOG);
   const [paste, setPaste] = useState('');
   const [shareNotice, setShareNotice] = useState<Notice>();
@@ -108,7 +108,7 @@ export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspacePr
       />
       <div className="logbook">
         <div className="logbook-column">
-          <form className="logbook-card" onSubmit={submit} aria-labelledby="signature-form-heading">
+          <form ref={formRef} className="logbook-card" onSubmit={submit} aria-labelledby="signature-form-heading">
             <p className="eyebrow">{editing ? 'EDITING' : 'MANUAL ENTRY'}</p>
             <h2 id="signature-form-heading">{editing ? 'Edit the signature' : 'Log a signature'}</h2>
             <label className="log-field">

@@ -24,7 +24,7 @@ const NOTE_LOG = {
 };
 
 export function NotesWorkspace() {
-  const { records: notes, form, change, editing, formNotice, listNotice, submit, cancelEdit, startEdit, removeAndOffer, offer, takeUndo } =
+  const { records: notes, form, formRef, change, editing, formNotice, listNotice, submit, cancelEdit, startEdit, removeAndOffer, offer, takeUndo } =
     useLogEditor(NOTE_LOG);
   const [filterText, setFilterText] = useState('');
   const [filterCategory, setFilterCategory] = useState(ALL_CATEGORIES);
@@ -47,7 +47,7 @@ export function NotesWorkspace() {
         badge={<DataBadge status="MANUAL DATA" />}
       />
       <div className="logbook">
-        <form className="logbook-card" onSubmit={submit} aria-labelledby="note-form-heading">
+        <form ref={formRef} className="logbook-card" onSubmit={submit} aria-labelledby="note-form-heading">
           <p className="eyebrow">{editing ? 'EDITING' : 'NEW NOTE'}</p>
           <h2 id="note-form-heading">{editing ? 'Edit the note' : 'Capture an observation'}</h2>
           <label className="log-field">

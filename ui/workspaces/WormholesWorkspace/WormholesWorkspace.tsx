@@ -41,7 +41,7 @@ const WORMHOLE_LOG = {
 };
 
 export function WormholesWorkspace() {
-  const { records: connections, form, change, editing, formNotice, listNotice, submit, cancelEdit, startEdit, removeAndOffer, offer, takeUndo } =
+  const { records: connections, form, formRef, change, editing, formNotice, listNotice, submit, cancelEdit, startEdit, removeAndOffer, offer, takeUndo } =
     useLogEditor(WORMHOLE_LOG);
   const [filterText, setFilterText] = useState('');
   const [filterLifetime, setFilterLifetime] = useState(ALL_LIFETIMES);
@@ -66,7 +66,7 @@ export function WormholesWorkspace() {
       />
       <div className="logbook">
         <div className="logbook-column">
-          <form className="logbook-card" onSubmit={submit} aria-labelledby="connection-form-heading">
+          <form ref={formRef} className="logbook-card" onSubmit={submit} aria-labelledby="connection-form-heading">
             <p className="eyebrow">{editing ? 'EDITING' : 'NEW CONNECTION'}</p>
             <h2 id="connection-form-heading">{editing ? 'Edit the connection' : 'Log a wormhole'}</h2>
             <div className="log-field-pair">
