@@ -44,6 +44,16 @@ describe('a local log', () => {
     expect(localStorage.getItem(KEY)).toBe('[{"title":"a"}]');
   });
 
+  it('writes the same text as the whole list serialised, after records were replaced, added and removed', () => {
+    const first = [{ title: 'a', extra: { n: 1 } }, { title: 'b "quoted"\n' }, { title: 'c' }];
+    save(first);
+    expect(localStorage.getItem(KEY)).toBe(JSON.stringify(first));
+    const next = [{ title: 'new' }, first[0], { ...first[1], title: 'B' }];
+    save(next);
+    expect(localStorage.getItem(KEY)).toBe(JSON.stringify(next));
+    expect(load()).toMatchObject({ state: 'read', current: true });
+  });
+
   it('passes a refused write on to the caller, except at open', () => {
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
       throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');

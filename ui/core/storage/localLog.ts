@@ -2,7 +2,7 @@
 // written whole. Reading is lenient (an unreadable record is skipped, an
 // unreadable list is kept untouched until the next save); writing passes a
 // refused write on, so the view can say that nothing was saved.
-import { readStoredText, writeStoredJson } from './storage';
+import { readStoredText, writeStoredText } from './storage';
 
 /**
  * `read`: the key held a JSON list. `absent`: nothing stored. `unreadable`:
@@ -35,13 +35,32 @@ export function readLocalLog<T>(key: string, readRecord: (value: unknown) => T |
     if (record !== undefined) records.push(record);
   }
   // Long logs are megabytes of text: a write-back that would store the same text is skipped.
-  const current = records.length === parsed.length && JSON.stringify(records) === text;
+  const current = records.length === parsed.length && listJson(records) === text;
   return { records, state: 'read', current };
 }
 
 /** Replaces the whole list. Throws when the store refuses the write. */
 export function writeLocalLog<T>(key: string, records: readonly T[]): void {
-  writeStoredJson(key, records);
+  writeStoredText(key, listJson(records));
+}
+
+// Each record's JSON, kept while the record lives. Records are replaced, never
+// changed in place, so a save writes the text of the unchanged ones as it was
+// instead of serialising the whole log again.
+const recordJson = new WeakMap<object, string>();
+
+/** The list's JSON text, the same as JSON.stringify gives. */
+function listJson(records: readonly unknown[]): string {
+  const parts = records.map((record) => {
+    if (typeof record !== 'object' || record === null) return JSON.stringify(record) ?? 'null';
+    let text = recordJson.get(record);
+    if (text === undefined) {
+      text = JSON.stringify(record) ?? 'null';
+      recordJson.set(record, text);
+    }
+    return text;
+  });
+  return `[${parts.join(',')}]`;
 }
 
 /**

@@ -1,4 +1,4 @@
-import { useCallback, type ReactNode } from 'react';
+import { useCallback, useMemo, type ReactNode } from 'react';
 import { WindowedList } from '../windowed';
 
 // The list's own height before it scrolls: about five rows.
@@ -21,7 +21,20 @@ interface LogWindowProps<T extends { id: string }> {
 export function LogWindow<T extends { id: string }>({ records, renderRecord, estimateHeight, label, className }: LogWindowProps<T>) {
   const lineKey = useCallback((index: number) => records[index].id, [records]);
   const renderLine = useCallback((index: number) => renderRecord(records[index]), [records, renderRecord]);
-  const estimate = useCallback((index: number) => estimateHeight(records[index]), [records, estimateHeight]);
+  // Each record's estimate is worked out once, not again for every filter or save.
+  const estimates = useMemo(() => new WeakMap<T, number>(), [estimateHeight]);
+  const estimate = useCallback(
+    (index: number) => {
+      const record = records[index];
+      let height = estimates.get(record);
+      if (height === undefined) {
+        height = estimateHeight(record);
+        estimates.set(record, height);
+      }
+      return height;
+    },
+    [records, estimates, estimateHeight],
+  );
   return (
     <WindowedList
       measured

@@ -30,10 +30,18 @@ export function MeasuredWindowedList({
   const step = 6 * lineHeight;
   const [stepTop, setStepTop] = useState(0);
 
+  // Each line's height, looked up (or estimated) once per list; a measurement
+  // then changes only its own line's entry, and the offsets are plain sums.
+  const sizes = useMemo(() => {
+    const known = heights.current;
+    const list = new Float64Array(count);
+    for (let index = 0; index < count; index += 1) list[index] = known.get(lineKey(index)) ?? estimateLineHeight?.(index) ?? lineHeight;
+    return list;
+  }, [count, lineKey, estimateLineHeight, lineHeight]);
   const offsets = useMemo(() => {
     void measuredVersion;
-    return lineOffsets(count, (index) => heights.current.get(lineKey(index)) ?? estimateLineHeight?.(index) ?? lineHeight);
-  }, [count, lineKey, estimateLineHeight, lineHeight, measuredVersion]);
+    return lineOffsets(count, (index) => sizes[index]);
+  }, [count, sizes, measuredVersion]);
   const fullHeight = offsets[count];
   const viewport = Math.min(fullHeight, maxHeight);
   const { first, end } = measuredWindow(offsets, stepTop, viewport + step);
@@ -54,6 +62,7 @@ export function MeasuredWindowedList({
       <div
         key={key}
         data-line-key={key}
+        data-line-index={index}
         className={lineClass ? `windowed-line measured ${lineClass(index)}` : 'windowed-line measured'}
         style={{ top: offsets[index] }}
         role="listitem"
@@ -76,15 +85,23 @@ export function MeasuredWindowedList({
     if (Math.abs(moved) >= 1) box.scrollTop += moved;
   }, [offsets, count]);
 
+  // The list the measurements are for (they arrive after it was drawn).
+  const current = useRef({ sizes, lineKey });
+  current.current = { sizes, lineKey };
   const measure = useCallback((entries: readonly { target: Element }[]) => {
     let changed = false;
+    const { sizes: list, lineKey: keyOf } = current.current;
     for (const { target } of entries) {
-      const key = (target as HTMLElement).dataset.lineKey;
+      const { lineKey: key, lineIndex } = (target as HTMLElement).dataset;
       const height = (target as HTMLElement).offsetHeight;
       // Nothing laid out (a hidden page) tells nothing.
-      if (key === undefined || height <= 0 || heights.current.get(key) === height) continue;
+      if (key === undefined || height <= 0) continue;
       heights.current.set(key, height);
-      changed = true;
+      const index = Number(lineIndex);
+      if (index < list.length && keyOf(index) === key && list[index] !== height) {
+        list[index] = height;
+        changed = true;
+      }
     }
     if (changed) setMeasuredVersion((version) => version + 1);
   }, []);

@@ -1,12 +1,10 @@
-import { useCallback, useEffect, useState, type FormEvent } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { CLIPBOARD_FAILED, copyText } from '../../shell/clipboard';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
-import { LogNotice } from '../../shell/logs/LogNotice';
 import { newRecordId, notSavedMessage } from '../../core/storage/localLog';
-import { useStoredLog } from '../../shell/logs/useStoredLog';
-import { removedIds } from '../../shell/logs/logEdits';
-import { useUndoOffer } from '../../shell/logs/useUndoOffer';
+import { useLogEditor } from '../../shell/logs/useLogEditor';
+import { LogFormFooter } from '../../shell/logs/LogFormFooter';
 import { UndoToast } from '../../shell/logs/UndoToast';
 import { buildShareBlock, copiedMessage } from './shareBlock';
 import { loadSignatures, saveSignatures, SIGNATURE_GROUPS, type SignatureRecord } from './signatureRecord';
@@ -35,69 +33,29 @@ interface ExplorationWorkspaceProps {
 // Stale marks follow the clock while the log is open.
 const CLOCK_MS = 60_000;
 
+const SIGNATURE_LOG = {
+  load: loadSignatures,
+  save: saveSignatures,
+  emptyForm: () => EMPTY_SIGNATURE_FORM,
+  formOf: signatureForm,
+  recordOf: (form: SignatureForm, edited: SignatureRecord | undefined) =>
+    edited ? editSignature(edited, form) : createSignature(form, newRecordId(), new Date()),
+  focusId: 'signature-id',
+  names: { added: 'the signature', changed: 'the changed signature', restored: 'the restored signatures' },
+};
+
 export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspaceProps) {
-  const { records: log, add, update, remove, restore, replaceAll } = useStoredLog(loadSignatures, saveSignatures);
-  const [form, setForm] = useState<SignatureForm>(EMPTY_SIGNATURE_FORM);
-  const [editing, setEditing] = useState<string>();
-  const [formNotice, setFormNotice] = useState<string>();
+  const { records: log, replaceAll, form, formRef, change, editing, formNotice, listNotice, submit, cancelEdit, startEdit, removeAndOffer, offer, takeUndo } =
+    useLogEditor(SIGNATURE_LOG);
   const [paste, setPaste] = useState('');
   const [shareNotice, setShareNotice] = useState<Notice>();
-  const [listNotice, setListNotice] = useState<string>();
   const [filter, setFilter] = useState<SignatureFilter>({ text: '', group: ALL_GROUPS, system: ALL_SYSTEMS });
   const [now, setNow] = useState(Date.now);
-  const { offer, offerUndo, withdraw } = useUndoOffer();
 
   useEffect(() => {
     const timer = setInterval(() => setNow(Date.now()), CLOCK_MS);
     return () => clearInterval(timer);
   }, []);
-
-  const change = <Field extends keyof SignatureForm>(field: Field, value: SignatureForm[Field]) =>
-    setForm((current) => ({ ...current, [field]: value }));
-
-  function save(event: FormEvent) {
-    event.preventDefault();
-    const edited = editing === undefined ? undefined : log.find((record) => record.id === editing);
-    const record = edited ? editSignature(edited, form) : createSignature(form, newRecordId(), new Date());
-    if (!record) return;
-    if (!(edited ? update(record) : add(record))) {
-      setFormNotice(notSavedMessage(edited ? 'the changed signature' : 'the signature'));
-      return;
-    }
-    setForm(EMPTY_SIGNATURE_FORM);
-    setEditing(undefined);
-    setFormNotice(undefined);
-  }
-
-  function cancelEdit() {
-    setForm(EMPTY_SIGNATURE_FORM);
-    setEditing(undefined);
-    setFormNotice(undefined);
-  }
-
-  const startEdit = useCallback((record: SignatureRecord) => {
-    setEditing(record.id);
-    setForm(signatureForm(record));
-    setFormNotice(undefined);
-    document.getElementById('signature-id')?.focus();
-  }, []);
-
-  const removeAndOffer = useCallback(
-    (pick: (record: SignatureRecord) => boolean, message: (count: number) => string) => {
-      const removal = remove(pick);
-      if (!removal) {
-        setListNotice(notSavedMessage('the change'));
-        return;
-      }
-      setListNotice(undefined);
-      // An edit of a deleted signature keeps its typed values as a new entry.
-      setEditing((current) => (current !== undefined && removedIds(removal).has(current) ? undefined : current));
-      offerUndo(message(removal.count), () => {
-        if (!restore(removal)) setListNotice(notSavedMessage('the restored signatures'));
-      });
-    },
-    [remove, restore, offerUndo],
-  );
 
   const deleteSignature = useCallback(
     (record: SignatureRecord) => removeAndOffer((entry) => entry.id === record.id, () => `Signature ${record.signatureId} deleted.`),
@@ -150,7 +108,7 @@ export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspacePr
       />
       <div className="logbook">
         <div className="logbook-column">
-          <form className="logbook-card" onSubmit={save} aria-labelledby="signature-form-heading">
+          <form ref={formRef} className="logbook-card" onSubmit={submit} aria-labelledby="signature-form-heading">
             <p className="eyebrow">{editing ? 'EDITING' : 'MANUAL ENTRY'}</p>
             <h2 id="signature-form-heading">{editing ? 'Edit the signature' : 'Log a signature'}</h2>
             <label className="log-field">
@@ -195,21 +153,7 @@ export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspacePr
               <input type="checkbox" checked={form.bookmarked} onChange={(event) => change('bookmarked', event.target.checked)} />
               BOOKMARK CREATED
             </label>
-            <LogNotice message={formNotice} tone="error" />
-            {editing ? (
-              <div className="log-form-actions">
-                <button type="submit" className="primary-action">
-                  SAVE CHANGES
-                </button>
-                <button type="button" className="outline-action" onClick={cancelEdit}>
-                  CANCEL
-                </button>
-              </div>
-            ) : (
-              <button type="submit" className="primary-action">
-                SAVE SIGNATURE
-              </button>
-            )}
+            <LogFormFooter editing={editing !== undefined} notice={formNotice} saveLabel="SAVE SIGNATURE" onCancel={cancelEdit} />
           </form>
           <section className="logbook-card" aria-labelledby="probing-heading">
             <p className="eyebrow">PROBING REFERENCE</p>
@@ -242,13 +186,7 @@ export function ExplorationWorkspace({ onOpenWormholes }: ExplorationWorkspacePr
           />
         </div>
       </div>
-      <UndoToast
-        offer={offer}
-        onUndo={(taken) => {
-          withdraw();
-          taken.undo();
-        }}
-      />
+      <UndoToast offer={offer} onUndo={takeUndo} />
     </div>
   );
 }

@@ -20,7 +20,7 @@ describe('a long log', () => {
     expect(rows().length).toBeLessThanOrEqual(40);
     expect(rows()[0]).toBe('S-0 · Unresolved signature');
     const scroller = container.querySelector('.windowed-scroll') as HTMLElement;
-    scroller.scrollTop = 78 * 5_000;
+    scroller.scrollTop = 76 * 5_000;
     fireEvent.scroll(scroller);
     expect(rows().length).toBeLessThanOrEqual(40);
     expect(rows()).toContain('S-5000 · Unresolved signature');

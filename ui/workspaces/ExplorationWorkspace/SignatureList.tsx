@@ -4,7 +4,7 @@ import { groupClassName, isStale, signatureDetailLine, signatureHeadline, type S
 import { ExpandableText } from '../../shell/logs/ExpandableText';
 import { RowActions } from '../../shell/logs/RowActions';
 import { LogWindow } from '../../shell/logs/LogWindow';
-import { isLongText, SHOWN_LINES } from '../../shell/logs/longText';
+import { estimatedTextLines, LINE_HEIGHT } from '../../shell/logs/longText';
 import { loggedAgo } from './explorationRules';
 
 interface SignatureRowProps {
@@ -52,10 +52,9 @@ interface SignatureListProps {
 }
 
 // Headline, detail line and padding, then the stale line and the notes' lines.
-function estimateSignatureHeight(record: SignatureRecord): number {
-  if (record.notes === '') return 78;
-  const lines = isLongText(record.notes) ? SHOWN_LINES + 1 : record.notes.split('\n').length;
-  return 82 + lines * 21;
+function estimateSignatureHeight(record: SignatureRecord, now: number): number {
+  const staleLine = isStale(record, now) ? 1 : 0;
+  return 76 + (staleLine + estimatedTextLines(record.notes)) * LINE_HEIGHT;
 }
 
 export const SignatureList = memo(function SignatureList({ signatures, now, editing, onEdit, onDelete }: SignatureListProps) {
@@ -63,11 +62,12 @@ export const SignatureList = memo(function SignatureList({ signatures, now, edit
     (record: SignatureRecord) => <SignatureRow record={record} now={now} editing={record.id === editing} onEdit={onEdit} onDelete={onDelete} />,
     [now, editing, onEdit, onDelete],
   );
+  const estimateHeight = useCallback((record: SignatureRecord) => estimateSignatureHeight(record, now), [now]);
   return (
     <LogWindow
       records={signatures}
       renderRecord={renderSignature}
-      estimateHeight={estimateSignatureHeight}
+      estimateHeight={estimateHeight}
       label="Signatures"
       className="signature-log"
     />

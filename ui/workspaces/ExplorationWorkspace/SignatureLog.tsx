@@ -1,4 +1,4 @@
-import { memo, useMemo } from 'react';
+import { memo, useDeferredValue, useMemo } from 'react';
 import { LogNotice } from '../../shell/logs/LogNotice';
 import {
   ALL_GROUPS,
@@ -30,7 +30,9 @@ export const SignatureLog = memo(function SignatureLog(props: SignatureLogProps)
   const { log, filter, now, editing, notice, onFilter, onEdit, onDelete, onDeleteSystem } = props;
   const systems = useMemo(() => loggedSystems(log), [log]);
   const stale = useMemo(() => staleCount(log, now), [log, now]);
-  const shown = useMemo(() => filterSignatures(log, filter, now), [log, filter, now]);
+  // The field shows each keystroke at once; the rows follow when the filter has run.
+  const listed = useDeferredValue(filter);
+  const shown = useMemo(() => filterSignatures(log, listed, now), [log, listed, now]);
   const chosenSystem = systems.find((system) => system.key === filter.system);
   return (
     <section className="logbook-card" aria-labelledby="signature-log-heading">

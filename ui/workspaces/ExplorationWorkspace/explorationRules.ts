@@ -80,12 +80,15 @@ export interface LoggedSystem {
 
 /** Every system the log names, by name, with how many signatures each holds. */
 export function loggedSystems(log: readonly SignatureRecord[]): LoggedSystem[] {
+  // Counted by spelling first: a long log names few systems, each many times.
+  const spellings = new Map<string, number>();
+  for (const record of log) spellings.set(record.system, (spellings.get(record.system) ?? 0) + 1);
   const systems = new Map<string, LoggedSystem>();
-  for (const record of log) {
-    const key = systemKey(record.system);
+  for (const [spelling, count] of spellings) {
+    const key = systemKey(spelling);
     const known = systems.get(key);
-    if (known) known.count += 1;
-    else systems.set(key, { name: record.system.trim() || '(no system)', key, count: 1 });
+    if (known) known.count += count;
+    else systems.set(key, { name: spelling.trim() || '(no system)', key, count });
   }
   return [...systems.values()].sort((a, b) => a.name.localeCompare(b.name));
 }

@@ -61,8 +61,16 @@ function readTime(value: unknown): string | undefined {
 /** A signature not logged or seen in a scan for this long may well have despawned. */
 export const STALE_AFTER_MS = 3 * 24 * 60 * 60 * 1000;
 
+// Each record's logged time, read once: the stale marks and count read it for every row.
+const loggedTimes = new WeakMap<SignatureRecord, number>();
+
 export function isStale(record: SignatureRecord, now: number): boolean {
-  return now - Date.parse(record.loggedAt) > STALE_AFTER_MS;
+  let loggedAt = loggedTimes.get(record);
+  if (loggedAt === undefined) {
+    loggedAt = Date.parse(record.loggedAt);
+    loggedTimes.set(record, loggedAt);
+  }
+  return now - loggedAt > STALE_AFTER_MS;
 }
 
 /** The marker's style class: a known group's name in lower case, nothing else. */

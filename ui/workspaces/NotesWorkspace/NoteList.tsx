@@ -2,7 +2,7 @@ import { memo, useCallback } from 'react';
 import type { NoteRecord } from './noteRecord';
 import { ExpandableText } from '../../shell/logs/ExpandableText';
 import { LogWindow } from '../../shell/logs/LogWindow';
-import { isLongText, SHOWN_LINES } from '../../shell/logs/longText';
+import { estimatedTextLines, LINE_HEIGHT } from '../../shell/logs/longText';
 import { RowActions } from '../../shell/logs/RowActions';
 
 interface NoteRowProps {
@@ -28,9 +28,7 @@ const NoteRow = memo(function NoteRow({ note, editing, onEdit, onDelete }: NoteR
 
 // Tag, title, meta and padding, then the body's lines (a long one shows its first lines and MORE).
 function estimateNoteHeight(note: NoteRecord): number {
-  if (note.body === '') return 100;
-  const lines = isLongText(note.body) ? SHOWN_LINES + 1 : note.body.split('\n').length;
-  return 104 + lines * 21;
+  return 97 + estimatedTextLines(note.body) * LINE_HEIGHT;
 }
 
 interface NoteListProps {

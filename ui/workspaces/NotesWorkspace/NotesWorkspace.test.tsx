@@ -45,6 +45,27 @@ describe('NotesWorkspace', () => {
     expect(screen.getByText('UPDATED yesterday')).toBeTruthy();
   });
 
+  it('refuses text that would take a field past its limit, keeping what it held', () => {
+    render(<NotesWorkspace />);
+    fill('GENERAL', 'Long paste', 'Typed first.');
+    const paste = new InputEvent('beforeinput', { data: 'x'.repeat(1 << 20), inputType: 'insertText', bubbles: true, cancelable: true });
+    act(() => {
+      field('NOTE').dispatchEvent(paste);
+    });
+    expect(paste.defaultPrevented).toBe(true);
+    const typed = new InputEvent('beforeinput', { data: 'y', inputType: 'insertText', bubbles: true, cancelable: true });
+    field('NOTE').dispatchEvent(typed);
+    expect(typed.defaultPrevented).toBe(false);
+    // Text that arrives by other means is refused as the field changes.
+    fireEvent.change(field('TITLE'), { target: { value: 'z'.repeat(20_000) } });
+    expect(field('TITLE').value).toBe('Long paste');
+    expect(screen.getByRole('alert').textContent).toBe(
+      `This field holds at most ${(10_000).toLocaleString()} characters: the ${(20_000 - 10).toLocaleString()} characters just entered were not added.`,
+    );
+    save();
+    expect(stored()[0]).toMatchObject({ title: 'Long paste', body: 'Typed first.' });
+  });
+
   it('keeps the typed note and the list when the store refuses the write', () => {
     render(<NotesWorkspace />);
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {

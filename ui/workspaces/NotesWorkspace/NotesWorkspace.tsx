@@ -1,10 +1,10 @@
-import { useCallback, useMemo, useState, type FormEvent } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { loadNotes, NOTE_CATEGORIES, saveNotes, type NoteRecord } from './noteRecord';
-import { newRecordId, notSavedMessage } from '../../core/storage/localLog';
-import { useStoredLog } from '../../shell/logs/useStoredLog';
-import { useUndoOffer } from '../../shell/logs/useUndoOffer';
+import { newRecordId } from '../../core/storage/localLog';
+import { useLogEditor } from '../../shell/logs/useLogEditor';
+import { LogFormFooter } from '../../shell/logs/LogFormFooter';
 import { UndoToast } from '../../shell/logs/UndoToast';
 import { LogNotice } from '../../shell/logs/LogNotice';
 import '../../shell/logs/logbook.css';
@@ -13,65 +13,31 @@ import { ALL_CATEGORIES, createNote, editNote, EMPTY_NOTE_FORM, filterNotes, not
 import { blankTitleSentence } from '../../shell/blankTitle';
 import { countText } from '../../shell/countText';
 
+const NOTE_LOG = {
+  load: loadNotes,
+  save: saveNotes,
+  emptyForm: () => EMPTY_NOTE_FORM,
+  formOf: noteForm,
+  recordOf: (form: NoteForm, edited: NoteRecord | undefined) =>
+    edited ? editNote(edited, form, new Date()) : createNote(form, new Date(), newRecordId()),
+  focusId: 'note-title',
+  incomplete: blankTitleSentence('note title'),
+  names: { added: 'the note', changed: 'the changed note', restored: 'the restored note' },
+};
+
 export function NotesWorkspace() {
-  const { records: notes, add, update, remove, restore } = useStoredLog(loadNotes, saveNotes);
-  const [form, setForm] = useState<NoteForm>(EMPTY_NOTE_FORM);
-  const [editing, setEditing] = useState<string>();
-  const [notice, setNotice] = useState<string>();
-  const [listNotice, setListNotice] = useState<string>();
+  const { records: notes, form, formRef, change, editing, formNotice, listNotice, submit, cancelEdit, startEdit, removeAndOffer, offer, takeUndo } =
+    useLogEditor(NOTE_LOG);
   const [filterText, setFilterText] = useState('');
   const [filterCategory, setFilterCategory] = useState(ALL_CATEGORIES);
-  const { offer, offerUndo, withdraw } = useUndoOffer();
 
-  const shown = useMemo(() => filterNotes(notes, filterText, filterCategory), [notes, filterText, filterCategory]);
-  const change = (field: keyof NoteForm) => (value: string) => setForm((current) => ({ ...current, [field]: value }));
-
-  function save(event: FormEvent) {
-    event.preventDefault();
-    const editedNote = editing === undefined ? undefined : notes.find((note) => note.id === editing);
-    const note = editedNote ? editNote(editedNote, form, new Date()) : createNote(form, new Date(), newRecordId());
-    if (!note) {
-      // The form keeps what was typed; only the sentence is new.
-      setNotice(blankTitleSentence('note title'));
-      return;
-    }
-    if (!(editedNote ? update(note) : add(note))) {
-      setNotice(notSavedMessage(editedNote ? 'the changed note' : 'the note'));
-      return;
-    }
-    setForm(EMPTY_NOTE_FORM);
-    setEditing(undefined);
-    setNotice(undefined);
-  }
-
-  function cancelEdit() {
-    setForm(EMPTY_NOTE_FORM);
-    setEditing(undefined);
-    setNotice(undefined);
-  }
-
-  const startEdit = useCallback((note: NoteRecord) => {
-    setEditing(note.id);
-    setForm(noteForm(note));
-    setNotice(undefined);
-    document.getElementById('note-title')?.focus();
-  }, []);
+  // The field shows each keystroke at once; the list follows when the filter has run.
+  const listedText = useDeferredValue(filterText);
+  const shown = useMemo(() => filterNotes(notes, listedText, filterCategory), [notes, listedText, filterCategory]);
 
   const deleteNote = useCallback(
-    (note: NoteRecord) => {
-      const removal = remove((entry) => entry.id === note.id);
-      if (!removal) {
-        setListNotice(notSavedMessage('the change'));
-        return;
-      }
-      setListNotice(undefined);
-      // The typed values stay in the form; saving them makes a new note.
-      setEditing((current) => (current === note.id ? undefined : current));
-      offerUndo(`Note “${note.title}” deleted.`, () => {
-        if (!restore(removal)) setListNotice(notSavedMessage('the restored note'));
-      });
-    },
-    [remove, restore, offerUndo],
+    (note: NoteRecord) => removeAndOffer((entry) => entry.id === note.id, () => `Note “${note.title}” deleted.`),
+    [removeAndOffer],
   );
 
   return (
@@ -83,12 +49,12 @@ export function NotesWorkspace() {
         badge={<DataBadge status="MANUAL DATA" />}
       />
       <div className="logbook">
-        <form className="logbook-card" onSubmit={save} aria-labelledby="note-form-heading">
+        <form ref={formRef} className="logbook-card" onSubmit={submit} aria-labelledby="note-form-heading">
           <p className="eyebrow">{editing ? 'EDITING' : 'NEW NOTE'}</p>
           <h2 id="note-form-heading">{editing ? 'Edit the note' : 'Capture an observation'}</h2>
           <label className="log-field">
             <span>CATEGORY</span>
-            <select value={form.category} onChange={(event) => change('category')(event.target.value)}>
+            <select value={form.category} onChange={(event) => change('category', event.target.value)}>
               {NOTE_CATEGORIES.map((category) => (
                 <option key={category}>{category}</option>
               ))}
@@ -96,27 +62,13 @@ export function NotesWorkspace() {
           </label>
           <label className="log-field">
             <span>TITLE</span>
-            <input id="note-title" required value={form.title} onChange={(event) => change('title')(event.target.value)} />
+            <input id="note-title" required value={form.title} onChange={(event) => change('title', event.target.value)} />
           </label>
           <label className="log-field">
             <span>NOTE</span>
-            <textarea required rows={6} value={form.body} onChange={(event) => change('body')(event.target.value)} />
+            <textarea required rows={6} value={form.body} onChange={(event) => change('body', event.target.value)} />
           </label>
-          <LogNotice message={notice} tone="error" />
-          {editing ? (
-            <div className="log-form-actions">
-              <button type="submit" className="primary-action">
-                SAVE CHANGES
-              </button>
-              <button type="button" className="outline-action" onClick={cancelEdit}>
-                CANCEL
-              </button>
-            </div>
-          ) : (
-            <button type="submit" className="primary-action">
-              SAVE NOTE
-            </button>
-          )}
+          <LogFormFooter editing={editing !== undefined} notice={formNotice} saveLabel="SAVE NOTE" onCancel={cancelEdit} />
         </form>
         <section className="logbook-card" aria-labelledby="note-list-heading">
           <p className="eyebrow">SAVED LOCALLY</p>
@@ -152,13 +104,7 @@ export function NotesWorkspace() {
           )}
         </section>
       </div>
-      <UndoToast
-        offer={offer}
-        onUndo={(taken) => {
-          withdraw();
-          taken.undo();
-        }}
-      />
+      <UndoToast offer={offer} onUndo={takeUndo} />
     </div>
   );
 }

@@ -3,7 +3,7 @@ import { memo, useCallback } from 'react';
 import { ExpandableText } from '../../shell/logs/ExpandableText';
 import { RowActions } from '../../shell/logs/RowActions';
 import { LogWindow } from '../../shell/logs/LogWindow';
-import { isLongText, SHOWN_LINES } from '../../shell/logs/longText';
+import { estimatedTextLines, LINE_HEIGHT } from '../../shell/logs/longText';
 import { connectionRoute, connectionStateLine, type WormholeConnection } from './wormholeConnection';
 
 interface ConnectionRowProps {
@@ -45,9 +45,7 @@ interface ConnectionListProps {
 
 // Route, state line and padding, then the notes' lines.
 function estimateConnectionHeight(connection: WormholeConnection): number {
-  if (connection.notes === '') return 78;
-  const lines = isLongText(connection.notes) ? SHOWN_LINES + 1 : connection.notes.split('\n').length;
-  return 82 + lines * 21;
+  return 76 + estimatedTextLines(connection.notes) * LINE_HEIGHT;
 }
 
 export const ConnectionList = memo(function ConnectionList({ connections, editing, onEdit, onDelete }: ConnectionListProps) {

@@ -1,11 +1,11 @@
 import { CircleCheck } from 'lucide-react';
-import { useCallback, useMemo, useState, type FormEvent } from 'react';
+import { useCallback, useDeferredValue, useMemo, useState } from 'react';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { LogNotice } from '../../shell/logs/LogNotice';
-import { newRecordId, notSavedMessage } from '../../core/storage/localLog';
-import { useStoredLog } from '../../shell/logs/useStoredLog';
-import { useUndoOffer } from '../../shell/logs/useUndoOffer';
+import { newRecordId } from '../../core/storage/localLog';
+import { useLogEditor } from '../../shell/logs/useLogEditor';
+import { LogFormFooter } from '../../shell/logs/LogFormFooter';
 import { UndoToast } from '../../shell/logs/UndoToast';
 import {
   connectionRoute,
@@ -29,61 +29,31 @@ import {
 import { ConnectionList } from './ConnectionList';
 import { countText } from '../../shell/countText';
 
+const WORMHOLE_LOG = {
+  load: loadWormholes,
+  save: saveWormholes,
+  emptyForm: () => emptyConnectionForm(new Date()),
+  formOf: connectionForm,
+  recordOf: (form: ConnectionForm, edited: WormholeConnection | undefined) =>
+    edited ? editConnection(edited, form) : createConnection(form, newRecordId()),
+  focusId: 'connection-origin',
+  names: { added: 'the connection', changed: 'the changed connection', restored: 'the restored connection' },
+};
+
 export function WormholesWorkspace() {
-  const { records: connections, add, update, remove, restore } = useStoredLog(loadWormholes, saveWormholes);
-  const [form, setForm] = useState(() => emptyConnectionForm(new Date()));
-  const [editing, setEditing] = useState<string>();
-  const [notice, setNotice] = useState<string>();
-  const [listNotice, setListNotice] = useState<string>();
+  const { records: connections, form, formRef, change, editing, formNotice, listNotice, submit, cancelEdit, startEdit, removeAndOffer, offer, takeUndo } =
+    useLogEditor(WORMHOLE_LOG);
   const [filterText, setFilterText] = useState('');
   const [filterLifetime, setFilterLifetime] = useState(ALL_LIFETIMES);
-  const { offer, offerUndo, withdraw } = useUndoOffer();
 
-  const shown = useMemo(() => filterConnections(connections, filterText, filterLifetime), [connections, filterText, filterLifetime]);
-  const change = <Field extends keyof ConnectionForm>(field: Field, value: ConnectionForm[Field]) =>
-    setForm((current) => ({ ...current, [field]: value }));
-
-  function save(event: FormEvent) {
-    event.preventDefault();
-    const edited = editing === undefined ? undefined : connections.find((connection) => connection.id === editing);
-    const connection = edited ? editConnection(edited, form) : createConnection(form, newRecordId());
-    if (!connection) return;
-    if (!(edited ? update(connection) : add(connection))) {
-      setNotice(notSavedMessage(edited ? 'the changed connection' : 'the connection'));
-      return;
-    }
-    setForm(emptyConnectionForm(new Date()));
-    setEditing(undefined);
-    setNotice(undefined);
-  }
-
-  function cancelEdit() {
-    setForm(emptyConnectionForm(new Date()));
-    setEditing(undefined);
-    setNotice(undefined);
-  }
-
-  const startEdit = useCallback((connection: WormholeConnection) => {
-    setEditing(connection.id);
-    setForm(connectionForm(connection));
-    setNotice(undefined);
-    document.getElementById('connection-origin')?.focus();
-  }, []);
+  // The field shows each keystroke at once; the list follows when the filter has run.
+  const listedText = useDeferredValue(filterText);
+  const shown = useMemo(() => filterConnections(connections, listedText, filterLifetime), [connections, listedText, filterLifetime]);
 
   const deleteConnection = useCallback(
-    (connection: WormholeConnection) => {
-      const removal = remove((entry) => entry.id === connection.id);
-      if (!removal) {
-        setListNotice(notSavedMessage('the change'));
-        return;
-      }
-      setListNotice(undefined);
-      setEditing((current) => (current === connection.id ? undefined : current));
-      offerUndo(`Wormhole ${connectionRoute(connection)} deleted.`, () => {
-        if (!restore(removal)) setListNotice(notSavedMessage('the restored connection'));
-      });
-    },
-    [remove, restore, offerUndo],
+    (connection: WormholeConnection) =>
+      removeAndOffer((entry) => entry.id === connection.id, () => `Wormhole ${connectionRoute(connection)} deleted.`),
+    [removeAndOffer],
   );
 
   return (
@@ -96,7 +66,7 @@ export function WormholesWorkspace() {
       />
       <div className="logbook">
         <div className="logbook-column">
-          <form className="logbook-card" onSubmit={save} aria-labelledby="connection-form-heading">
+          <form ref={formRef} className="logbook-card" onSubmit={submit} aria-labelledby="connection-form-heading">
             <p className="eyebrow">{editing ? 'EDITING' : 'NEW CONNECTION'}</p>
             <h2 id="connection-form-heading">{editing ? 'Edit the connection' : 'Log a wormhole'}</h2>
             <div className="log-field-pair">
@@ -144,21 +114,7 @@ export function WormholesWorkspace() {
               />
               BOOKMARK CREATED
             </label>
-            <LogNotice message={notice} tone="error" />
-            {editing ? (
-              <div className="log-form-actions">
-                <button type="submit" className="primary-action">
-                  SAVE CHANGES
-                </button>
-                <button type="button" className="outline-action" onClick={cancelEdit}>
-                  CANCEL
-                </button>
-              </div>
-            ) : (
-              <button type="submit" className="primary-action">
-                SAVE CONNECTION
-              </button>
-            )}
+            <LogFormFooter editing={editing !== undefined} notice={formNotice} saveLabel="SAVE CONNECTION" onCancel={cancelEdit} />
           </form>
           <section className="logbook-card" aria-labelledby="safety-heading">
             <p className="eyebrow">SAFETY CHECKLIST</p>
@@ -204,13 +160,7 @@ export function WormholesWorkspace() {
           )}
         </section>
       </div>
-      <UndoToast
-        offer={offer}
-        onUndo={(taken) => {
-          withdraw();
-          taken.undo();
-        }}
-      />
+      <UndoToast offer={offer} onUndo={takeUndo} />
     </div>
   );
 }
