@@ -156,7 +156,10 @@ test('map drawing and interaction figures', { timeout: 600_000 }, async () => {
       const range = Math.max(1, document.scrollingElement.scrollHeight - innerHeight);
       const scroll = await frames(3, (n) => window.scrollTo(0, (n * 160) % range));
       window.scrollTo(0, 0);
-      return { idle: stats(idle), scroll: stats(scroll), range };`);
+      // The floor of a scroll: the whole window repainted with nothing moved.
+      const repaint = await frames(3, (n) => { document.body.style.color = n % 2 ? '#d0d6da' : '#d0d6db'; });
+      document.body.style.color = '';
+      return { idle: stats(idle), scroll: stats(scroll), repaint: stats(repaint), range };`);
     if (shipsScroll.error) throw new Error(shipsScroll.error);
 
     const load = readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
@@ -185,6 +188,8 @@ test('map drawing and interaction figures', { timeout: 600_000 }, async () => {
       '',
       `SHIPS scrolled at 160 px a frame over ${Math.round(shipsScroll.range)} px: ${ms(shipsScroll.scroll.median)} / ${ms(shipsScroll.scroll.p95)}`
         + ` against ${ms(shipsScroll.idle.median)} idle = ${(shipsScroll.scroll.median / shipsScroll.idle.median).toFixed(2)} × idle`,
+      `  the whole window repainted with nothing moved: ${ms(shipsScroll.repaint.median)} / ${ms(shipsScroll.repaint.p95)}`
+        + ` (the scroll is ${(shipsScroll.scroll.median / shipsScroll.repaint.median).toFixed(2)} × that floor)`,
       '',
       `redraw median against the ceiling's frame interval: worst ${(Math.max(...redraw.rows.map((row) => row.ours.median)) / interaction.ceiling.median).toFixed(2)} ×`,
     ];
