@@ -16,7 +16,9 @@ it('shows the fallback while loading on first use, and none when loaded ahead', 
   cleanup();
 
   const Ahead = preloadableView(async () => text);
+  expect(Ahead.isLoaded()).toBe(false);
   await Ahead.preload();
+  expect(Ahead.isLoaded()).toBe(true);
   render(<Suspense fallback={<p>loading</p>}><Ahead text="at once" /></Suspense>);
   expect(screen.getByText('at once')).toBeTruthy();
 });

@@ -6,6 +6,8 @@ type AnyView = ComponentType<any>;
 export type PreloadableView = LazyExoticComponent<AnyView> & {
   /** Starts loading the view's piece (once); a failed load is tried again on the next call. */
   preload(): Promise<void>;
+  /** Whether the piece is loaded, so the view draws without suspending. */
+  isLoaded(): boolean;
 };
 
 /**
@@ -37,5 +39,5 @@ export function preloadableView(load: () => Promise<AnyView>): PreloadableView {
     }
     return preload().then(() => ({ default: loaded! }));
   });
-  return Object.assign(view, { preload });
+  return Object.assign(view, { preload, isLoaded: () => loaded !== undefined });
 }
