@@ -1,21 +1,20 @@
 // Driven by run.mjs through the real-app runner: opens MAP in the real app,
 // loads the bundled drawing code into the page and measures there. Writes its
 // figures to <build>/e2e/map-bench.txt.
-import { accessSync, constants, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { test } from 'node:test';
 
-import { closeTourIfOpen, openSection, outputDir, requireEnv, sleep, startOnShell, waitUntil } from '../../tests/e2e/app-harness.mjs';
+import {
+  closeTourIfOpen, gpuRenderNodePresent, openSection, outputDir, requireEnv, sleep, startOnShell, waitUntil,
+} from '../../tests/e2e/app-harness.mjs';
 
 // The app draws without GL compositing where no usable GPU render node exists,
 // so the figures below are read against what the app chose on this machine.
 function compositingLabel() {
   if (process.env.WEBKIT_DISABLE_COMPOSITING_MODE === '1') return 'off (WEBKIT_DISABLE_COMPOSITING_MODE=1)';
-  let nodes = [];
-  try { nodes = readdirSync('/dev/dri').filter((name) => name.startsWith('renderD')); } catch { /* no DRM devices */ }
-  const usable = nodes.some((name) => {
-    try { accessSync(`/dev/dri/${name}`, constants.R_OK | constants.W_OK); return true; } catch { return false; }
-  });
-  return usable ? 'on (a GPU render node is present)' : 'off (no GPU render node: the app draws without GL compositing)';
+  return gpuRenderNodePresent()
+    ? 'on (a GPU render node is present)'
+    : 'off, and the page drawn plain (no GPU render node: the app draws without GL compositing)';
 }
 
 const bundle = readFileSync(requireEnv('ORVELLA_MAP_BENCH_BUNDLE'), 'utf8');

@@ -7,7 +7,7 @@ import { describe, test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
 import {
-  appForFile, appPids, callHost, holdsFor, openedUrlsFile, outputDir, processStartEpochMs, setWindowSize, waitUntil, windowPicture,
+  appForFile, appPids, callHost, gpuRenderNodePresent, holdsFor, openedUrlsFile, outputDir, processStartEpochMs, setWindowSize, waitUntil, windowPicture,
 } from './app-harness.mjs';
 
 describe('ORVELLA window under WebDriver', () => {
@@ -19,6 +19,9 @@ describe('ORVELLA window under WebDriver', () => {
     const page = await driver.executeScript(
       'return { origin: location.origin, secure: isSecureContext, hasRoot: !!document.getElementById("root") }');
     assert.deepEqual(page, { origin: 'orvella://app', secure: true, hasRoot: true });
+    // Without a GPU the page is marked so its styles leave out what the CPU would repaint on every scroll.
+    assert.equal(await driver.executeScript('return document.documentElement.dataset.drawing ?? null'),
+      gpuRenderNodePresent() ? null : 'plain');
     // The UI renders into #root from the embedded main script.
     await waitUntil(() => driver.executeScript('return document.getElementById("root").childElementCount > 0'),
       'the UI to render into #root');

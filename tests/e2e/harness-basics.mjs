@@ -1,5 +1,6 @@
 // What every piece of the real-app harness needs: the runner's settings and
 // waits on conditions.
+import { accessSync, constants, readdirSync } from 'node:fs';
 
 export function requireEnv(name) {
   const value = process.env[name];
@@ -35,4 +36,14 @@ export async function holdsFor(check, what, ms) {
     await sleep(100);
   } while (Date.now() < deadline);
   if (!(await check())) throw new Error(`${what} stopped holding`);
+}
+
+// Whether this machine has a GPU the app draws with: a DRM render node this
+// process may open (the app decides the same way).
+export function gpuRenderNodePresent() {
+  let nodes = [];
+  try { nodes = readdirSync('/dev/dri').filter((name) => name.startsWith('renderD')); } catch { /* no DRM devices */ }
+  return nodes.some((name) => {
+    try { accessSync(`/dev/dri/${name}`, constants.R_OK | constants.W_OK); return true; } catch { return false; }
+  });
 }

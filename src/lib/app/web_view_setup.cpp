@@ -9,6 +9,26 @@
 #include "graphics/gpu_presence.h"
 
 namespace orvella::app {
+namespace {
+
+// Marks the page as drawn without a GPU, so its styles can leave out the
+// full-window glows and shadows that the CPU would repaint on every scroll.
+constexpr const char* kPlainDrawingMark = R"JS(
+(() => {
+  const mark = () => document.documentElement.setAttribute('data-drawing', 'plain');
+  if (document.documentElement) mark();
+  else document.addEventListener('readystatechange', mark, { once: true });
+})();
+)JS";
+
+void markPlainDrawing(WebKitUserContentManager* contentManager) {
+  WebKitUserScript* script = webkit_user_script_new(kPlainDrawingMark, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(contentManager, script);
+  webkit_user_script_unref(script);
+}
+
+}  // namespace
 
 WebKitWebContext* createWebContext(const WebViewOptions& options, std::shared_ptr<ReplyTexts> replyTexts) {
   gchar* dataDirectory = g_build_filename(g_get_user_data_dir(), kApplicationId, "webkit", nullptr);
@@ -39,6 +59,7 @@ WebKitWebView* createWebView(WebKitWebContext* context, WebKitUserContentManager
   // on screen costs several frames; plain drawing keeps the page responsive.
   if (!graphics::gpuAvailable()) {
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    markPlainDrawing(contentManager);
   }
   // is-controlled-by-automation is construct-only.
   GObject* object = static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
