@@ -38,11 +38,17 @@ test('a spent error limit holds every ESI request until the reset; stored answer
   // Everything that would read ESI now: CHARACTERS again (its answers have expired),
   // ROUTES (always asks), MY STUFF and a MARKET refresh.
   const firstLeft = Number(NOTICE.exec(await textOf(driver, '.esi-pause-notice'))[1]);
+  // Her training was read moments ago and stays fresh until its Expires (up to a
+  // second later, in whole seconds): let it expire, so CHARACTERS asks ESI and is refused.
+  const trainingReadAt = Math.max(...(await esiRequests())
+    .filter((r) => /\/skill(s|queue)\/$/.test(r.path)).map((r) => Date.parse(r.at)));
+  await sleep(Math.max(0, trainingReadAt + 2000 - Date.now()));
   await openSection(driver, 'CHARACTERS');
   await waitUntil(async () => (await badge('.characters-workspace')) === 'CACHED DATA', 'stored training as CACHED DATA', 20000);
   // The stored record stays, with one line saying the refresh failed and how old the data is.
   const refreshLine = /^Refresh failed: ESI error limit reached\. Requests are paused until CCP resets it\. Showing data from .*\d{4}.*\.$/;
-  assert.match(await textOf(driver, '.characters-workspace .refresh-failed'), refreshLine);
+  await waitUntil(async () => refreshLine.test((await textOf(driver, '.characters-workspace .refresh-failed')) ?? ''),
+    'CHARACTERS says its refresh failed', 20000);
   assert.match(await textOf(driver, '.character-summary'), /LAST UPDATED\s+\d+\/\d+\/\d+, /);
   await waitUntil(async () => (await textOf(driver, '.character-affiliation'))?.startsWith('Vesper Deep Industries'),
     'the stored identity', 20000);
