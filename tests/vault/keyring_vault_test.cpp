@@ -1,6 +1,7 @@
-// The vault against a real gnome-keyring in a private D-Bus session. Run
-// through scripts/with-keyring.sh (ctest does); anywhere else these tests skip
-// rather than write into the user's own keyring.
+// The vault against a real gnome-keyring in a private D-Bus session: the
+// shared cases (vault_cases.cpp) and what only the keyring has. Run through
+// scripts/with-keyring.sh (ctest does); anywhere else these tests skip rather
+// than write into the user's own keyring.
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
 
@@ -8,18 +9,18 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "vault/platform_vault.h"
+#include "vault_cases.h"
 
 namespace orvella {
 namespace {
 
-const std::string kNotFound = "No protected EVE connection was found. Connect the character again in Settings.";
-const std::string kStoreFailure = "The system keyring could not store the EVE connection: ";
+using test::isSentence;
+using test::kNotFound;
 
-bool isSentence(const std::string& text) { return text.size() > 20 && text.back() == '.'; }
+const std::string kStoreFailure = "The system keyring could not store the EVE connection: ";
 
 // What a user would see with a keyring browser: the raw items, no schema.
 struct KeyringItem {
@@ -103,82 +104,23 @@ void setDefaultCollection(SecretCollection* collection) {
   g_object_unref(s);
 }
 
+std::string skipReason() {
+  const char* privateKeyring = std::getenv("ORVELLA_PRIVATE_KEYRING");
+  if (privateKeyring && std::string(privateKeyring) == "1") return {};
+  return "needs a throwaway keyring: run through scripts/with-keyring.sh";
+}
+
 class KeyringVault : public testing::Test {
  protected:
   void SetUp() override {
-    const char* privateKeyring = std::getenv("ORVELLA_PRIVATE_KEYRING");
-    if (!privateKeyring || std::string(privateKeyring) != "1")
-      GTEST_SKIP() << "needs a throwaway keyring: run through scripts/with-keyring.sh";
+    const std::string why = skipReason();
+    if (!why.empty()) GTEST_SKIP() << why;
   }
 
   VaultResult save(const std::string& id, std::string token) { return vault->save(id, token); }
 
   std::unique_ptr<Vault> vault = makePlatformVault();
 };
-
-TEST_F(KeyringVault, SaveLoadAndReplace) {
-  std::string token = "first-refresh-token";
-  VaultResult saved = vault->save("90000001", token);
-  ASSERT_TRUE(saved.ok) << saved.error;
-  EXPECT_TRUE(token.empty()) << "the host's copy must be wiped";
-  EXPECT_EQ(vault->load("90000001").value, "first-refresh-token");
-
-  ASSERT_TRUE(save("90000001", "second-refresh-token").ok);
-  const VaultResult loaded = vault->load("90000001");
-  EXPECT_TRUE(loaded.ok);
-  EXPECT_EQ(loaded.value, "second-refresh-token");
-}
-
-TEST_F(KeyringVault, TokenBytesRoundTripExactly) {
-  const std::string tokens[] = {std::string("nul\0inside", 10), "\xC3\xA9\xE2\x82\xAC utf-8", std::string(4096, 'x'), ""};
-  for (const std::string& token : tokens) {
-    ASSERT_TRUE(save("90000002", token).ok);
-    const VaultResult loaded = vault->load("90000002");
-    EXPECT_TRUE(loaded.ok) << loaded.error;
-    EXPECT_EQ(loaded.value, token);
-  }
-}
-
-TEST_F(KeyringVault, NeverSavedLoadsTheFixedSentence) {
-  const VaultResult loaded = vault->load("70000000");
-  EXPECT_FALSE(loaded.ok);
-  EXPECT_EQ(loaded.error, kNotFound);
-  EXPECT_TRUE(loaded.value.empty());
-}
-
-TEST_F(KeyringVault, RemoveIsIdempotent) {
-  ASSERT_TRUE(save("90000003", "token").ok);
-  EXPECT_TRUE(vault->remove("90000003").ok);
-  EXPECT_EQ(vault->load("90000003").error, kNotFound);
-  EXPECT_TRUE(vault->remove("90000003").ok);
-  EXPECT_TRUE(vault->remove("never-saved").ok);
-  EXPECT_TRUE(itemsFor("character:90000003").empty());
-}
-
-TEST_F(KeyringVault, IdsAreUsedUnchangedAndStayDistinct) {
-  const std::vector<std::string> ids = {"1", " 1", "1 ", "12", "01", ""};
-  for (const std::string& id : ids) ASSERT_TRUE(save(id, "token for [" + id + "]").ok) << "[" << id << "]";
-  for (const std::string& id : ids) EXPECT_EQ(vault->load(id).value, "token for [" + id + "]") << "[" << id << "]";
-  ASSERT_TRUE(vault->remove("1").ok);
-  EXPECT_EQ(vault->load("1").error, kNotFound);
-  EXPECT_EQ(vault->load(" 1").value, "token for [ 1]");
-  EXPECT_EQ(vault->load("12").value, "token for [12]");
-}
-
-TEST_F(KeyringVault, NamesThatTheStoreCannotHoldAreRefusedWithASentence) {
-  // A cut-off name would address another character's entry.
-  ASSERT_TRUE(save("5", "five").ok);
-  const std::string withNul("5\0evil", 6);
-  for (const std::string& id : {withNul, std::string("\xFF\xFE")}) {
-    const VaultResult saved = save(id, "other");
-    EXPECT_FALSE(saved.ok);
-    EXPECT_TRUE(isSentence(saved.error)) << saved.error;
-    EXPECT_NE(saved.error, kNotFound);
-    EXPECT_FALSE(vault->load(id).ok);
-    EXPECT_FALSE(vault->remove(id).ok);
-  }
-  EXPECT_EQ(vault->load("5").value, "five");
-}
 
 TEST_F(KeyringVault, EntryIsLabelledAndFiledAsSpecifiedOnce) {
   ASSERT_TRUE(save("90000004", "a").ok);
@@ -206,24 +148,6 @@ TEST_F(KeyringVault, FailedStoreLeavesTheEarlierToken) {
   EXPECT_EQ(vault->load("90000005").value, "earlier");
 }
 
-TEST_F(KeyringVault, OversizedValuesAreRefusedBeforeTheKeyringIsAsked) {
-  // A huge message would make the bus drop the connection of the whole process.
-  const VaultResult huge = save("90000007", std::string(100 << 20, 't'));
-  EXPECT_FALSE(huge.ok);
-  EXPECT_TRUE(isSentence(huge.error)) << huge.error;
-  ASSERT_TRUE(save("90000007", std::string(8 * 1024, 'k')).ok);  // the largest accepted
-  EXPECT_EQ(vault->load("90000007").value, std::string(8 * 1024, 'k'));
-  EXPECT_FALSE(save("90000007", std::string(8 * 1024 + 1, 'k')).ok);
-
-  const std::string longId(257, '9');
-  for (const VaultResult& refused : {save(longId, "t"), vault->load(longId), vault->remove(longId)}) {
-    EXPECT_FALSE(refused.ok);
-    EXPECT_TRUE(isSentence(refused.error)) << refused.error;
-    EXPECT_NE(refused.error, kNotFound);
-  }
-  EXPECT_TRUE(save(std::string(256, '9'), "t").ok);
-}
-
 TEST_F(KeyringVault, WorksAgainAfterTheBusConnectionWasClosed) {
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   ASSERT_NE(bus, nullptr);
@@ -235,19 +159,6 @@ TEST_F(KeyringVault, WorksAgainAfterTheBusConnectionWasClosed) {
   ASSERT_TRUE(saved.ok) << saved.error;
   EXPECT_EQ(vault->load("90000008").value, "after-reconnect");
   EXPECT_TRUE(vault->remove("90000008").ok);
-}
-
-TEST_F(KeyringVault, RemovesRacingEachOtherBothSucceed) {
-  for (int round = 0; round < 20; ++round) {
-    ASSERT_TRUE(save("90000009", "token").ok);
-    VaultResult first, second;
-    std::thread other([&second] { second = makePlatformVault()->remove("90000009"); });
-    first = vault->remove("90000009");
-    other.join();
-    EXPECT_TRUE(first.ok) << first.error;
-    EXPECT_TRUE(second.ok) << second.error;
-  }
-  EXPECT_TRUE(itemsFor("character:90000009").empty());
 }
 
 // Leaves the keyring locked (it cannot be unlocked again without a prompt),
@@ -272,4 +183,19 @@ TEST_F(KeyringVault, LockedKeyringFailsWithSentences) {
 }
 
 }  // namespace
+
+namespace test {
+
+const VaultUnderTest& vaultUnderTest() {
+  static const VaultUnderTest keyring = {
+      .largestToken = 8 * 1024,
+      .longestId = 256,
+      .holdsEntry = [](const std::string& characterId) { return !itemsFor("character:" + characterId).empty(); },
+      .skipReason = &skipReason,
+      .longestIdSkipReason = [] { return std::string(); },
+  };
+  return keyring;
+}
+
+}  // namespace test
 }  // namespace orvella

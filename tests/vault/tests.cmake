@@ -1,6 +1,9 @@
+# The cases every vault must pass (vault_cases.cpp) run beside each platform's own.
 if(WIN32)
   # Windows Credential Manager: under Wine each run has a throw-away prefix.
-  orvella_add_test(credential_manager_vault_tests ${CMAKE_CURRENT_LIST_DIR}/credential_manager_vault_test.cpp)
+  orvella_add_test(credential_manager_vault_tests
+    ${CMAKE_CURRENT_LIST_DIR}/credential_manager_vault_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vault_cases.cpp)
   target_link_libraries(credential_manager_vault_tests PRIVATE advapi32)
   return()
 endif()
@@ -9,7 +12,7 @@ endif()
 # D-Bus session with a throwaway gnome-keyring (scripts/with-keyring.sh).
 set(with_keyring ${PROJECT_SOURCE_DIR}/scripts/with-keyring.sh)
 
-add_executable(vault_tests ${CMAKE_CURRENT_LIST_DIR}/keyring_vault_test.cpp)
+add_executable(vault_tests ${CMAKE_CURRENT_LIST_DIR}/keyring_vault_test.cpp ${CMAKE_CURRENT_LIST_DIR}/vault_cases.cpp)
 target_link_libraries(vault_tests PRIVATE orvella_host GTest::gtest GTest::gtest_main)
 add_test(NAME vault.keyring
          COMMAND ${with_keyring} $<TARGET_FILE:vault_tests> --gtest_filter=-*LockedKeyring*)
