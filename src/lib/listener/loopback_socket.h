@@ -1,8 +1,9 @@
 #pragma once
-// The socket layer of the single-use loopback listener: the only part of it
-// that differs by platform (loopback_socket_posix.cpp, loopback_socket_windows.cpp).
-// Everything the listener decides is made from these results, never from
-// errno or WSAGetLastError.
+// The socket layer of the single-use loopback listener (loopback_socket.cpp),
+// over the few socket calls that differ by platform (loopback_socket_calls.h:
+// loopback_socket_posix.cpp, loopback_socket_windows.cpp). Everything the
+// listener decides is made from these results, never from errno or
+// WSAGetLastError.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -1,3 +1,5 @@
+// The listener's socket calls on POSIX (loopback_socket_calls.h), with the
+// readiness wait and the wake-up signal.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -9,154 +11,104 @@
 #include <cerrno>
 
 #include "listener/loopback_socket.h"
+#include "listener/loopback_socket_calls.h"
 
 namespace orvella {
 namespace {
 
-enum class BindResult { kListening, kInUse, kNoAddress };
-
 int fdOf(const SocketHandle& socket) { return static_cast<int>(socket.get()); }
 
-BindResult bindAndListen(const SocketHandle& socket, const sockaddr* address, socklen_t length) {
+}  // namespace
+
+namespace socket_calls {
+
+void closeSocket(NativeSocket socket) { ::close(static_cast<int>(socket)); }
+
+BindResult listenOn(LoopbackAddress which, std::uint16_t port, SocketHandle& out) {
+  const bool ipv6 = which == LoopbackAddress::ipv6;
+  SocketHandle socket(::socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!socket) return errno == EAFNOSUPPORT ? BindResult::noAddress : BindResult::inUse;
   // On Linux address reuse lets a finished listener's TIME_WAIT pass, and
   // still refuses a second listener on the same port.
   const int on = 1;
-  if (::setsockopt(fdOf(socket), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) return BindResult::kInUse;
-  if (::bind(fdOf(socket), address, length) != 0) {
-    return errno == EADDRNOTAVAIL ? BindResult::kNoAddress : BindResult::kInUse;
+  if (::setsockopt(fdOf(socket), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) return BindResult::inUse;
+  if (ipv6 && ::setsockopt(fdOf(socket), IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on) != 0) return BindResult::inUse;
+
+  sockaddr_in v4{};
+  v4.sin_family = AF_INET;
+  v4.sin_port = htons(port);
+  v4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in6 v6{};
+  v6.sin6_family = AF_INET6;
+  v6.sin6_port = htons(port);
+  v6.sin6_addr = in6addr_loopback;
+  const sockaddr* address = ipv6 ? reinterpret_cast<const sockaddr*>(&v6) : reinterpret_cast<const sockaddr*>(&v4);
+  if (::bind(fdOf(socket), address, ipv6 ? sizeof v6 : sizeof v4) != 0) {
+    return errno == EADDRNOTAVAIL ? BindResult::noAddress : BindResult::inUse;
   }
-  if (::listen(fdOf(socket), SOMAXCONN) != 0) return BindResult::kInUse;
-  return BindResult::kListening;
+  if (::listen(fdOf(socket), SOMAXCONN) != 0) return BindResult::inUse;
+  out = std::move(socket);
+  return BindResult::listening;
 }
 
-std::optional<SocketHandle> listenOnIpv4(std::uint16_t port) {
-  SocketHandle socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (!socket) return std::nullopt;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bindAndListen(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != BindResult::kListening) {
-    return std::nullopt;
-  }
-  return socket;
-}
-
-// kNoAddress when the machine has no IPv6 loopback at all.
-BindResult listenOnIpv6(std::uint16_t port, SocketHandle& out) {
-  SocketHandle socket(::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-  if (!socket) return errno == EAFNOSUPPORT ? BindResult::kNoAddress : BindResult::kInUse;
-  const int on = 1;
-  if (::setsockopt(fdOf(socket), IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on) != 0) return BindResult::kInUse;
-  sockaddr_in6 address{};
-  address.sin6_family = AF_INET6;
-  address.sin6_port = htons(port);
-  address.sin6_addr = in6addr_loopback;
-  const BindResult result = bindAndListen(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  if (result == BindResult::kListening) out = std::move(socket);
-  return result;
-}
-
-std::uint16_t boundPortOf(const SocketHandle& socket) {
+std::uint16_t boundPort(const SocketHandle& socket) {
   sockaddr_in address{};
   socklen_t length = sizeof address;
   if (::getsockname(fdOf(socket), reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
   return ntohs(address.sin_port);
 }
 
-}  // namespace
-
-SocketHandle& SocketHandle::operator=(SocketHandle&& other) noexcept {
-  if (this != &other) {
-    reset();
-    socket_ = other.release();
-  }
-  return *this;
-}
-
-NativeSocket SocketHandle::release() {
-  const NativeSocket socket = socket_;
-  socket_ = kNoSocket;
-  return socket;
-}
-
-void SocketHandle::reset() {
-  if (socket_ != kNoSocket) ::close(static_cast<int>(socket_));
-  socket_ = kNoSocket;
-}
-
-std::optional<LoopbackListeners> listenOnLoopback(std::uint16_t port) {
-  // A free IPv4 port may be taken on ::1; a few tries find one free on both.
-  const int tries = port == 0 ? 8 : 1;
-  for (int attempt = 0; attempt < tries; ++attempt) {
-    LoopbackListeners listeners;
-    std::optional<SocketHandle> v4 = listenOnIpv4(port);
-    if (!v4) return std::nullopt;
-    listeners.v4 = std::move(*v4);
-    listeners.port = boundPortOf(listeners.v4);
-    if (listeners.port == 0) return std::nullopt;
-    const BindResult v6 = listenOnIpv6(listeners.port, listeners.v6);
-    if (v6 != BindResult::kInUse) return listeners;
-  }
-  return std::nullopt;
-}
-
-Accepted acceptWaiting(const SocketHandle& listener) {
-  for (;;) {
-    const int fd = ::accept4(fdOf(listener), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd >= 0) return {AcceptStatus::accepted, SocketHandle(fd)};
-    switch (errno) {
-      case EINTR:
-        continue;
-      case EAGAIN:
+std::optional<Accepted> acceptOnce(const SocketHandle& listener) {
+  const int fd = ::accept4(fdOf(listener), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (fd >= 0) return Accepted{AcceptStatus::accepted, SocketHandle(fd)};
+  switch (errno) {
+    case EINTR:
+      return std::nullopt;
+    case EAGAIN:
 #if EWOULDBLOCK != EAGAIN
-      case EWOULDBLOCK:
+    case EWOULDBLOCK:
 #endif
-      case ECONNABORTED:
-      case EPROTO:
-        return {AcceptStatus::noneWaiting, {}};
-      case EMFILE:
-      case ENFILE:
-      case ENOBUFS:
-      case ENOMEM:
-        return {AcceptStatus::outOfResources, {}};
-      default:
-        return {AcceptStatus::failed, {}};
-    }
+    case ECONNABORTED:
+    case EPROTO:
+      return Accepted{AcceptStatus::noneWaiting, {}};
+    case EMFILE:
+    case ENFILE:
+    case ENOBUFS:
+    case ENOMEM:
+      return Accepted{AcceptStatus::outOfResources, {}};
+    default:
+      return Accepted{AcceptStatus::failed, {}};
   }
 }
 
-Received receiveSome(const SocketHandle& connection, char* buffer, std::size_t size) {
-  for (;;) {
-    const ssize_t got = ::recv(fdOf(connection), buffer, size, 0);
-    if (got > 0) return {ReceiveStatus::received, static_cast<std::size_t>(got)};
-    if (got == 0) return {ReceiveStatus::ended, 0};
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) return {ReceiveStatus::wouldBlock, 0};
-    return {ReceiveStatus::failed, 0};
-  }
+std::optional<Received> receiveOnce(const SocketHandle& connection, char* buffer, std::size_t size) {
+  const ssize_t got = ::recv(fdOf(connection), buffer, size, 0);
+  if (got > 0) return Received{ReceiveStatus::received, static_cast<std::size_t>(got)};
+  if (got == 0) return Received{ReceiveStatus::ended, 0};
+  if (errno == EINTR) return std::nullopt;
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return Received{ReceiveStatus::wouldBlock, 0};
+  return Received{ReceiveStatus::failed, 0};
 }
 
-bool requestHeadComplete(std::string_view bytes, std::size_t limit) {
-  return bytes.size() >= limit || bytes.find('\n') != std::string_view::npos;
-}
-
-void writeIgnoringErrors(const SocketHandle& connection, std::string_view bytes) {
+void blockWithSendDeadline(const SocketHandle& connection, std::chrono::milliseconds deadline) {
   const int fd = fdOf(connection);
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  timeval deadline{2, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &deadline, sizeof deadline);
-  while (!bytes.empty()) {
-    // MSG_NOSIGNAL: a peer that has gone raises no SIGPIPE.
-    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(sent));
-  }
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(deadline);
+  const timeval limit{static_cast<time_t>(seconds.count()),
+                      static_cast<suseconds_t>(std::chrono::microseconds(deadline - seconds).count())};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
+
+std::optional<std::size_t> sendOnce(const SocketHandle& connection, std::string_view bytes) {
+  // MSG_NOSIGNAL: a peer that has gone raises no SIGPIPE.
+  const ssize_t sent = ::send(fdOf(connection), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  if (sent >= 0) return static_cast<std::size_t>(sent);
+  if (errno == EINTR) return 0;
+  return std::nullopt;
+}
+
+}  // namespace socket_calls
 
 bool waitUntilReady(std::vector<Watched>& watched, int timeoutMs) {
   std::vector<pollfd> fds;
