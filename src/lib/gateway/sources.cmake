@@ -8,6 +8,7 @@ target_sources(orvella_host PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/proxy_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/redirect_hops.cpp
   ${CMAKE_CURRENT_LIST_DIR}/response_headers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/transfer_answer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/user_agent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/zkill_gateway.cpp)
 # The HTTP client (libcurl on Linux, WinHTTP on Windows, behind transfer_loop.h)

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <future>
 #include <list>
 #include <mutex>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "common/secure_wipe.h"
 #include "gateway/admission_queue.h"
 #include "gateway/body_buffer.h"
+#include "gateway/transfer_answer.h"
 #include "gateway/transfer_memory.h"
 
 namespace orvella {
@@ -137,12 +137,15 @@ size_t onBodyData(char* data, size_t size, size_t count, void* user) {
   return length;
 }
 
-TransferOutcome classifyFailure(CURLcode code, const Reception& reception) {
-  if (reception.bodyTooLarge) return TransferOutcome::unreadable;
-  if (code == CURLE_OPERATION_TIMEDOUT) return TransferOutcome::unreachable;
+TransferEnd endOf(CURLcode code, const Reception& reception) {
+  // The connection closed before the blank line that ends the header block:
+  // that is no response at all, even if the library accepts it.
+  if (code == CURLE_OK) return reception.headerBlockComplete ? TransferEnd::complete : TransferEnd::noResponse;
+  if (reception.bodyTooLarge) return TransferEnd::bodyTooLarge;
+  if (code == CURLE_OPERATION_TIMEDOUT) return TransferEnd::timedOut;
   // A complete final header block means the response had arrived and its body failed.
-  if (reception.headerBlockComplete && reception.blockStatus >= 200) return TransferOutcome::unreadable;
-  return TransferOutcome::unreachable;
+  if (reception.headerBlockComplete && reception.blockStatus >= 200) return TransferEnd::bodyCutOff;
+  return TransferEnd::noResponse;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -163,17 +166,6 @@ struct Transfer {
     for (auto& header : request.headers) secureWipe(header);
   }
 };
-
-// A control character would let the caller change the request line or add
-// header lines of its own. An address that cannot travel on the request line
-// is no address at all (unreachable); header bytes that cannot are refused.
-bool urlIsUsable(const std::string& url) {
-  return isSafeHeaderValue(url) && std::none_of(url.begin(), url.end(), [](char c) { return c == ' '; });
-}
-
-bool headersAreSafe(const HttpGetRequest& request) {
-  return std::all_of(request.headers.begin(), request.headers.end(), isSafeHeaderValue);
-}
 
 bool prepare(Transfer& transfer, const TransferLimits& limits) {
   transfer.easy.reset(curl_easy_init());
@@ -235,30 +227,10 @@ bool prepare(Transfer& transfer, const TransferLimits& limits) {
 }
 
 HttpGetResult resultOf(Transfer& transfer, CURLcode code) {
-  HttpGetResult result;
-  Reception& reception = transfer.reception;
-  if (code != CURLE_OK) {
-    result.outcome = classifyFailure(code, reception);
-    return result;
-  }
-  // The connection closed before the blank line that ends the header block:
-  // that is no response at all, even if the library accepts it.
-  if (!reception.headerBlockComplete) return result;
   long status = 0;
   curl_easy_getinfo(transfer.easy.get(), CURLINFO_RESPONSE_CODE, &status);
-  result.outcome = TransferOutcome::received;
-  result.status = static_cast<std::uint16_t>(std::clamp(status, 0L, 65535L));
-  result.headers = std::move(reception.headers);
-  result.body = std::move(reception.body);
-  return result;
-}
-
-void finish(TransferLoop::Finished& finished, HttpGetResult result) {
-  try {
-    finished(std::move(result));
-  } catch (...) {
-    // The caller's own failure; the network thread carries on.
-  }
+  return answerOf(endOf(code, transfer.reception), static_cast<std::uint16_t>(std::clamp(status, 0L, 65535L)),
+                  std::move(transfer.reception.headers), std::move(transfer.reception.body));
 }
 
 // Points the transfer at its next hop (or its first) with the time left of
@@ -333,34 +305,23 @@ class TransferLoop::Network {
       if (multi_ == nullptr || !aimAt(*transfer, std::move(url)) ||
           curl_multi_add_handle(multi_, transfer->easy.get()) != CURLM_OK) {
         admission_.release();
-        finish(transfer->finished, HttpGetResult{});
+        deliver(transfer->finished, HttpGetResult{});
         continue;
       }
       running_.push_back(std::move(transfer));
     }
   }
 
-  // The next hop of a redirect, or the call's end: refused when the hop
-  // leaves the call's scope (nothing is sent there), unreachable after ten
-  // hops or at the deadline.
+  // The next hop of a redirect, or the call's end when it is not followed
+  // (the deadline passing counts as a hop that could not be started).
   std::optional<HttpGetResult> followRedirect(Transfer& transfer) {
     std::string next;
-    HttpGetResult ended;
-    switch (transfer.hops.next(transfer.request.url, *transfer.reception.redirectTo, next)) {
-      case RedirectHops::Step::follow:
-        if (aimAt(transfer, std::move(next)) && curl_multi_add_handle(multi_, transfer.easy.get()) == CURLM_OK) {
-          return std::nullopt;
-        }
-        ended.outcome = TransferOutcome::unreachable;
-        return ended;
-      case RedirectHops::Step::refused:
-        ended.outcome = TransferOutcome::unreadable;
-        return ended;
-      case RedirectHops::Step::tooMany:
-        break;
+    const RedirectHops::Step step = transfer.hops.next(transfer.request.url, *transfer.reception.redirectTo, next);
+    if (step == RedirectHops::Step::follow && aimAt(transfer, std::move(next)) &&
+        curl_multi_add_handle(multi_, transfer.easy.get()) == CURLM_OK) {
+      return std::nullopt;
     }
-    ended.outcome = TransferOutcome::unreachable;
-    return ended;
+    return unfollowedRedirect(step);
   }
 
   void collectFinished() {
@@ -385,7 +346,7 @@ class TransferLoop::Network {
       admission_.release();
       TransferLoop::Finished finished = std::move(transfer->finished);
       transfer.reset();  // wipes the request's headers
-      finish(finished, std::move(*result));
+      deliver(finished, std::move(*result));
     }
   }
 
@@ -399,13 +360,6 @@ class TransferLoop::Network {
   std::thread thread_;
 };
 
-bool isSafeHeaderValue(const std::string& value) {
-  return std::none_of(value.begin(), value.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
-  });
-}
-
 TransferLoop::TransferLoop(std::size_t maxInFlight) {
   initialiseCurlOnce();
   network_ = std::make_unique<Network>(maxInFlight);
@@ -417,29 +371,17 @@ void TransferLoop::start(HttpGetRequest request, const TransferLimits& limits, F
   auto transfer = std::make_unique<Transfer>();
   transfer->request = std::move(request);
   transfer->finished = std::move(finished);
-  std::optional<TransferOutcome> notSent;
-  if (!headersAreSafe(transfer->request)) {
-    notSent = TransferOutcome::refused;
-  } else if (!urlIsUsable(transfer->request.url) || !prepare(*transfer, limits)) {
-    notSent = TransferOutcome::unreachable;
-  }
+  std::optional<TransferOutcome> notSent = unsendable(transfer->request);
+  if (!notSent && !prepare(*transfer, limits)) notSent = TransferOutcome::unreachable;
   if (notSent) {
     Finished refused = std::move(transfer->finished);
     transfer.reset();
     HttpGetResult result;
     result.outcome = *notSent;
-    finish(refused, std::move(result));
+    deliver(refused, std::move(result));
     return;
   }
   network_->start(std::move(transfer));
-}
-
-HttpGetResult getAndWait(HttpGetRequest request, const TransferLimits& limits) {
-  std::promise<HttpGetResult> done;
-  std::future<HttpGetResult> result = done.get_future();
-  TransferLoop loop;
-  loop.start(std::move(request), limits, [&done](HttpGetResult finished) { done.set_value(std::move(finished)); });
-  return result.get();
 }
 
 }  // namespace orvella

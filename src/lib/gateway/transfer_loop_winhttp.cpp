@@ -2,8 +2,8 @@
 // thread of its own, so a slow or endless answer holds only itself; at most
 // kMaxTransfersInFlight run at once and the rest wait their turn in order, and
 // redirects follow the gateway's own rule (redirect_hops.h), as on Linux. The
-// answer is read into the same HttpGetResult as there, so both platforms'
-// gateways say the same thing about the same response.
+// answer is made by the same rule as there (transfer_answer.h), so both
+// platforms' gateways say the same thing about the same response.
 #include <windows.h>
 #include <winhttp.h>
 
@@ -11,7 +11,6 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
-#include <future>
 #include <iterator>
 #include <list>
 #include <mutex>
@@ -24,6 +23,7 @@
 #include "gateway/body_buffer.h"
 #include "gateway/proxy_settings.h"
 #include "gateway/redirect_hops.h"
+#include "gateway/transfer_answer.h"
 #include "gateway/transfer_loop.h"
 
 namespace orvella {
@@ -169,17 +169,6 @@ std::optional<std::string> firstHeader(const ResponseHeaders& headers, std::stri
   return std::nullopt;
 }
 
-// A control character would let the caller change the request line or add
-// header lines of its own. An address that cannot travel on the request line
-// is no address at all (unreachable); header bytes that cannot are refused.
-bool urlIsUsable(const std::string& url) {
-  return isSafeHeaderValue(url) && url.find(' ') == std::string::npos && crackUrl(url).has_value();
-}
-
-bool headersAreSafe(const HttpGetRequest& request) {
-  return std::all_of(request.headers.begin(), request.headers.end(), isSafeHeaderValue);
-}
-
 // WinHTTP's own timeout, or the socket's as Wine passes it on.
 bool timedOut(DWORD error) { return error == ERROR_WINHTTP_TIMEOUT || error == ERROR_TIMEOUT || error == WSAETIMEDOUT; }
 
@@ -293,9 +282,7 @@ Hop requestHop(WinHttpTransfer& transfer, const UrlParts& url, InternetHandle& s
   return hop;
 }
 
-enum class BodyEnd { complete, tooLarge, cutOff, timedOut };
-
-BodyEnd readBody(WinHttpTransfer& transfer, HINTERNET request, const ResponseHeaders& headers, std::string& body) {
+TransferEnd readBody(WinHttpTransfer& transfer, HINTERNET request, const ResponseHeaders& headers, std::string& body) {
   std::optional<std::size_t> declared;
   if (const auto length = firstHeader(headers, "Content-Length")) {
     char* end = nullptr;
@@ -307,14 +294,14 @@ BodyEnd readBody(WinHttpTransfer& transfer, HINTERNET request, const ResponseHea
   if (declared && *declared <= transfer.limits.maxBodyBytes) body.reserve(*declared);
   char chunk[64 * 1024];
   for (;;) {
-    if (!transfer.setTimeouts(request)) return BodyEnd::timedOut;
+    if (!transfer.setTimeouts(request)) return TransferEnd::timedOut;
     DWORD got = 0;
     if (!WinHttpReadData(request, chunk, sizeof chunk, &got)) {
       const DWORD error = GetLastError();
-      return timedOut(error) ? BodyEnd::timedOut : BodyEnd::cutOff;
+      return timedOut(error) ? TransferEnd::timedOut : TransferEnd::bodyCutOff;
     }
     if (got == 0) break;
-    if (got > transfer.limits.maxBodyBytes - body.size()) return BodyEnd::tooLarge;
+    if (got > transfer.limits.maxBodyBytes - body.size()) return TransferEnd::bodyTooLarge;
     if (transfer.request.secretAnswer) {
       appendSecretToBody(body, chunk, got);
     } else {
@@ -322,61 +309,34 @@ BodyEnd readBody(WinHttpTransfer& transfer, HINTERNET request, const ResponseHea
     }
   }
   // The connection ended before the length it declared.
-  if (declared && body.size() < *declared) return BodyEnd::cutOff;
-  return BodyEnd::complete;
+  if (declared && body.size() < *declared) return TransferEnd::bodyCutOff;
+  return TransferEnd::complete;
 }
 
 // The call, hop by hop: a redirect within the request's scope is followed
 // (checked before anything is sent there), one outside it ends the call as
 // unreadable, an eleventh as unreachable. Without a scope a redirect is the answer.
 HttpGetResult perform(WinHttpTransfer& transfer) {
-  HttpGetResult result;  // unreachable until a response arrives
   RedirectHops hops(transfer.request.redirects);
   std::string url = transfer.request.url;
   for (;;) {
     const std::optional<UrlParts> parts = crackUrl(url);
-    if (!parts) return result;
+    if (!parts) return answerOf(TransferEnd::noResponse, 0, {}, {});
     InternetHandle session, connection, request;
-    const Hop hop = requestHop(transfer, *parts, session, connection, request);
-    if (!hop.responded) return result;
+    Hop hop = requestHop(transfer, *parts, session, connection, request);
+    if (!hop.responded) return answerOf(TransferEnd::noResponse, 0, {}, {});
     if (transfer.request.redirects.follows() && isRedirectStatus(hop.status)) {
       if (const auto location = firstHeader(hop.headers, "Location")) {
         std::string next;
-        switch (hops.next(url, *location, next)) {
-          case RedirectHops::Step::follow:
-            url = std::move(next);
-            continue;
-          case RedirectHops::Step::refused:
-            result.outcome = TransferOutcome::unreadable;
-            return result;
-          case RedirectHops::Step::tooMany:
-            return result;
-        }
+        const RedirectHops::Step step = hops.next(url, *location, next);
+        if (step != RedirectHops::Step::follow) return unfollowedRedirect(step);
+        url = std::move(next);
+        continue;
       }
     }
     std::string body;
-    switch (readBody(transfer, request.get(), hop.headers, body)) {
-      case BodyEnd::complete:
-        result.outcome = TransferOutcome::received;
-        result.status = hop.status;
-        result.headers = hop.headers;
-        result.body = std::move(body);
-        return result;
-      case BodyEnd::timedOut:
-        return result;  // a stall or the deadline: unreachable, as on Linux
-      case BodyEnd::tooLarge:
-      case BodyEnd::cutOff:
-        result.outcome = TransferOutcome::unreadable;
-        return result;
-    }
-  }
-}
-
-void finish(TransferLoop::Finished& finished, HttpGetResult result) {
-  try {
-    finished(std::move(result));
-  } catch (...) {
-    // The caller's own failure; the transfer's thread carries on.
+    const TransferEnd end = readBody(transfer, request.get(), hop.headers, body);
+    return answerOf(end, hop.status, std::move(hop.headers), std::move(body));
   }
 }
 
@@ -464,7 +424,7 @@ class TransferLoop::Network {
                      HttpGetResult result) {
     TransferLoop::Finished finished = claim(*running, transfer);
     if (!finished) return;
-    finish(finished, std::move(result));
+    deliver(finished, std::move(result));
     finished = nullptr;
     release(*running);
     startAdmitted(running);
@@ -491,13 +451,6 @@ class TransferLoop::Network {
   std::shared_ptr<Running> running_;
 };
 
-bool isSafeHeaderValue(const std::string& value) {
-  return std::none_of(value.begin(), value.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
-  });
-}
-
 TransferLoop::TransferLoop(std::size_t maxInFlight) : network_(std::make_unique<Network>(maxInFlight)) {}
 
 TransferLoop::~TransferLoop() = default;
@@ -507,29 +460,17 @@ void TransferLoop::start(HttpGetRequest request, const TransferLimits& limits, F
   transfer->request = std::move(request);
   transfer->limits = limits;
   transfer->finished = std::move(finished);
-  std::optional<TransferOutcome> notSent;
-  if (!headersAreSafe(transfer->request)) {
-    notSent = TransferOutcome::refused;
-  } else if (!urlIsUsable(transfer->request.url)) {
-    notSent = TransferOutcome::unreachable;
-  }
+  std::optional<TransferOutcome> notSent = unsendable(transfer->request);
+  if (!notSent && !crackUrl(transfer->request.url)) notSent = TransferOutcome::unreachable;
   if (notSent) {
     Finished refused = std::move(transfer->finished);
     transfer.reset();
     HttpGetResult result;
     result.outcome = *notSent;
-    finish(refused, std::move(result));
+    deliver(refused, std::move(result));
     return;
   }
   network_->start(std::move(transfer));
-}
-
-HttpGetResult getAndWait(HttpGetRequest request, const TransferLimits& limits) {
-  std::promise<HttpGetResult> done;
-  std::future<HttpGetResult> result = done.get_future();
-  TransferLoop loop;
-  loop.start(std::move(request), limits, [&done](HttpGetResult finished) { done.set_value(std::move(finished)); });
-  return result.get();
 }
 
 }  // namespace orvella
