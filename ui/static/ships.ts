@@ -55,6 +55,11 @@ export function getShipByTypeId(typeId: number): ShipHull | undefined {
   return byTypeId.get(typeId);
 }
 
+/** Whether the type is a ship hull (an assembled one can carry a name its owner gave it). */
+export function isShipType(typeId: number): boolean {
+  return byTypeId.has(typeId);
+}
+
 /** Every hull, sorted by name. */
 export function allShips(): readonly ShipHull[] {
   return ships;

@@ -10,7 +10,7 @@ import { useActivePilotOnce } from '../../shell/activePilot';
 import { DataBadge } from '../../shell/DataBadge';
 import { PageHeader } from '../../shell/PageHeader';
 import { useKeyedRepeatingRead } from '../../shell/useRepeatingRead';
-import { getShipByTypeId } from '../../static/ships';
+import { getShipByTypeId, isShipType } from '../../static/ships';
 import { storeShipLookupTypeId } from '../../static/shipLookup';
 import { getSystemById } from '../../static/systems';
 import { loadTypeNames, type TypeNameTable } from '../../static/types';
@@ -28,7 +28,6 @@ import './assets.css';
 const LOAD_FAILED = 'Live EVE assets could not be loaded.';
 const counts = new Intl.NumberFormat();
 const hullName = (typeId: number) => getShipByTypeId(typeId)?.name;
-const isShipType = (typeId: number) => hullName(typeId) !== undefined;
 const NO_NAMES: ReadonlyMap<number, string> = new Map();
 
 interface AssetsWorkspaceProps {

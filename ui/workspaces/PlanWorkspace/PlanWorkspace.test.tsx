@@ -11,7 +11,7 @@ vi.mock('../../core/esi/characterSync', () => ({
   loadTrainingSnapshot: (id: string) => loadTrainingSnapshot(id),
 }));
 vi.mock('../../core/esi/assetNames', () => ({
-  readAssetNames: () => Promise.resolve(new Map([[12, 'Ore Wagon']])),
+  givenNamesOf: () => Promise.resolve(new Map([[12, 'Ore Wagon']])),
 }));
 vi.mock('../../core/activity/routeRisk', async (original) => ({
   ...(await original<object>()),

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { loadAssetSnapshot, loadTrainingSnapshot, type AssetSnapshot, type TrainingSnapshot } from '../../core/esi/characterSync';
-import { readAssetNames } from '../../core/esi/assetNames';
+import { givenNamesOf } from '../../core/esi/assetNames';
 import { placeOfItem } from '../../core/esi/assetPlaces';
 import type { PlaceNames } from '../../core/esi/placeLabels';
 import { resolveStationNames, type StationInfo } from '../../core/esi/stationNames';
@@ -17,7 +17,7 @@ import { useRepeatingRead } from '../../shell/useRepeatingRead';
 import { checkEligibility, namedRequirements, namedTrainedSkills, skillLevelsText } from '../../static/eligibility';
 import { ACTIVITY_CODES, type ActivityCode } from '../../static/hullActivities';
 import { findRoute, jumpCount } from '../../static/route';
-import { getShipByTypeId } from '../../static/ships';
+import { getShipByTypeId, isShipType } from '../../static/ships';
 import { findSystemByName, getSystemById, searchSystems } from '../../static/systems';
 import {
   loadRouteActivity,
@@ -116,7 +116,8 @@ function PlanBoard({ pilot }: { pilot: PilotConnection }) {
         if (open) setStations((known) => ({ ...known, settled: true }));
       },
     );
-    void readAssetNames(pilot.characterId, itemIds).then((found) => {
+    // The names MY STUFF reads too: asked once per asset table, however often PLAN opens.
+    void givenNamesOf(pilot.characterId, table, isShipType).then((found) => {
       if (open && found.size > 0) setGivenNames(found);
     });
     return () => {
